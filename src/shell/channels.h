@@ -1,0 +1,32 @@
+#pragma once
+// The console channel, the GUI channel, partial-line output and the log file, plus the few
+// flags the reader thread shares with the main thread. Everything the reader thread touches is
+// atomic or taken under LogMutex; all other engine state belongs to the main thread.
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+extern std::atomic<bool> QuitFlag;       // set when the program is to end
+extern std::atomic<bool> XboardMode;     // the xboard flag of InterfaceMode (also INI key `xboard`)
+extern std::atomic<bool> UciMode;        // the UCI flag of InterfaceMode; never both set
+extern bool OutputEnabled;               // off while a book is being created: nothing reaches the screen
+extern std::mutex LogMutex;              // one log write (a line and its flush) at a time
+
+// Text mode is neither xboard nor UCI.
+inline bool TextMode() { return !XboardMode.load() && !UciMode.load(); }
+
+// Human-readable line: shown in text mode only, always logged while the log is open.
+void ConsoleLine(const std::string& text);
+// Protocol line: shown in every mode (character by character with a single "\n" for a GUI),
+// logged with ">" in front.
+void GuiLine(const std::string& text);
+// Text without a line end.
+void PartialLine(const std::string& text);
+
+// The log file "log/logNNNNN.txt" in the program's folder.
+bool LogIsOpen();
+void OpenLog();
+void CloseLog();
+// Writes one line to the log under the lock when the log is open (used by the reader thread).
+void LogLine(const std::string& text);

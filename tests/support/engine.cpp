@@ -1,0 +1,3 @@
+#include "support/engine.h"
+
+void ResetEngine() {}
