@@ -1,0 +1,194 @@
+#pragma once
+// The engine parameters: every tunable number of the evaluation, the move ordering, the search,
+// the opening book and book creation, named by its key in the engine profile file. All are
+// process-wide, written only between commands (profile reads, option commands) and read
+// directly by every subsystem.
+//
+// A weight that the profile keeps in both the MIDDLEGAME EVAL and the ENDGAME EVAL section lives
+// in two instances of EvalWeights: `Mg` for the middlegame evaluation, `Eg` for the endgame
+// evaluation (Mg.Isolani, Eg.Isolani). Weights found in only one of the two sections are plain
+// globals under their key.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The weights the profile holds once per evaluation phase.
+struct EvalWeights {
+    std::int32_t Isolani;                         // isolated pawn
+    std::int32_t IsolatedDoublePawn;              // isolated doubled pawn
+    std::int32_t DoublePawn;                      // doubled pawn
+    std::int32_t BackwardPawnOnHalfopenLine;      // backward pawn on a half-open file
+    std::int32_t PassedPawnFactor;                // passed pawn
+    std::int32_t PassedPawnWithHelpFactor;        // passed pawn with support
+    std::int32_t PassedPawnBlockedFactor;         // blocked passed pawn
+    std::int32_t RookAttacksBackwardPawn;         // rook attacking a backward pawn
+    std::int32_t QueenOpponentKingDistanceFactor; // queen distance to the opposing king
+    std::int32_t RookOnHalfopenLine;              // rook on a half-open file
+    std::int32_t RookOnOpenLine;                  // rook on an open file
+    std::int32_t BishopPairBasisValue;            // bishop pair, base value
+    std::int32_t BishopPairFactor;                // bishop pair, factor
+};
+
+extern EvalWeights Mg;  // the MIDDLEGAME EVAL instances of the shared weights
+extern EvalWeights Eg;  // the ENDGAME EVAL instances of the shared weights
+
+// [BOOK]
+extern std::int32_t BookDepth;            // the book is consulted while HalfMoveCount is below this
+extern std::int32_t BookValue;            // per cent of the book weight left out of the draw, 0..100
+extern std::int32_t RandomMoves;          // below this HalfMoveCount the book move is drawn by weight
+extern std::int32_t MinBooklearnGames;    // learned games a book move must exceed before exclusion
+extern std::int32_t MaxBooklearnPercent;  // learned percentage at or below which a move is excluded
+
+// [CREATE BOOK]
+extern std::int32_t MinGames;     // games a (position, move) pair needs to enter a new book
+extern std::int32_t MinWPercent;  // score percentage a White move needs
+extern std::int32_t MinBPercent;  // score percentage a Black move needs
+
+// [PIECE VALUES], in centipawns
+extern std::int32_t PawnValue;
+extern std::int32_t KnightValue;
+extern std::int32_t BishopValue;
+extern std::int32_t RookValue;
+extern std::int32_t QueenValue;
+
+// [MIDDLEGAME EVAL] weights found only in the middlegame section (the others are in Mg)
+extern std::int32_t EdgePawnDevelopmentMalus;  // edge-pawn development penalty
+extern std::int32_t LostCastelingRight;        // lost castling right
+extern std::int32_t KingSafetyFactor;          // king-safety factor
+extern std::int32_t NearPawnshield;            // pawn shield, near pawns
+extern std::int32_t FarPawnshield;             // pawn shield, far pawns
+extern std::int32_t PawnshieldBonus2;          // pawn shield bonus 2
+extern std::int32_t PawnshieldBonus3;          // pawn shield bonus 3
+extern std::int32_t RookOnHalfopenKingLine;    // rook on a half-open file of the king
+extern std::int32_t KnightOnRow1Malus;         // knight on its first rank (no term uses it)
+extern std::int32_t KnightNotOnRow1Bonus;      // knight off its first rank (no term uses it)
+extern std::int32_t KnightOnEdgeLineMalus;     // knight on an edge file (no term uses it)
+extern std::int32_t ImmobileKnightMalus;       // immobile knight
+extern std::int32_t BishopBlocksOwnPawnMalus;  // bishop blocking an own pawn
+extern std::int32_t ImmobileBishopMalus;       // immobile bishop
+extern std::int32_t EarlyQueenMoveMalus;       // early queen move
+extern std::int32_t ImmobileQueenMalus;        // immobile queen
+extern std::int32_t RookOnCenterLineBonus;     // rook on a centre file
+extern std::int32_t ImmobileRookMalus;         // immobile rook
+extern std::int32_t DevelopementMalus;         // undeveloped piece
+extern std::int32_t CornerDevelopementMalus;   // undeveloped corner piece
+extern std::int32_t OneRookOnRow7;             // one rook on the seventh rank
+extern std::int32_t TwoRooksOnRow7;            // two rooks on the seventh rank
+
+// [ENDGAME EVAL] weights found only in the endgame section (the others are in Eg); InPEG/InPeg
+// means a pawn ending: neither side has a knight, bishop, rook or queen.
+extern std::int32_t RowFactorForPawns;                    // pawn advance (rank) factor
+extern std::int32_t SquareRuleOpponentKingBonus;          // rule of the square, opposing king
+extern std::int32_t SquareRuleOwnKingBonus;               // rule of the square, own king
+extern std::int32_t SquareRuleOpponentKingBonusInPEG;     // the same in a pawn ending
+extern std::int32_t SquareRuleOwnKingBonusInPEG;          // the same in a pawn ending
+extern std::int32_t PassedPawnInPegFactor;                // passed pawn, pawn ending
+extern std::int32_t RookHelpsPassedPawnFactor;            // rook supporting a passed pawn
+extern std::int32_t RookAttacksPassedPawnFactor;          // rook attacking a passed pawn
+extern std::int32_t CloseOpposition;                      // close opposition of the kings
+extern std::int32_t CloseOppositionInPEG;                 // close opposition, pawn ending
+extern std::int32_t FarOpposition;                        // distant opposition
+extern std::int32_t FarOppositionInPEG;                   // distant opposition, pawn ending
+extern std::int32_t BishopControlsPromotionSquare;        // bishop controlling the promotion square
+extern std::int32_t BishopControlsPromotionSquareInFarEg; // the same, far endgame
+
+// [VARIOUS VALUES]
+extern std::int32_t PollFrequency;       // search nodes between two looks at the input and the clock
+extern std::int32_t DrawValue;           // score of a drawn position
+extern std::int32_t EndgameValue;        // non-pawn material of both sides below which it is an endgame
+extern std::int32_t LazyEvalMG;          // lazy-evaluation threshold before the endgame
+extern std::int32_t LazyEvalEG;          // lazy-evaluation threshold in the endgame
+extern std::int32_t MgPosFactor;         // positional factor in per cent before the endgame
+extern std::int32_t EgPosFactor;         // positional factor in per cent in the endgame
+extern std::int32_t FieldControlBonus;   // weight of controlling an ordinary square
+extern std::int32_t PieceSaveBonus;      // piece-safety bonus
+extern std::int32_t PieceSaveMalus;      // piece-safety penalty
+extern std::int32_t CenterControlBonus;  // weight of controlling a centre square
+extern std::int32_t KingSafety;          // king-safety weight
+extern std::int32_t KingSafetyNoQueen;   // king-safety weight without queens (no term uses it)
+
+// [MOVEORDERING]
+extern std::int32_t BonusHash;         // hash-move ordering bonus
+extern std::int32_t BonusHash2;        // second hash-move ordering bonus
+extern std::int32_t BonusPV;           // principal-variation move
+extern std::int32_t BonusKiller1;      // first killer move
+extern std::int32_t BonusKiller2;      // second killer move
+extern std::int32_t BonusLastCapture;  // last-capture bonus
+extern std::int32_t BonusCheck;        // checking move
+extern std::int32_t BonusCasteling;    // castling
+extern std::int32_t CaptureOrder;      // capture-ordering factor
+
+// [SEARCH]
+extern std::int32_t AspirationWindow1Size;  // first aspiration window, centipawns
+extern std::int32_t AspirationWindow2Size;  // second, wider window (no rule uses it)
+extern bool PonderingDisabled;              // pondering is never entered when set
+extern std::int32_t PlysAfterMate;          // plies searched on after a mate is found
+extern std::int32_t AbortBy1RootMove;       // depth at which a search with one root move stops
+extern std::int32_t TBDistance;             // tablebase probing distance
+extern std::int32_t NChecksInARowIsDraw;    // kept in the profile; no rule consults it
+
+// [PRUNING]
+extern std::int32_t Razor_Margin;       // razoring margin
+extern std::int32_t Extd_Futil_Margin;  // extended futility margin
+extern std::int32_t Futil_Margin;       // futility margin
+extern bool UseNullmove;                // null-move pruning on
+extern std::int32_t MinR23Distance;     // null-move reduction parameter
+extern std::int32_t MinR23Pieces;       // null-move reduction parameter
+extern std::int32_t R1Pieces;           // null-move reduction parameter
+
+// [EXTENSIONS], amounts in sixteenths of a ply
+extern std::int32_t MaxExtensions;            // limit of the search extensions
+extern std::int32_t CheckExtension;           // check
+extern std::int32_t PerpetualCheckExtension;  // repeated check
+extern std::int32_t RecaptureExtension;       // recapture
+extern std::int32_t MateThreatExtension;      // mate threat
+extern std::int32_t PawnPush7Extension;       // pawn move to the seventh rank
+extern std::int32_t PawnPush6Extension;       // pawn move to the sixth rank
+extern std::int32_t SingleMoveExtension;      // only one legal move
+
+// The program's version text, shown in the banner, VERSION and the protocol identification;
+// the profile's [VERSION] section may replace it. Built-in "1.0".
+extern std::string VersionText;
+
+// The engine profile's file name, relative to the program's folder. Initially the program name
+// + ".cfg"; the settings key Profile, SAVE PROFILE and LOAD PROFILE replace it.
+extern std::string ProfileFileName;
+
+// One row per profile key, in file order: section, key, the parameter (exactly one of IntValue
+// and BoolValue is set) and its built-in default. Drives reading, writing and the defaults.
+struct ProfileKey {
+    const char* Section;
+    const char* Key;
+    std::int32_t* IntValue;
+    bool* BoolValue;
+    std::int32_t Default;
+};
+constexpr int ProfileKeyCount = 119;
+extern const std::array<ProfileKey, ProfileKeyCount> ProfileKeys;
+
+// The program's own profile (ProfileFileName) or the protected "defaults.cfg".
+enum class ProfileKind { Normal, Defaults };
+
+// Every parameter back to its built-in default (the version text and file name stay).
+void ResetParameters();
+
+// Reads a profile; a key that is missing or not a number keeps its value. A missing file resets
+// every parameter (the normal profile says so on the console). A file that exists but cannot be
+// read, or a file name that leaves the program's folder, gets one error line, changes nothing
+// and returns false.
+bool ReadProfile(ProfileKind which);
+// Writes every parameter, replacing keys in place in an existing file and keeping its other
+// lines; a read-only file is made writable first. On failure one error line, false, and the
+// file is left as it was.
+bool WriteProfile(ProfileKind which);
+// The full path of a profile in the program's folder.
+std::string ProfilePath(ProfileKind which);
+
+// VALUE DEFAULT: sets the option command's own partial set of engine values, which differs from
+// the built-in defaults. The VALUE command rebuilds the lazy margins and confirms on the console.
+void ValueDefaultReset();
+
+// The profile commands; `received` is the command line as received.
+void SaveProfileCommand(const std::string& received);  // SAVE PROFILE [name]
+void LoadProfileCommand(const std::string& received);  // LOAD PROFILE [name]
