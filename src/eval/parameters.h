@@ -35,8 +35,8 @@ extern EvalWeights Eg;  // the ENDGAME EVAL instances of the shared weights
 
 // [BOOK]
 extern std::int32_t BookDepth;            // the book is consulted while HalfMoveCount is below this
-extern std::int32_t BookValue;            // per cent of the book weight left out of the draw, 0..100
-extern std::int32_t RandomMoves;          // below this HalfMoveCount the book move is drawn by weight
+extern std::int32_t BookValue;            // % of book weight left out of the draw
+extern std::int32_t RandomMoves;          // below this HalfMoveCount: drawn by weight
 extern std::int32_t MinBooklearnGames;    // learned games a book move must exceed before exclusion
 extern std::int32_t MaxBooklearnPercent;  // learned percentage at or below which a move is excluded
 
@@ -94,9 +94,9 @@ extern std::int32_t BishopControlsPromotionSquare;        // bishop controlling 
 extern std::int32_t BishopControlsPromotionSquareInFarEg; // the same, far endgame
 
 // [VARIOUS VALUES]
-extern std::int32_t PollFrequency;       // search nodes between two looks at the input and the clock
+extern std::int32_t PollFrequency;       // nodes between looks at input and clock
 extern std::int32_t DrawValue;           // score of a drawn position
-extern std::int32_t EndgameValue;        // non-pawn material of both sides below which it is an endgame
+extern std::int32_t EndgameValue;        // both sides' non-pawn material below: endgame
 extern std::int32_t LazyEvalMG;          // lazy-evaluation threshold before the endgame
 extern std::int32_t LazyEvalEG;          // lazy-evaluation threshold in the endgame
 extern std::int32_t MgPosFactor;         // positional factor in per cent before the endgame
