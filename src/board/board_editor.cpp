@@ -1,0 +1,5 @@
+// The EDIT mode board editor.
+
+#include "board/board_editor.h"
+
+bool IllegalPositionFlag = false;

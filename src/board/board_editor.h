@@ -1,0 +1,15 @@
+#pragma once
+// The EDIT mode: a board editor that places pieces one command line at a time.
+
+#include <string>
+
+// Set when the editor ended without exactly one king a side; a new edit, a new game and a FEN
+// set-up clear it. While set, lines that are no command are not tried as moves.
+extern bool IllegalPositionFlag;
+
+// Runs the editor on the lines of the command mailbox until its end command ".".
+void EditPosition();
+// Carries out one editor line (upper-cased); returns false for the end command.
+bool EditCommand(const std::string& upperLine);
+// Ends the edit: material, counters, castling rights and the king check of the edited board.
+void FinishEdit();

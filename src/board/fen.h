@@ -1,0 +1,15 @@
+#pragma once
+// FEN set-up with its checks and messages, and the FEN of the current position.
+
+#include <string>
+
+extern std::string FenError;    // reason of the last failed set-up, empty after success
+extern std::string FenWarning;  // the last warning of the last set-up, or empty
+extern std::string StartFen;    // FEN of the game's start position (empty for the initial one)
+
+// Sets up the position of a FEN text (an EPD record's first four fields plus the optional
+// counters); false, with the initial position and a report, when the text is rejected. The
+// caller computes the keys afterwards.
+bool SetupFromFen(const std::string& text);
+// The FEN of the current position.
+std::string PositionToFen();

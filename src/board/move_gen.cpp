@@ -1,0 +1,281 @@
+// Attack detection, pseudo-legal move generation with ordering scores, the legality filter and
+// picking moves in score order. Generation walks the piece lists, never the board.
+
+#include "board/position.h"
+#include "eval/parameters.h"
+
+// ---------------------------------------------------------------------------------------------
+// Constants
+
+constexpr std::array<int, 16> Directions = {-9, -11, 9, 11, -1, 10, 1, -10,
+                                            19, 21, 12, -8, -19, -21, -12, 8};
+
+namespace {
+
+// Direction ranges per kind: first and last index into Directions and whether the piece slides.
+struct KindDirections {
+    int First;
+    int Last;
+    bool Slides;
+};
+constexpr std::array<KindDirections, 7> KindRange = {{
+    {0, -1, false},  // empty
+    {-1, -1, false}, // pawn: handled on its own
+    {4, 7, true},    // rook
+    {0, 3, true},    // bishop
+    {8, 15, false},  // knight
+    {0, 7, true},    // queen
+    {0, 7, false},   // king
+}};
+
+constexpr int PickedScore = -32000;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// State
+
+std::uint64_t FullGenerations = 0;
+std::uint64_t TacticalGenerations = 0;
+
+// ---------------------------------------------------------------------------------------------
+// Private helpers
+
+namespace {
+
+// Everything one generation needs, gathered once so that appending a move is a few stores.
+struct Generator {
+    Move* fill;          // next free entry
+    int side;            // side to move: +1 or -1
+    MovePair pv, killer1, killer2;
+    Square recaptureSquare;  // LastTo of the previous ply, or -1 at the root
+    int lastCaptureBonus;
+    std::array<int, 7> share;  // attacker's share: PieceValue / CaptureOrder
+
+    int Bonus(Square from, Square to) const {
+        if (pv.From == from && pv.To == to) return BonusPV;
+        if (killer1.From == from && killer1.To == to) return BonusKiller1;
+        if (killer2.From == from && killer2.To == to) return BonusKiller2;
+        return 0;
+    }
+    int Recapture(Square to) const { return to == recaptureSquare ? lastCaptureBonus : 0; }
+
+    void Add(Square from, Square to, int captured, int promotion, int castle, Square ep, int base) {
+        *fill++ = Move{from, to, captured, promotion, castle, ep, base + Bonus(from, to)};
+    }
+    void AddQuiet(Square from, Square to) { Add(from, to, 0, 0, 0, 0, 0); }
+    void AddCapture(Square from, Square to, int attacker, int captured) {
+        Add(from, to, captured, 0, 0, 0,
+            PieceValue[captured] - share[attacker] + Recapture(to));
+    }
+    // Promotions in the order queen, knight, bishop, rook; `onlyQueen` for the tactical list.
+    void AddPromotions(Square from, Square to, int captured, bool onlyQueen) {
+        static constexpr int Order[4] = {Queen, Knight, Bishop, Rook};
+        int extra = captured != 0 ? PieceValue[captured] + Recapture(to) : 0;
+        for (int i = 0; i < (onlyQueen ? 1 : 4); ++i)
+            Add(from, to, captured, Order[i], 0, 0,
+                PieceValue[Order[i]] - share[Pawn] + extra);
+    }
+};
+
+// A piece of the opponent that may be captured (not its king, not the border, not own).
+inline bool Capturable(PieceCode code, int side) {
+    int signedCode = code * side;
+    return signedCode < 0 && signedCode != -King;
+}
+
+void GeneratePawnMoves(Generator& gen, Square s, bool full) {
+    const int side = gen.side;
+    const int forward = 10 * side;
+    // A pawn promotes from its seventh rank and double-steps from its second.
+    const bool promoting = side == White ? s >= 81 : s <= 38;
+    const bool onHomeRank = side == White ? s <= 38 : s >= 81;
+    if (Board[s + forward] == Empty) {
+        if (promoting) {
+            gen.AddPromotions(s, s + forward, 0, !full);
+        } else if (full) {
+            gen.AddQuiet(s, s + forward);
+            if (onHomeRank && Board[s + 2 * forward] == Empty)
+                gen.Add(s, s + 2 * forward, 0, 0, 0, s + forward, 0);
+        }
+    }
+    // Captures towards the h-file side first for White (+11), the a-file side for Black (-11).
+    for (int offset : {forward + side, forward - side}) {
+        PieceCode target = Board[s + offset];
+        if (!Capturable(target, side)) continue;
+        if (promoting)
+            gen.AddPromotions(s, s + offset, KindOf(target), !full);
+        else
+            gen.AddCapture(s, s + offset, Pawn, KindOf(target));
+    }
+}
+
+void GeneratePieceMoves(Generator& gen, Square s, int kind, bool full) {
+    const KindDirections& range = KindRange[kind];
+    for (int j = range.First; j <= range.Last; ++j) {
+        const int offset = Directions[j];
+        Square to = s + offset;
+        for (;;) {
+            PieceCode target = Board[to];
+            if (target == Empty) {
+                if (full) gen.AddQuiet(s, to);
+                if (!range.Slides) break;
+                to += offset;
+                continue;
+            }
+            if (Capturable(target, gen.side)) gen.AddCapture(s, to, kind, KindOf(target));
+            break;
+        }
+    }
+}
+
+void GenerateEnPassant(Generator& gen, Square target) {
+    const int side = gen.side;
+    // En passant is scored like any other pawn takes pawn.
+    const int base = PawnValue - gen.share[Pawn];
+    for (int offset : {9, 11}) {
+        Square from = target - side * offset;
+        if (Board[from] == Pawn * side) gen.Add(from, target, Pawn, 0, 0, target - 10 * side, base);
+    }
+}
+
+void GenerateCastling(Generator& gen) {
+    const int side = gen.side;
+    const Square king = side == White ? E1 : E8;
+    if (Board[king] != King * side || TouchCount[king] != 0) return;
+    const Square rookKingSide = king + 3, rookQueenSide = king - 4;
+    if (Board[rookKingSide] == Rook * side && TouchCount[rookKingSide] == 0 &&
+        Board[king + 1] == Empty && Board[king + 2] == Empty && !IsAttacked(king, -side) &&
+        !IsAttacked(king + 1, -side) && !IsAttacked(king + 2, -side))
+        gen.Add(king, king + 2, 0, 0, 1, 0, BonusCasteling);
+    if (Board[rookQueenSide] == Rook * side && TouchCount[rookQueenSide] == 0 &&
+        Board[king - 1] == Empty && Board[king - 2] == Empty && Board[king - 3] == Empty &&
+        !IsAttacked(king, -side) && !IsAttacked(king - 1, -side) && !IsAttacked(king - 2, -side))
+        gen.Add(king, king - 2, 0, 0, 2, 0, BonusCasteling);
+}
+
+// Whether the move at `index` leaves the mover's king attacked. Only the board matters to the
+// attack test, so the move is played on the board alone and put back, which gives the same
+// answer as MakeMove/TakeBack at a fraction of the cost.
+bool LeavesKingAttacked(const Move& m, int mover) {
+    const PieceCode moving = Board[m.From];
+    const PieceCode captured = Board[m.To];
+    Square king = KindOf(moving) == King ? m.To : PieceList[SideIndex(mover)][1];
+    Board[m.To] = moving;
+    Board[m.From] = Empty;
+    PieceCode victim = Empty;
+    const bool enPassant = m.Ep != 0 && m.Captured != 0;
+    if (enPassant) {
+        victim = Board[m.Ep];
+        Board[m.Ep] = Empty;
+    }
+    bool attacked;
+    if (m.Castle != 0) {
+        // The rook joins the king; the squares it leaves and enters decide nothing else.
+        Square rookFrom = m.Castle == 1 ? m.To + 1 : m.To - 2;
+        Square rookTo = m.Castle == 1 ? m.To - 1 : m.To + 1;
+        Board[rookTo] = Board[rookFrom];
+        Board[rookFrom] = Empty;
+        attacked = IsAttacked(king, -mover);
+        Board[rookFrom] = Board[rookTo];
+        Board[rookTo] = Empty;
+    } else {
+        attacked = IsAttacked(king, -mover);
+    }
+    if (enPassant) Board[m.Ep] = victim;
+    Board[m.From] = moving;
+    Board[m.To] = captured;
+    return attacked;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Public routines
+
+bool IsAttacked(Square square, int side) {
+    // Pawns attack diagonally forward: a white pawn attacks from below (-9, -11).
+    if (Board[square - 9 * side] == Pawn * side || Board[square - 11 * side] == Pawn * side)
+        return true;
+    const PieceCode knight = Knight * side;
+    for (int j = 8; j <= 15; ++j)
+        if (Board[square + Directions[j]] == knight) return true;
+    for (int j = 0; j <= 7; ++j) {
+        const int offset = Directions[j];
+        Square at = square + offset;
+        int steps = 1;
+        while (Board[at] == Empty) {
+            at += offset;
+            ++steps;
+        }
+        const PieceCode code = Board[at];
+        if (code == OffBoard || code * side <= 0) continue;
+        const int kind = KindOf(code);
+        if (kind == King) {
+            if (steps == 1) return true;
+        } else if (kind != Pawn && kind != Knight && j >= KindRange[kind].First &&
+                   j <= KindRange[kind].Last) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool InCheck(int side) { return IsAttacked(PieceList[SideIndex(side)][1], -side); }
+
+void GenerateMoves(int kind) {
+    const bool full = kind > 0;
+    if (full)
+        ++FullGenerations;
+    else
+        ++TacticalGenerations;
+    const int p = Ply;
+    const int divisor = CaptureOrder != 0 ? CaptureOrder : 1;  // a profile may hold 0
+    Generator gen{&MoveList[ListStart[p]], SideToMove, PvMove[p], Killer1[p], Killer2[p],
+                  p > 0 ? LastTo[p - 1] : -1, BonusLastCapture, {}};
+    for (int k = 0; k < 7; ++k) gen.share[k] = PieceValue[k] / divisor;
+
+    const auto& list = PieceList[SideIndex(SideToMove)];
+    for (int slot = PieceCount[SideIndex(SideToMove)]; slot >= 1; --slot) {
+        const Square s = list[slot];
+        const int pieceKind = KindOf(Board[s]);
+        if (pieceKind == Pawn)
+            GeneratePawnMoves(gen, s, full);
+        else
+            GeneratePieceMoves(gen, s, pieceKind, full);
+    }
+    if (EnPassantSquare[p] != 0) GenerateEnPassant(gen, EnPassantSquare[p]);
+    GenerateCastling(gen);
+    ListStart[p + 1] = static_cast<int>(gen.fill - MoveList.data());
+}
+
+void RemoveIllegalMoves(int ply) {
+    const int mover = SideToMove;
+    int end = ListStart[ply + 1];
+    for (int j = end - 1; j >= ListStart[ply]; --j) {
+        if (!LeavesKingAttacked(MoveList[j], mover)) continue;
+        for (int k = j; k < end - 1; ++k) MoveList[k] = MoveList[k + 1];
+        --end;
+    }
+    ListStart[ply + 1] = end;
+}
+
+int PickBestMove() {
+    int best = -1, bestScore = PickedScore;
+    for (int i = ListStart[Ply]; i < ListStart[Ply + 1]; ++i) {
+        if (MoveList[i].Score > bestScore) {
+            bestScore = MoveList[i].Score;
+            best = i;
+        }
+    }
+    if (best >= 0) MoveList[best].Score = PickedScore;
+    return best;
+}
+
+int AddNullMove() {
+    const Square king = PieceList[SideIndex(SideToMove)][1];
+    const int index = ListStart[Ply];
+    MoveList[index] = Move{king, king, 0, 0, 0, 0, 0};
+    ListStart[Ply + 1] = index + 1;
+    return index;
+}

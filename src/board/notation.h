@@ -1,0 +1,35 @@
+#pragma once
+// Moves in coordinate notation (e2e4), long algebraic (Ng1-f3) and standard algebraic (Nf3)
+// notation: printing, the table of all legal moves with their texts, parsing a typed move,
+// and playing a move typed by the user or sent by a GUI.
+
+#include <array>
+#include <string>
+
+#include "board/position.h"
+
+// The three texts of one legal move, at the index of the move in the move list.
+struct MoveTexts {
+    char Coordinate[6];  // upper case: E2E4, E7E8Q
+    char San[9];         // Nf3, exd6, O-O, e8=Q+
+    char Lan[9];         // Ng1-f3, e5xd6, O-O, e7-e8=Q+
+};
+
+extern std::array<MoveTexts, MoveListSize> MoveTextTable;
+extern int LastMoveTextIndex;  // index of the last entry of the table, ListStart[ply] - 1 if empty
+
+// Echo flag of the user-move routine: while set, a played user move is not echoed as
+// "your move: ...". The thinking driver and the command interpreter set and clear it.
+extern bool EchoFlag;
+// Set by the pondering driver while it plays and searches its guessed move: the user-move
+// routine then prints nothing and leaves the game-end test to the driver.
+extern bool Pondering;
+
+std::string MoveToCoordinate(int index);  // e2e4, e7e8Q
+std::string MoveToLan(int index);         // Ng1-f3, e5xd6, Ke1-g1, e7-e8Q
+// The texts of every legal move of the ply.
+void BuildMoveTexts(int ply);
+// The table index of the move the text names, or -1; `coordinate` receives its coordinate text.
+int ParseMoveText(const std::string& text, std::string& coordinate);
+// Plays a typed move at the game position; true when it was played.
+bool UserMove(const std::string& text);

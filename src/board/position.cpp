@@ -1,0 +1,275 @@
+// The position model: its state, the initial position, the piece lists and the full key
+// computation.
+
+#include "board/position.h"
+
+#include "board/board_editor.h"
+#include "board/game_end.h"
+#include "eval/parameters.h"
+#include "shell/channels.h"
+
+// ---------------------------------------------------------------------------------------------
+// Constants
+
+namespace {
+
+constexpr std::array<Square64, 120> MakeSquare64Of() {
+    std::array<Square64, 120> table{};
+    for (int square = 0; square < 120; ++square) {
+        int file = square % 10, rank = square / 10 - 1;
+        bool playing = square >= 21 && square <= 98 && file >= 1 && file <= 8;
+        table[square] = playing ? 8 * (rank - 1) + file - 1 : 100;
+    }
+    return table;
+}
+
+constexpr std::array<Square, 64> MakeSquareOf64() {
+    std::array<Square, 64> table{};
+    for (int s = 0; s < 64; ++s) table[s] = 10 * (s / 8 + 2) + s % 8 + 1;
+    return table;
+}
+
+// The back ranks of the initial position, a to h.
+constexpr std::array<PieceCode, 8> BackRank = {Rook, Knight, Bishop, Queen, King, Bishop, Knight, Rook};
+
+}  // namespace
+
+constexpr std::array<Square64, 120> Square64Of = MakeSquare64Of();
+constexpr std::array<Square, 64> SquareOf64 = MakeSquareOf64();
+
+// ---------------------------------------------------------------------------------------------
+// State
+
+std::array<PieceCode, 120> Board;
+std::array<std::array<Square, 17>, 2> PieceList;
+std::array<int, 2> PieceCount;
+std::array<int, 120> PieceIndex;
+std::array<int, 2> QueenCount;
+std::array<int, 120> TouchCount;
+std::array<int, 2> CastleDone;
+
+int SideToMove = White;
+int Ply = 0;
+int HalfMoveCount = 0;
+int HistoryLength = 0;
+int HistoryStart = 0;
+int ForwardLimit = 0;
+
+std::array<int, 7> PieceValue;
+int StartPieceMaterial = 0;
+int LazyMarginMG = 0;
+int LazyMarginEG = 0;
+
+std::array<Square, PlySlots> EnPassantSquare;
+std::array<int, PlySlots> EpKeyIndex;
+std::array<int, PlySlots> MaterialBalance;
+std::array<int, PlySlots> PieceMaterial;
+std::array<HashKey, PlySlots> Key;
+std::array<HashKey, PlySlots> PawnKey;
+std::array<Square, PlySlots> LastTo;
+
+std::array<Move, MoveListSize> MoveList;
+std::array<int, PlySlots + 1> ListStart;
+std::array<MovePair, PlySlots> PvMove;
+std::array<MovePair, PlySlots> Killer1;
+std::array<MovePair, PlySlots> Killer2;
+int LastMadeMove = 0;
+
+std::array<GameMove, HistorySlots> GameRecord;
+std::array<HashKey, LineSlots> HistoryKey;
+std::array<int, LineSlots> FiftyCount;
+std::array<int, LineSlots> CheckFlag;
+Square SetupEnPassantSquare = 0;
+bool DrawFound = false;
+
+// ---------------------------------------------------------------------------------------------
+// Private helpers
+
+namespace {
+
+void SetInitialBoard() {
+    Board.fill(OffBoard);
+    for (int file = 1; file <= 8; ++file) {
+        Board[20 + file] = BackRank[file - 1];
+        Board[30 + file] = Pawn;
+        for (int rank = 3; rank <= 6; ++rank) Board[10 * (rank + 1) + file] = Empty;
+        Board[80 + file] = -Pawn;
+        Board[90 + file] = -BackRank[file - 1];
+    }
+}
+
+void FillPieceValues() {
+    PieceValue = {0, PawnValue, RookValue, BishopValue, KnightValue, QueenValue, 0};
+    StartPieceMaterial = 4 * (RookValue + BishopValue + KnightValue) + 2 * QueenValue;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Public routines
+
+void NewGamePosition() {
+    // Game-level state.
+    GameOverFlag = false;
+    IllegalPositionFlag = false;
+    HalfMoveCount = HistoryLength = HistoryStart = ForwardLimit = 0;
+    DrawFound = false;
+    SetupEnPassantSquare = 0;
+    // TODO(driver, book): clear the two resignation counters, mark the opening book usable for
+    // the game and reset the engine's side once those owners exist.
+
+    FillPieceValues();
+    SetInitialBoard();
+    BuildPieceLists();
+
+    FiftyCount[0] = 0;
+    CheckFlag.fill(0);
+    CastleDone = {0, 0};
+    TouchCount.fill(0);
+    // TODO(eval): fill the square-control weights (SquareWeight) once the evaluation owns them.
+
+    EnPassantSquare[0] = EnPassantSquare[1] = 0;
+    PieceMaterial[0] = StartPieceMaterial;
+    MaterialBalance[0] = 0;
+    ListStart[0] = 0;
+    Ply = 0;
+    SideToMove = White;
+
+    GameRecord.fill(GameMove{});
+    // TODO(driver, book): reset the per-half-move time and score arrays and the book result rows.
+    SetLazyMargins();
+}
+
+void BuildPieceLists() {
+    PieceCount = {1, 1};
+    QueenCount = {0, 0};
+    for (int square = 0; square < 120; ++square) PieceIndex[square] = 0;
+    for (Square square = 21; square <= 98; ++square) {
+        PieceCode code = Board[square];
+        if (code == Empty || code == OffBoard) continue;
+        int side = SideIndex(code > 0 ? White : Black);
+        if (KindOf(code) == King) {
+            PieceList[side][1] = square;
+            PieceIndex[square] = 1;
+            continue;
+        }
+        if (KindOf(code) == Queen) ++QueenCount[side];
+        int slot = ++PieceCount[side];
+        PieceList[side][slot] = square;
+        PieceIndex[square] = slot;
+    }
+}
+
+// The en-passant key of a target square counts only when a pawn of the side to move can
+// really capture there, so positions that differ by a useless target share one key.
+int EnPassantKeyIndex(Square target, int side) {
+    if (target == 0) return 0;
+    if (side == White) {
+        if (Board[target - 9] == Pawn || Board[target - 11] == Pawn) return target - 62;
+    } else {
+        if (Board[target + 9] == -Pawn || Board[target + 11] == -Pawn) return target - 40;
+    }
+    return 0;
+}
+
+void ComputeKeys(int ply) {
+    HashKey key = 0, pawnKey = 0;
+    for (int side = 0; side < 2; ++side) {
+        for (int slot = 1; slot <= PieceCount[side]; ++slot) {
+            Square square = PieceList[side][slot];
+            PieceCode code = Board[square];
+            HashKey entry = PieceKey(square, code);
+            key ^= entry;
+            if (KindOf(code) == Pawn || KindOf(code) == King) pawnKey ^= entry;
+        }
+    }
+    for (int entry = ZobristWhiteKingSide; entry <= ZobristBlackQueenSide; ++entry)
+        if (CastlingRight(entry)) key ^= ZobristTable[entry];
+    // The game position's en-passant target lives in slot 1 (see ResetPly).
+    EpKeyIndex[ply] = EnPassantKeyIndex(EnPassantSquare[1], SideToMove);
+    if (EpKeyIndex[ply] != 0) key ^= ZobristTable[5 + EpKeyIndex[ply]];
+    if (SideToMove == Black) {
+        key ^= ZobristTable[ZobristBlackToMove];
+        pawnKey ^= ZobristTable[ZobristBlackToMove];
+    }
+    Key[ply] = key;
+    PawnKey[ply] = pawnKey;
+    HistoryKey[HistoryLength] = key;
+}
+
+bool IsEndgame() {
+    return PieceMaterial[Ply] < EndgameValue || QueenCount[0] + QueenCount[1] == 0;
+}
+
+void SetLazyMargins() {
+    LazyMarginMG = LazyEvalMG * MgPosFactor / 100;
+    LazyMarginEG = LazyEvalEG * EgPosFactor / 100;
+}
+
+std::string SquareName(Square square) {
+    if (square < 21 || square > 98 || Board[square] == OffBoard || !IsPlayingSquare(square))
+        return "--";
+    return {static_cast<char>('a' + FileOf(square) - 1), static_cast<char>('1' + RankOf(square) - 1)};
+}
+
+Square ParseSquare(const std::string& text) {
+    if (text.size() != 2) return 0;
+    if (text[0] < 'A' || text[0] > 'H' || text[1] < '1' || text[1] > '8') return 0;
+    return 10 * (text[1] - '0' + 1) + (text[0] - 'A' + 1);
+}
+
+int CountPieces(PieceCode code) {
+    int side = SideIndex(code > 0 ? White : Black);
+    int count = 0;
+    for (int slot = 2; slot <= PieceCount[side]; ++slot)
+        if (Board[PieceList[side][slot]] == code) ++count;
+    return count;
+}
+
+bool CastlingRight(int zobristEntry) {
+    switch (zobristEntry) {
+        case ZobristWhiteKingSide: return TouchCount[E1] == 0 && TouchCount[H1] == 0;
+        case ZobristWhiteQueenSide: return TouchCount[E1] == 0 && TouchCount[A1] == 0;
+        case ZobristBlackKingSide: return TouchCount[E8] == 0 && TouchCount[H8] == 0;
+        case ZobristBlackQueenSide: return TouchCount[E8] == 0 && TouchCount[A8] == 0;
+        default: return false;
+    }
+}
+
+bool BoardIsConsistent() {
+    // Every listed square holds a piece of its side, indexed back to its slot; the king is first.
+    int listed = 0;
+    for (int side = 0; side < 2; ++side) {
+        int sign = side == 0 ? White : Black;
+        if (PieceCount[side] < 1 || PieceCount[side] > 16) return false;
+        if (Board[PieceList[side][1]] != King * sign) return false;
+        for (int slot = 1; slot <= PieceCount[side]; ++slot) {
+            Square square = PieceList[side][slot];
+            if (!IsPlayingSquare(square) || PieceIndex[square] != slot) return false;
+            if (Board[square] * sign <= 0) return false;
+        }
+        listed += PieceCount[side];
+    }
+    // And nothing stands on the board outside the lists.
+    int onBoard = 0;
+    for (Square square = 0; square < 120; ++square) {
+        if (!IsPlayingSquare(square)) {
+            if (Board[square] != OffBoard) return false;
+        } else if (Board[square] != Empty) {
+            ++onBoard;
+        } else if (PieceIndex[square] != 0) {
+            return false;
+        }
+    }
+    return onBoard == listed;
+}
+
+void ClearOrderingHints() {
+    PvMove.fill(MovePair{0, 0});
+    Killer1.fill(MovePair{0, 0});
+    Killer2.fill(MovePair{0, 0});
+}
+
+void WarningBeep() {
+    if (TextMode()) PartialLine("\a");
+}

@@ -1,0 +1,259 @@
+#pragma once
+// The one position of the engine: the 10x12 mailbox board, the piece lists, the per-square touch
+// counters that carry the castling rights, the per-ply state that making a move fills (material,
+// en-passant square, hash keys), the move list of every ply, and the game history. All of it is
+// process-wide state of the main thread, written by the set-up routines and by MakeMove/TakeBack,
+// read directly by the evaluation and the search.
+//
+// The routines that work on this state live in several source files: position.cpp (set-up,
+// piece lists, keys), move_gen.cpp (attacks, generation, picking), make_move.cpp (making and
+// taking back moves, game history, repetition, rule draws, undo/forward).
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// ---------------------------------------------------------------------------------------------
+// Pieces, sides, squares
+
+// Piece kinds; kind * side gives a piece code (negative codes are Black's).
+constexpr int Empty = 0, Pawn = 1, Rook = 2, Bishop = 3, Knight = 4, Queen = 5, King = 6;
+constexpr int OffBoard = 100;         // code of the border squares of the 10x12 board
+constexpr int White = 1, Black = -1;  // SideToMove and every other side value
+
+using Square = int;     // 0..119; playing squares 21..98, a1 = 21; file = sq % 10, rank = sq / 10 - 1
+using Square64 = int;   // 0..63 in the order a1, b1, .., h1, a2, .., h8; 100 for a border square
+using PieceCode = int;  // -6..6 or OffBoard
+
+// Squares the castling rules and the tests name.
+constexpr Square A1 = 21, B1 = 22, C1 = 23, D1 = 24, E1 = 25, F1 = 26, G1 = 27, H1 = 28;
+constexpr Square A8 = 91, B8 = 92, C8 = 93, D8 = 94, E8 = 95, F8 = 96, G8 = 97, H8 = 98;
+
+// The letters of the kinds, indexed by kind 0..6 ('.' for an empty square).
+constexpr const char* KindLetters = ".PRBNQK";
+
+// List index of a side: 0 for White, 1 for Black.
+inline int SideIndex(int side) { return side == White ? 0 : 1; }
+// Kind (0..6) of a piece code; the border code has no kind and must not be passed.
+inline int KindOf(PieceCode code) { return code < 0 ? -code : code; }
+// Whether a board index is one of the 64 playing squares.
+inline bool IsPlayingSquare(Square square) {
+    return square >= 21 && square <= 98 && square % 10 != 0 && square % 10 != 9;
+}
+// File 1 (a) .. 8 (h) and rank 1..8 of a square; 0 for a border square.
+inline int FileOf(Square square) { return IsPlayingSquare(square) ? square % 10 : 0; }
+inline int RankOf(Square square) { return IsPlayingSquare(square) ? square / 10 - 1 : 0; }
+
+// Square64 of every board index (100 on the border).
+extern const std::array<Square64, 120> Square64Of;
+// Board index of every Square64.
+extern const std::array<Square, 64> SquareOf64;
+
+// ---------------------------------------------------------------------------------------------
+// Capacities
+
+// Plies 0..65: the search stops above ply 64, and a move made at ply 64 fills ply 65.
+constexpr int PlySlots = 66;
+// Half-move numbers 0..1000 of the game history. The arrays that the search also writes at
+// HistoryLength + Ply get room for the plies of a search started at the last game half-move.
+constexpr int MaxHistoryLength = 1000;
+constexpr int HistorySlots = MaxHistoryLength + 1;
+constexpr int LineSlots = HistorySlots + PlySlots;
+// Room of the shared move list: a position has at most 218 legal moves and fewer than 256
+// pseudo-legal ones, so 256 a ply covers every ply of the deepest path.
+constexpr int MoveListSize = PlySlots * 256;
+
+// ---------------------------------------------------------------------------------------------
+// The board and the piece lists
+
+extern std::array<PieceCode, 120> Board;  // piece codes, OffBoard on the border
+// Squares of each side's pieces, pawns included: [0] White, [1] Black; slot 1 is the king,
+// slots 2..PieceCount the others; the slot just past the count keeps the square of the last
+// piece captured (TakeBack puts it back there). Slot 0 is unused.
+extern std::array<std::array<Square, 17>, 2> PieceList;
+extern std::array<int, 2> PieceCount;     // used slots of each list, 1..16
+extern std::array<int, 120> PieceIndex;   // list slot of the piece on a square, 0 if empty
+// Queens of each side as counted at the last set-up or full evaluation (not kept by MakeMove).
+extern std::array<int, 2> QueenCount;
+
+// Times a move started or ended on a square since the set-up. A castling right exists while
+// the king's and the rook's home squares are both untouched.
+extern std::array<int, 120> TouchCount;
+extern std::array<int, 2> CastleDone;     // 1 once that side has castled in the current line
+
+// ---------------------------------------------------------------------------------------------
+// Side, counters, material
+
+extern int SideToMove;     // White (+1) or Black (-1)
+extern int Ply;            // depth of the current line below the game position
+extern int HalfMoveCount;  // half-move number of the current line's position
+extern int HistoryLength;  // half-move number of the game position, HistoryStart..1000
+extern int HistoryStart;   // HistoryLength right after the set-up; undo stops there
+extern int ForwardLimit;   // highest HistoryLength that FORWARD can replay to
+
+// Values of the kinds 0..6 in centipawns, filled from the parameters at each new game (king 0).
+extern std::array<int, 7> PieceValue;
+// Non-pawn material of both sides in the initial position.
+extern int StartPieceMaterial;
+// Lazy-evaluation margins, computed by SetLazyMargins from the parameters.
+extern int LazyMarginMG;
+extern int LazyMarginEG;
+
+// ---------------------------------------------------------------------------------------------
+// Hash keys
+
+// A Zobrist key: always below 2^63, so it compares the same read as signed or unsigned. Book
+// files store it as a low and a high 32-bit half.
+using HashKey = std::uint64_t;
+inline std::uint32_t KeyLow(HashKey key) { return static_cast<std::uint32_t>(key); }
+inline std::uint32_t KeyHigh(HashKey key) { return static_cast<std::uint32_t>(key >> 32); }
+
+// The constant Zobrist table; its layout (entry numbers):
+//   0 Black to move; 1 endgame marker (pawn key only); 2..5 castling rights K, Q, k, q;
+//   6..13 en-passant target a3..h3 (Black to move), 14..21 a6..h6 (White to move), i.e.
+//   entry 5 + EpKeyIndex; 22 + 13 * s + (p + 6) piece code p on Square64 s.
+constexpr int ZobristEntries = 854;
+extern const std::array<HashKey, ZobristEntries> ZobristTable;
+constexpr int ZobristBlackToMove = 0, ZobristEndgame = 1;
+constexpr int ZobristWhiteKingSide = 2, ZobristWhiteQueenSide = 3;
+constexpr int ZobristBlackKingSide = 4, ZobristBlackQueenSide = 5;
+inline HashKey PieceKey(Square square, PieceCode code) {
+    return ZobristTable[22 + 13 * Square64Of[square] + code + 6];
+}
+
+// ---------------------------------------------------------------------------------------------
+// Per-ply state, indexed by Ply
+
+extern std::array<Square, PlySlots> EnPassantSquare;  // square passed by a double step, else 0
+extern std::array<int, PlySlots> EpKeyIndex;          // en-passant key in Key[ply]: 0 or 1..16
+extern std::array<int, PlySlots> MaterialBalance;     // side to move's material minus the other's
+extern std::array<int, PlySlots> PieceMaterial;       // non-pawn material of both sides
+extern std::array<HashKey, PlySlots> Key;             // position key
+extern std::array<HashKey, PlySlots> PawnKey;         // pawns and kings (+ endgame marker)
+extern std::array<Square, PlySlots> LastTo;           // to-square of the move that led here
+
+// ---------------------------------------------------------------------------------------------
+// Moves and the move list
+
+// One move; the format of the whole engine (seven signed 32-bit fields, in this order).
+struct Move {
+    std::int32_t From;       // square the piece leaves
+    std::int32_t To;         // square it goes to; for castling the king's destination
+    std::int32_t Captured;   // kind of the captured piece, 0 none; 1 for an en-passant capture
+    std::int32_t Promotion;  // kind promoted to (2..5), 0 none
+    std::int32_t Castle;     // 0 none, 1 king side, 2 queen side
+    std::int32_t Ep;         // double step: the square passed over; en passant: the victim's square
+    std::int32_t Score;      // ordering score, larger first; -32000 once picked
+};
+static_assert(sizeof(Move) == 28);
+
+// The moves of ply p occupy MoveList[ListStart[p] .. ListStart[p + 1]).
+extern std::array<Move, MoveListSize> MoveList;
+extern std::array<int, PlySlots + 1> ListStart;
+
+// Ordering hints the search leaves for the generator, per ply: the principal-variation move of
+// the last iteration and the two killers (killer 1 the newest), as (from, to); From 0 is none.
+struct MovePair {
+    std::int32_t From;
+    std::int32_t To;
+};
+extern std::array<MovePair, PlySlots> PvMove;
+extern std::array<MovePair, PlySlots> Killer1;
+extern std::array<MovePair, PlySlots> Killer2;
+
+// Index of the last move given to MakeMove.
+extern int LastMadeMove;
+
+// ---------------------------------------------------------------------------------------------
+// Game history, one entry per half-move number 0..1000
+
+// The record of one game move: the letter of the piece on the to-square after the move, the
+// move itself and its texts in the three notations.
+struct GameMove {
+    char PieceLetter;
+    Move Played;
+    char San[9];         // up to 8 characters
+    char Lan[9];         // up to 8 characters
+    char Coordinate[6];  // up to 5 characters: e2e4, e7e8Q
+};
+
+extern std::array<GameMove, HistorySlots> GameRecord;   // [n]: the n-th half-move of the game
+extern std::array<HashKey, LineSlots> HistoryKey;  // key after half-move n
+extern std::array<int, LineSlots> FiftyCount;      // half-moves since a pawn move or capture
+extern std::array<int, LineSlots> CheckFlag;       // 1 when the side to move after n is in check
+extern Square SetupEnPassantSquare;                     // en-passant target of the set-up position
+extern bool DrawFound;                                  // set by RuleDraw when it finds a draw
+
+// ---------------------------------------------------------------------------------------------
+// Position model and keys (position.cpp)
+
+// Sets up the initial position and resets the game-level state; keys are left to ComputeKeys.
+void NewGamePosition();
+// Rebuilds PieceList, PieceCount, PieceIndex and QueenCount from the board.
+void BuildPieceLists();
+// Index (1..16) of the en-passant key for a target square with that side to move, or 0 when no
+// pawn of that side stands ready to capture there.
+int EnPassantKeyIndex(Square target, int side);
+// Full computation of Key, PawnKey and EpKeyIndex of the ply; stores HistoryKey[HistoryLength].
+void ComputeKeys(int ply);
+// The phase test: little non-pawn material, or no queens.
+bool IsEndgame();
+void SetLazyMargins();
+// "e4" for 55; "--" for anything that is not a playing square.
+std::string SquareName(Square square);
+// "E4" gives 55; anything else (including lower case) gives 0.
+Square ParseSquare(const std::string& text);
+// Pieces with exactly this code in its side's list, the king's slot not counted.
+int CountPieces(PieceCode code);
+// Whether the castling right (one of the Zobrist castling entries 2..5) exists by TouchCount.
+bool CastlingRight(int zobristEntry);
+// Board, lists, indices, material and the key agree with each other (for asserts and tests).
+bool BoardIsConsistent();
+// Clears the ordering hints of every ply.
+void ClearOrderingHints();
+// The system's warning beep: a BEL character in text mode, nothing for a GUI.
+void WarningBeep();
+
+// ---------------------------------------------------------------------------------------------
+// Attacks and move generation (move_gen.cpp)
+
+// Mailbox offsets: 0..3 diagonals, 4..7 orthogonals, 8..15 knight jumps.
+extern const std::array<int, 16> Directions;
+
+// Whether a piece of `side` attacks the square.
+bool IsAttacked(Square square, int side);
+// Whether the king of `side` is attacked by the other side.
+bool InCheck(int side);
+// Pseudo-legal moves of the current ply: kind > 0 the full list, otherwise the tactical list.
+void GenerateMoves(int kind);
+// Deletes the moves of the ply after which the mover's king is attacked; keeps the order.
+void RemoveIllegalMoves(int ply);
+// Index of the best not yet picked move of the current ply (marked picked), or -1.
+int PickBestMove();
+// Puts a null move (from = to = the king's square) first in the current ply's list, so that
+// the next ply's list starts after it; returns its index. Called before the ply generates.
+int AddNullMove();
+// Search statistics: generations of the full and the tactical list.
+extern std::uint64_t FullGenerations;
+extern std::uint64_t TacticalGenerations;
+
+// ---------------------------------------------------------------------------------------------
+// Making and taking back moves, game history, repetition (make_move.cpp)
+
+void MakeMove(int index);
+void TakeBack(int index);
+// The board and list part of taking back `m` for the side that made it (TakeBack and undo).
+void UnmakeOnBoard(const Move& m, int mover);
+// After a game move made at ply 0: moves ply 1's state to ply 0.
+void ResetPly();
+// Stores move `index` as GameRecord[n] (texts are kept) and sets CheckFlag[n].
+void RecordGameMove(int index, int n);
+// 1 to 3: how often the position at the ply occurred within the reversible run.
+int RepetitionCount(int ply);
+// The search's draw test: the engine-view draw score, or 0 when no rule draw applies.
+int RuleDraw(int side, int limit);
+// MaterialBalance[0] and PieceMaterial[0] from the piece lists.
+void RecountMaterial();
+// The UNDO and FORWARD commands; each reports its own failure.
+void UndoGameMove();
+void ForwardGameMove();
