@@ -1,0 +1,25 @@
+#include "frontend/game_state.h"
+
+int ComputerSide = 0;
+int SideMovedLast = 0;
+bool PonderSwitch = false;
+bool PostSwitch = true;
+bool OpponentIsComputer = false;
+bool NoBraceOutput = false;
+bool Protover2Seen = false;
+std::string IcsHost;
+std::string OwnRating;
+std::string OpponentRating;
+std::string ResultComment;
+Move PredictedReply{};
+
+void ResetGameControl() {
+    ComputerSide = 0;
+    OpponentIsComputer = false;
+    IcsHost.clear();
+    OwnRating.clear();
+    OpponentRating.clear();
+    ResultComment.clear();
+    PostSwitch = true;
+    ClearPredictedReply();
+}

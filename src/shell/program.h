@@ -1,0 +1,19 @@
+#pragma once
+// Who the program is, and the start-up state every subsystem may ask about.
+
+#include <atomic>
+#include <string>
+
+constexpr const char* ProgramName = "Ravenmoor";  // banner, feature myname, id name, file names
+// The author credit of VERSION and "id author"; its year is the executable's.
+constexpr const char* AuthorName = "the Ravenmoor authors";
+
+// Last-modified date and time of the executable ("YYYY-MM-DD HH:MM:SS"), set at start-up and
+// shown by the banner, VERSION and INFO.
+extern std::string BuildDateText;
+// Set once tablebase set-up has finished and never cleared: "protover 2" and "ping" answer
+// only after it, so a GUI never talks to an engine that is still loading.
+extern std::atomic<bool> ReadyFlag;
+
+// The author credit line with the year of the executable's date.
+std::string AuthorCreditLine();

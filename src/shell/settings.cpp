@@ -1,0 +1,521 @@
+#include "shell/settings.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+#include "eval/parameters.h"
+#include "shell/channels.h"
+#include "shell/ini_file.h"
+#include "shell/program.h"
+#include "shell/text.h"
+
+namespace fs = std::filesystem;
+
+// ---- Owned state: the built-in values, in force before any file is read ---------------------
+// ResetSettings assigns the same values again.
+
+int Hash = 8;
+int PawnHash = 2;
+std::string TBPath;
+int TBCacheSize = 1;
+bool OfferDraw = false;
+bool AcceptDraw = false;
+bool CastelingAfterEdit = true;
+bool MakeBeep = false;
+std::string DefaultLevel = "SD 7";
+int MinMem = 2;
+bool AutoKibitz = true;
+int FiftyMovesRule = 100;
+bool feature_san = false;
+int OperatorTime = 0;
+std::string PieceLetters = "PNBRQK";
+
+int ResignValue = 700;
+int ResignCount = 3;
+bool ResignInBlitz = false;
+
+bool UseLogfile = true;
+int MaxLogNumber = 100;
+bool AutoSavePGN = true;
+bool AutoSaveList = true;
+int NextLogNumber = 1;
+int NextGameNumber = 1;
+
+namespace {
+OutputSelection BuiltInOutputFlags() {
+    return {.Set = "DEFAULT", .OutputFromPly = 5, .PVMaxLength = 0, .WhiteScore = false,
+            .MoveNr = false, .Pondermove = true, .PV = true, .Mate = false, .Depth = true,
+            .BestMove = false, .LastMove = false, .FailHL = false, .kNs = false,
+            .UsedTime = false, .Nodes = false, .TBHits = false, .SearchMove = false};
+}
+}  // namespace
+OutputSelection OutputFlags = BuiltInOutputFlags();
+std::string Notation = "SAN";
+
+std::string BookFileName = "medium.hbk";
+bool UseBook = true;
+int BookLearning = 0;
+std::string WhiteBookMove;
+std::array<std::string, BlackBookMoveCount> BlackBookMoveOn;
+
+std::string Event = "?";
+std::string Site = "?";
+std::string Name = "opponent";
+bool WithEval = false;
+
+namespace {
+
+std::string programFolder = ".";
+
+// ---- The key table ---------------------------------------------------------------------------
+
+enum class Written { Every, AllKeys };
+
+// One row per key, in the order of a newly written file; exactly one value pointer is set.
+// Scale: the file holds the value divided by it (FiftyMovesRule in moves, ResignValue in
+// pawns). Lowest: a value read below it counts as missing, so a damaged file cannot give a
+// negative table size or log number. NormalOnly: not read from the defaults file.
+struct SettingKey {
+    const char* Section;
+    const char* Key;
+    int* Number;
+    bool* Switch;
+    std::string* Text;
+    std::atomic<bool>* Flag;
+    Written When;
+    int Scale;
+    int Lowest;
+    bool NormalOnly;
+};
+
+constexpr int NoLimit = INT_MIN;
+
+constexpr SettingKey Num(const char* section, const char* key, int* value, Written when,
+                         int lowest = NoLimit, int scale = 1, bool normalOnly = false) {
+    return {section, key, value, nullptr, nullptr, nullptr, when, scale, lowest, normalOnly};
+}
+constexpr SettingKey Switch(const char* section, const char* key, bool* value, Written when) {
+    return {section, key, nullptr, value, nullptr, nullptr, when, 1, NoLimit, false};
+}
+constexpr SettingKey Text(const char* section, const char* key, std::string* value,
+                          Written when = Written::Every, bool normalOnly = false) {
+    return {section, key, nullptr, nullptr, value, nullptr, when, 1, NoLimit, normalOnly};
+}
+
+constexpr Written Every = Written::Every;
+constexpr Written AllKeys = Written::AllKeys;
+
+const SettingKey SettingKeys[] = {
+    Num("VARIOUS", "Hash", &Hash, Every, 0),
+    Num("VARIOUS", "PawnHash", &PawnHash, Every, 1),
+    Text("VARIOUS", "TBPath", &TBPath, Every, true),
+    Num("VARIOUS", "TBCacheSize", &TBCacheSize, Every, 1),
+    Switch("VARIOUS", "OfferDraw", &OfferDraw, Every),
+    Switch("VARIOUS", "AcceptDraw", &AcceptDraw, Every),
+    Switch("VARIOUS", "CastelingAfterEdit", &CastelingAfterEdit, Every),
+    Switch("VARIOUS", "MakeBeep", &MakeBeep, Every),
+    {"VARIOUS", "xboard", nullptr, nullptr, nullptr, &XboardMode, Every, 1, NoLimit, false},
+    Text("VARIOUS", "Profile", &ProfileFileName),
+    Text("VARIOUS", "DefaultLevel", &DefaultLevel),
+    Num("VARIOUS", "MinMem", &MinMem, AllKeys),
+    Switch("VARIOUS", "AutoKibitz", &AutoKibitz, AllKeys),
+    Num("VARIOUS", "FiftyMovesRule", &FiftyMovesRule, AllKeys, NoLimit, 2),
+    Switch("VARIOUS", "feature_san", &feature_san, AllKeys),
+    Num("VARIOUS", "OperatorTime", &OperatorTime, AllKeys, 0),
+    Text("VARIOUS", "PieceLetters", &PieceLetters, AllKeys),
+    Num("RESIGN", "ResignValue", &ResignValue, Every, NoLimit, 100),
+    Num("RESIGN", "ResignCount", &ResignCount, Every),
+    Switch("RESIGN", "ResignInBlitz", &ResignInBlitz, AllKeys),
+    Switch("LOG", "UseLogfile", &UseLogfile, Every),
+    Num("LOG", "MaxLogNumber", &MaxLogNumber, Every, 1),
+    Switch("LOG", "AutoSavePGN", &AutoSavePGN, Every),
+    Switch("LOG", "AutoSaveList", &AutoSaveList, Every),
+    Num("LOG", "NextLogNumber", &NextLogNumber, AllKeys, 1, 1, true),
+    Num("LOG", "NextGameNumber", &NextGameNumber, AllKeys, 1, 1, true),
+    Text("OUTPUT", "Set", &OutputFlags.Set),
+    Num("OUTPUT", "OutputFromPly", &OutputFlags.OutputFromPly, Every),
+    Num("OUTPUT", "PVMaxLength", &OutputFlags.PVMaxLength, Every, 0),
+    Text("OUTPUT", "Notation", &Notation),
+    Switch("OUTPUT", "WhiteScore", &OutputFlags.WhiteScore, Every),
+    Switch("OUTPUT", "MoveNr", &OutputFlags.MoveNr, Every),
+    Switch("OUTPUT", "Pondermove", &OutputFlags.Pondermove, Every),
+    Switch("OUTPUT", "PV", &OutputFlags.PV, Every),
+    Switch("OUTPUT", "Mate", &OutputFlags.Mate, Every),
+    Switch("OUTPUT", "Depth", &OutputFlags.Depth, Every),
+    Switch("OUTPUT", "BestMove", &OutputFlags.BestMove, Every),
+    Switch("OUTPUT", "LastMove", &OutputFlags.LastMove, Every),
+    Switch("OUTPUT", "FailHL", &OutputFlags.FailHL, Every),
+    Switch("OUTPUT", "kNs", &OutputFlags.kNs, Every),
+    Switch("OUTPUT", "UsedTime", &OutputFlags.UsedTime, Every),
+    Switch("OUTPUT", "Nodes", &OutputFlags.Nodes, Every),
+    Switch("OUTPUT", "TBHits", &OutputFlags.TBHits, Every),
+    Switch("OUTPUT", "SearchMove", &OutputFlags.SearchMove, AllKeys),
+    Text("BOOK", "BookFileName", &BookFileName),
+    Switch("BOOK", "UseBook", &UseBook, Every),
+    Num("BOOK", "BookLearning", &BookLearning, Every),
+    Text("OPENING", "WhiteBookMove", &WhiteBookMove),
+    Text("OPENING", "BlackBookMoveOn_a3", &BlackBookMoveOn[0]),
+    Text("OPENING", "BlackBookMoveOn_b3", &BlackBookMoveOn[1]),
+    Text("OPENING", "BlackBookMoveOn_c3", &BlackBookMoveOn[2]),
+    Text("OPENING", "BlackBookMoveOn_d3", &BlackBookMoveOn[3]),
+    Text("OPENING", "BlackBookMoveOn_e3", &BlackBookMoveOn[4]),
+    Text("OPENING", "BlackBookMoveOn_f3", &BlackBookMoveOn[5]),
+    Text("OPENING", "BlackBookMoveOn_g3", &BlackBookMoveOn[6]),
+    Text("OPENING", "BlackBookMoveOn_h3", &BlackBookMoveOn[7]),
+    Text("OPENING", "BlackBookMoveOn_a4", &BlackBookMoveOn[8]),
+    Text("OPENING", "BlackBookMoveOn_b4", &BlackBookMoveOn[9]),
+    Text("OPENING", "BlackBookMoveOn_c4", &BlackBookMoveOn[10]),
+    Text("OPENING", "BlackBookMoveOn_d4", &BlackBookMoveOn[11]),
+    Text("OPENING", "BlackBookMoveOn_e4", &BlackBookMoveOn[12]),
+    Text("OPENING", "BlackBookMoveOn_f4", &BlackBookMoveOn[13]),
+    Text("OPENING", "BlackBookMoveOn_g4", &BlackBookMoveOn[14]),
+    Text("OPENING", "BlackBookMoveOn_h4", &BlackBookMoveOn[15]),
+    Text("OPENING", "BlackBookMoveOn_Na3", &BlackBookMoveOn[16]),
+    Text("OPENING", "BlackBookMoveOn_Nc3", &BlackBookMoveOn[17]),
+    Text("OPENING", "BlackBookMoveOn_Nf3", &BlackBookMoveOn[18]),
+    Text("OPENING", "BlackBookMoveOn_Nh3", &BlackBookMoveOn[19]),
+    Text("PGN", "Event", &Event),
+    Text("PGN", "Site", &Site),
+    Text("PGN", "Name", &Name),
+    Switch("PGN", "WithEval", &WithEval, Every),
+};
+
+// The thinking-line presets; "same" keeps the current WhiteScore.
+enum class Keep { Off, On, Same };
+struct OutputPreset {
+    const char* Set;
+    const char* Notation;
+    Keep WhiteScore;
+    bool MoveNr, PV, Pondermove, Mate, Depth, BestMove, LastMove, FailHL, SearchMove, kNs;
+    bool UsedTime, Nodes, TBHits;
+};
+constexpr OutputPreset OutputPresets[] = {
+    {.Set = "ALL", .Notation = "SAN", .WhiteScore = Keep::Same, .MoveNr = true, .PV = true,
+     .Pondermove = true, .Mate = true, .Depth = true, .BestMove = true, .LastMove = true,
+     .FailHL = true, .SearchMove = true, .kNs = true, .UsedTime = true, .Nodes = true,
+     .TBHits = true},
+    {.Set = "NONE", .Notation = "CN", .WhiteScore = Keep::Same, .MoveNr = false, .PV = false,
+     .Pondermove = false, .Mate = false, .Depth = false, .BestMove = false, .LastMove = false,
+     .FailHL = false, .SearchMove = false, .kNs = false, .UsedTime = false, .Nodes = false,
+     .TBHits = false},
+    {.Set = "DEFAULT", .Notation = "CN", .WhiteScore = Keep::Off, .MoveNr = false, .PV = true,
+     .Pondermove = false, .Mate = false, .Depth = false, .BestMove = false, .LastMove = false,
+     .FailHL = false, .SearchMove = false, .kNs = false, .UsedTime = false, .Nodes = false,
+     .TBHits = false},
+    {.Set = "WINBOARD", .Notation = "SAN", .WhiteScore = Keep::Off, .MoveNr = true, .PV = true,
+     .Pondermove = true, .Mate = true, .Depth = true, .BestMove = false, .LastMove = true,
+     .FailHL = true, .SearchMove = false, .kNs = true, .UsedTime = true, .Nodes = false,
+     .TBHits = true},
+};
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+// The executable's file name with its extension replaced by ".ini" (appended without one).
+std::string ExecutableIniName() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    std::string base = ec ? std::string("ravenmoor") : exe.filename().string();
+    size_t dot = base.rfind('.');
+    if (dot != std::string::npos && dot > 0) base.erase(dot);
+    return base + ".ini";
+}
+
+// The settings file to read or update in place: the executable-named one, else the fallback
+// when only that exists.
+std::string ExistingSettingsFileName() {
+    std::string primary = SettingsFileName();
+    if (FileExists(primary)) return primary;
+    std::string fallback = FallbackSettingsFileName();
+    return FileExists(fallback) ? fallback : primary;
+}
+
+std::string ErrnoText(int error) {
+    return error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string();
+}
+
+// Loads a settings file for an update. A file that exists but cannot be read is not
+// overwritten, so lines we could not see are never lost.
+bool LoadForUpdate(IniFile& ini, const std::string& path) {
+    errno = 0;
+    if (IniLoad(ini, path) || !FileExists(path)) return true;
+    ConsoleLine("Error (settings file not written): " + path + ErrnoText(errno));
+    return false;
+}
+
+bool SaveOrReport(const IniFile& ini) {
+    errno = 0;
+    if (IniSave(ini)) return true;
+    ConsoleLine("Error (settings file not written): " + ini.Path + ErrnoText(errno));
+    return false;
+}
+
+// The read-only mark is the absence of every write permission bit.
+bool IsReadOnly(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && (info.st_mode & 0222) == 0;
+}
+void SetReadOnly(const std::string& path, bool readOnly) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return;
+    mode_t mode = info.st_mode & 07777;
+    chmod(path.c_str(), readOnly ? (mode & ~0222) : (mode | S_IWUSR));
+}
+
+void ReadKey(const IniFile& ini, const SettingKey& row) {
+    if (row.Number) {
+        long long keep = *row.Number / row.Scale;
+        int value = IniReadInt(ini, row.Section, row.Key, static_cast<int>(keep));
+        if (value < row.Lowest) value = static_cast<int>(keep);
+        *row.Number = static_cast<int>(
+            std::clamp<long long>(static_cast<long long>(value) * row.Scale, INT_MIN, INT_MAX));
+    } else if (row.Switch) {
+        *row.Switch = IniReadBool(ini, row.Section, row.Key, *row.Switch);
+    } else if (row.Flag) {
+        // A protocol is never switched under a running UCI dialogue: the two flags are
+        // never both set.
+        bool on = IniReadBool(ini, row.Section, row.Key, row.Flag->load());
+        if (!UciMode.load()) row.Flag->store(on);
+    } else if (row.Text == &PieceLetters) {
+        std::string letters = IniReadString(ini, row.Section, row.Key, PieceLetters);
+        if (letters.size() == 6) PieceLetters = UpperCase(letters);
+    } else {
+        *row.Text = IniReadString(ini, row.Section, row.Key, *row.Text);
+    }
+}
+
+void WriteKey(IniFile& ini, const SettingKey& row) {
+    if (row.Number)
+        IniWriteInt(ini, row.Section, row.Key, *row.Number / row.Scale);
+    else if (row.Switch)
+        IniWriteBool(ini, row.Section, row.Key, *row.Switch);
+    else if (row.Flag)
+        IniWriteBool(ini, row.Section, row.Key, row.Flag->load());
+    else if (row.Text == &PieceLetters)
+        IniWrite(ini, row.Section, row.Key, UpperCase(PieceLetters));
+    else
+        IniWrite(ini, row.Section, row.Key, *row.Text);
+}
+
+// The rules a value must follow once it is read, whether it came from the file or was kept.
+void PostProcessSettings() {
+    if (ProfileFileName.empty()) ProfileFileName = "profile";
+    if (MinMem < 1) MinMem = 1;
+    OutputFlags.Set = UpperCase(OutputFlags.Set);
+    Notation = UpperCase(Notation);
+    if (Notation != "SAN" && Notation != "LAN") Notation = "CN";
+    if (OutputFlags.Set != "USER") ApplyOutputPreset(OutputFlags.Set);
+    if (UpperCase(BookFileName) == "AUTO") {
+        BookFileName = FindBookFile("hbk");
+        UseBook = !BookFileName.empty();
+    }
+    if (Event.empty()) Event = "?";
+    if (Site.empty()) Site = "?";
+    if (Name.empty() || Name[0] == '?') Name = "unknown";
+    if (ResignCount == 1 || ResignCount == 2) ResignCount = 3;
+    if (ResignValue < 700) ResignValue = 700;
+}
+
+}  // namespace
+
+// ---- The program's folder --------------------------------------------------------------------
+
+bool SetProgramFolder(const std::string& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    fs::path absolute = fs::absolute(folder, ec);
+    if (ec || !fs::is_directory(absolute, ec)) return false;
+    std::string text = absolute.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    programFolder = text;
+    return chdir(programFolder.c_str()) == 0;
+}
+
+bool ResolveProgramFolder() {
+    if (const char* home = std::getenv("RAVENMOOR_HOME"); home && *home)
+        return SetProgramFolder(home);
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return !ec && SetProgramFolder(exe.parent_path().string());
+}
+
+const std::string& ProgramFolder() { return programFolder; }
+
+std::string InProgramFolder(const std::string& name) {
+    if (!name.empty() && name[0] == '/') return name;
+    return programFolder + "/" + name;
+}
+
+std::string SettingsFileName() { return InProgramFolder(ExecutableIniName()); }
+
+std::string FallbackSettingsFileName() {
+    return InProgramFolder(std::string(ProgramName) + ".ini");
+}
+
+std::string DefaultsSettingsFileName() { return InProgramFolder("defaults.ini"); }
+
+// ---- Presets ---------------------------------------------------------------------------------
+
+void ApplyOutputPreset(const std::string& preset) {
+    const OutputPreset* chosen = &OutputPresets[2];  // DEFAULT
+    for (const OutputPreset& p : OutputPresets)
+        if (preset == p.Set) chosen = &p;
+    OutputSelection& o = OutputFlags;
+    o.Set = chosen->Set;
+    o.PVMaxLength = 0;
+    o.OutputFromPly = 5;
+    Notation = chosen->Notation;
+    if (chosen->WhiteScore != Keep::Same) o.WhiteScore = chosen->WhiteScore == Keep::On;
+    o.MoveNr = chosen->MoveNr;
+    o.PV = chosen->PV;
+    o.Pondermove = chosen->Pondermove;
+    o.Mate = chosen->Mate;
+    o.Depth = chosen->Depth;
+    o.BestMove = chosen->BestMove;
+    o.LastMove = chosen->LastMove;
+    o.FailHL = chosen->FailHL;
+    o.SearchMove = chosen->SearchMove;
+    o.kNs = chosen->kNs;
+    o.UsedTime = chosen->UsedTime;
+    o.Nodes = chosen->Nodes;
+    o.TBHits = chosen->TBHits;
+}
+
+// ---- Reading and writing ---------------------------------------------------------------------
+
+void ResetSettings() {
+    Hash = 8;
+    PawnHash = 2;
+    TBPath.clear();
+    TBCacheSize = 1;
+    OfferDraw = false;
+    AcceptDraw = false;
+    CastelingAfterEdit = true;
+    MakeBeep = false;
+    XboardMode = false;
+    ProfileFileName = std::string(ProgramName) + ".cfg";
+    DefaultLevel = "SD 7";
+    MinMem = 2;
+    AutoKibitz = true;
+    FiftyMovesRule = 100;
+    feature_san = false;
+    OperatorTime = 0;
+    PieceLetters = "PNBRQK";
+    ResignValue = 700;
+    ResignCount = 3;
+    ResignInBlitz = false;
+    UseLogfile = true;
+    MaxLogNumber = 100;
+    AutoSavePGN = true;
+    AutoSaveList = true;
+    NextLogNumber = 1;
+    NextGameNumber = 1;
+    OutputFlags = BuiltInOutputFlags();
+    Notation = "SAN";
+    BookFileName = "medium.hbk";
+    UseBook = true;
+    BookLearning = 0;
+    WhiteBookMove.clear();
+    for (std::string& reply : BlackBookMoveOn) reply.clear();
+    Event = "?";
+    Site = "?";
+    Name = "opponent";
+    WithEval = false;
+}
+
+void ReadSettings(bool defaultsMode) {
+    std::string path = defaultsMode ? DefaultsSettingsFileName() : ExistingSettingsFileName();
+    IniFile ini;
+    errno = 0;
+    if (!IniLoad(ini, path) && FileExists(path))
+        ConsoleLine("Error (settings file not read): " + path + ErrnoText(errno));
+    // What a missing PGN key keeps: the people and the machine this program runs for.
+    Name = UserName();
+    Site = ComputerName();
+    for (const SettingKey& row : SettingKeys)
+        if (!(defaultsMode && row.NormalOnly)) ReadKey(ini, row);
+    PostProcessSettings();
+}
+
+bool WriteSettings(bool defaultsMode, bool allKeys) {
+    std::string path = defaultsMode ? DefaultsSettingsFileName() : SettingsFileName();
+    if (IsReadOnly(path)) SetReadOnly(path, false);
+    IniFile ini;
+    bool written = LoadForUpdate(ini, path);
+    if (written) {
+        if (defaultsMode) IniWrite(ini, "REMARK", "ATTENTION", "Please don't change this file!!!");
+        for (const SettingKey& row : SettingKeys)
+            if (allKeys || row.When == Written::Every) WriteKey(ini, row);
+        written = SaveOrReport(ini);
+    }
+    if (defaultsMode) SetReadOnly(path, true);
+    return written;
+}
+
+bool AdvanceLogNumber() {
+    long long next = NextLogNumber;
+    if (UseLogfile) ++next;
+    if (next > MaxLogNumber) next = 1;
+    IniFile ini;
+    std::string path = ExistingSettingsFileName();
+    if (!LoadForUpdate(ini, path)) return false;
+    IniWriteInt(ini, "LOG", "NextLogNumber", static_cast<int>(next));
+    return SaveOrReport(ini);
+}
+
+bool StoreGameNumber() {
+    IniFile ini;
+    std::string path = ExistingSettingsFileName();
+    if (!LoadForUpdate(ini, path)) return false;
+    IniWriteInt(ini, "LOG", "NextGameNumber", NextGameNumber);
+    return SaveOrReport(ini);
+}
+
+std::string FindBookFile(const std::string& extension) {
+    GuiLine("Automatic opening book search ...");
+    std::vector<fs::path> candidates;
+    std::error_code ec;
+    std::string suffix = "." + extension;
+    for (fs::directory_iterator it(fs::current_path(ec), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() >= suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+            it->is_regular_file(ec))
+            candidates.push_back(it->path());
+    }
+    std::sort(candidates.begin(), candidates.end());
+
+    std::string kept;
+    std::uintmax_t keptSize = 0;
+    fs::file_time_type keptTime{};
+    for (const fs::path& file : candidates) {
+        std::uintmax_t size = fs::file_size(file, ec);
+        if (ec) continue;
+        fs::file_time_type time = fs::last_write_time(file, ec);
+        std::string name = file.filename().string();
+        GuiLine("opening book \"" + name + "\" found (size: " + std::to_string(size) + ")");
+        if (kept.empty() || size > keptSize || (size == keptSize && time > keptTime)) {
+            kept = name;
+            keptSize = size;
+            keptTime = time;
+        }
+    }
+    if (kept.empty()) {
+        GuiLine("... no book file found!");
+        return "";
+    }
+    if (UseBook) GuiLine("opening book \"" + kept + "\" will be used");
+    return kept;
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The user's preferences of the settings file (memory sizes, tablebase path, logging, autosave,
+// thinking-line selections, book choice, first book moves, PGN header texts, resign and draw
+// behaviour), each a global named by its key in the file, and the program's folder in which
+// the settings file, the log and every other relative file name of the program live.
+//
+// All of it belongs to the main thread, except UseLogfile, which the reader thread reads once
+// when it starts (before any command can change it).
+
+#include <array>
+#include <string>
+
+// ---- The program's folder --------------------------------------------------------------------
+
+// RAVENMOOR_HOME when set (created when missing), else the folder of the executable; also made
+// the current folder. Returns false (and keeps the current folder) when it cannot be used.
+bool ResolveProgramFolder();
+// Uses `folder` as the program's folder (created when missing) and makes it current.
+bool SetProgramFolder(const std::string& folder);
+// The program's folder as an absolute path without a trailing "/".
+const std::string& ProgramFolder();
+// A file name of the program taken from its folder.
+std::string InProgramFolder(const std::string& name);
+// The settings file named after the executable ("ravenmoor.ini"), its fallback
+// ("Ravenmoor.ini") and the protected defaults file, all in the program's folder.
+std::string SettingsFileName();
+std::string FallbackSettingsFileName();
+std::string DefaultsSettingsFileName();
+
+// ---- [VARIOUS] -------------------------------------------------------------------------------
+
+extern int Hash;                 // transposition table, MB
+extern int PawnHash;             // pawn hash table, MB
+extern std::string TBPath;       // folder of the tablebase files
+extern int TBCacheSize;          // tablebase cache, MB
+extern bool OfferDraw;           // the engine may offer draws
+extern bool AcceptDraw;          // the engine may accept draw offers
+extern bool CastelingAfterEdit;  // after EDIT, castling rights follow from king and rook squares
+extern bool MakeBeep;            // a BEL after every engine move (text mode only)
+// `xboard` is the xboard flag of the interface mode itself (XboardMode, shell/channels.h) and
+// `Profile` the profile file name (ProfileFileName, eval/parameters.h).
+extern std::string DefaultLevel;  // time-control command applied at start-up: SD, ST or LEVEL
+extern int MinMem;                // free physical memory required after allocation, MB, >= 1
+extern bool AutoKibitz;           // send the thinking as kibitz/whisper on a chess server
+extern int FiftyMovesRule;        // fifty-move rule in half-moves (the file holds moves)
+extern bool feature_san;          // announce "feature san=1" to an xboard GUI
+extern int OperatorTime;          // hundredths of a second reserved per move for the operator
+extern std::string PieceLetters;  // letters of pawn, knight, bishop, rook, queen, king
+
+// ---- [RESIGN] --------------------------------------------------------------------------------
+
+extern int ResignValue;     // resign threshold in centipawns (the file holds pawns); 0 is off
+extern int ResignCount;     // engine moves in a row beyond the threshold before resigning
+extern bool ResignInBlitz;  // resigning allowed in blitz games
+
+// ---- [LOG] -----------------------------------------------------------------------------------
+
+extern bool UseLogfile;      // write the log file
+extern int MaxLogNumber;     // highest log number before the numbering starts again at 1
+extern bool AutoSavePGN;     // autosave finished games as PGN
+extern bool AutoSaveList;    // autosave finished games as move lists
+extern int NextLogNumber;    // number of this run's log file
+extern int NextGameNumber;   // number of the next saved game
+
+// ---- [OUTPUT] --------------------------------------------------------------------------------
+
+// The thinking-line selections, each named by its key.
+struct OutputSelection {
+    std::string Set;    // preset: DEFAULT, WINBOARD, ALL, NONE or USER
+    int OutputFromPly;  // first depth that prints thinking lines
+    int PVMaxLength;    // moves of the principal variation shown; 0 is all
+    bool WhiteScore;    // scores from White's view instead of the engine's
+    bool MoveNr;
+    bool Pondermove;
+    bool PV;
+    bool Mate;
+    bool Depth;
+    bool BestMove;
+    bool LastMove;
+    bool FailHL;
+    bool kNs;
+    bool UsedTime;
+    bool Nodes;
+    bool TBHits;
+    bool SearchMove;
+};
+extern OutputSelection OutputFlags;
+extern std::string Notation;  // notation of moves in output: "SAN", "LAN" or "CN"
+
+// Applies a thinking-line preset ("ALL", "NONE", "DEFAULT", "WINBOARD"; any other name acts as
+// "DEFAULT"): sets Set to its name, PVMaxLength 0, OutputFromPly 5, Notation and the switches.
+void ApplyOutputPreset(const std::string& preset);
+
+// ---- [BOOK], [OPENING], [PGN] ----------------------------------------------------------------
+
+extern std::string BookFileName;  // opening book file; "AUTO" searches the folder at start-up
+extern bool UseBook;              // use the opening book
+extern int BookLearning;          // book learning level, 0 is off
+
+extern std::string WhiteBookMove;  // the engine's first move as White instead of the book
+// White's first moves the engine has a fixed reply to, in file order; the keys are
+// "BlackBookMoveOn_" + the move.
+constexpr int BlackBookMoveCount = 20;
+constexpr std::array<const char*, BlackBookMoveCount> BlackBookFirstMoves = {
+    "a3", "b3", "c3", "d3", "e3", "f3", "g3", "h3", "a4", "b4",
+    "c4", "d4", "e4", "f4", "g4", "h4", "Na3", "Nc3", "Nf3", "Nh3"};
+extern std::array<std::string, BlackBookMoveCount> BlackBookMoveOn;  // replies, same order
+
+extern std::string Event;  // PGN Event tag
+extern std::string Site;   // PGN Site tag
+extern std::string Name;   // the opponent's name (NAME changes it)
+extern bool WithEval;      // write evaluations into saved PGN games
+
+// ---- Reading and writing ---------------------------------------------------------------------
+
+// Every setting back to its built-in value (the xboard flag and the profile name included).
+void ResetSettings();
+// Reads the program settings file (its fallback when it does not exist), or in defaults mode
+// the defaults file without TBPath, NextLogNumber and NextGameNumber. Missing keys and values
+// that are not whole numbers keep the value in force.
+void ReadSettings(bool defaultsMode);
+// Writes the program settings file (SAVE INI: all keys off; SAVE INI ALL: on) or the defaults
+// file (SAVE DEFAULTS), replacing keys in place. On failure one error line naming the file and
+// false; the program goes on.
+bool WriteSettings(bool defaultsMode, bool allKeys);
+// Stores the number of the next run's log file; the held NextLogNumber stays the one in use.
+bool AdvanceLogNumber();
+// Stores the held NextGameNumber.
+bool StoreGameNumber();
+// Looks for the largest "*.<extension>" file in the current folder and reports on the GUI
+// channel; the file name, or empty when none was found.
+std::string FindBookFile(const std::string& extension);

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "eval/parameters.h"
+#include "shell/channels.h"
+#include "shell/ini_file.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Each test works in a fresh program folder with the built-in settings.
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("rm_settings_" + std::to_string(getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        ASSERT_TRUE(SetProgramFolder(folder.string()));
+        ResetSettings();
+        XboardMode = false;
+        UciMode = false;
+    }
+    void TearDown() override {
+        XboardMode = false;
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+        if (fs::exists(DefaultsSettingsFileName()))
+            fs::permissions(DefaultsSettingsFileName(), fs::perms::owner_write,
+                            fs::perm_options::add);
+        fs::remove_all(folder);
+    }
+    static void WriteFile(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static std::string Key(const std::string& path, const std::string& section,
+                           const std::string& key) {
+        IniFile ini;
+        IniLoad(ini, path);
+        return IniReadString(ini, section, key, "<missing>");
+    }
+    fs::path folder;
+};
+
+TEST_F(Settings, NoFileGivesBuiltInValuesAndSaveWritesCommonKeysOnly) {
+    ReadSettings(false);
+    EXPECT_EQ(ResignValue, 700);
+    EXPECT_EQ(FiftyMovesRule, 100);
+    EXPECT_EQ(Hash, 8);
+    EXPECT_EQ(Notation, "CN");  // the built-in DEFAULT preset chooses coordinate notation
+    EXPECT_EQ(Name, UserName().empty() ? "unknown" : UserName());
+
+    ASSERT_TRUE(WriteSettings(false, false));
+    std::string path = SettingsFileName();
+    EXPECT_EQ(Key(path, "RESIGN", "ResignValue"), "7");
+    EXPECT_EQ(Key(path, "VARIOUS", "MinMem"), "<missing>");
+    EXPECT_EQ(Key(path, "LOG", "NextLogNumber"), "<missing>");
+    EXPECT_EQ(Key(path, "REMARK", "ATTENTION"), "<missing>");
+
+    ASSERT_TRUE(WriteSettings(false, true));
+    EXPECT_EQ(Key(path, "VARIOUS", "MinMem"), "2");
+    EXPECT_EQ(Key(path, "LOG", "NextLogNumber"), "1");
+    EXPECT_EQ(Key(path, "VARIOUS", "FiftyMovesRule"), "50");
+    EXPECT_EQ(Key(path, "VARIOUS", "PieceLetters"), "PNBRQK");
+}
+
+TEST_F(Settings, NewFileHasTheKeysInTableOrder) {
+    ASSERT_TRUE(WriteSettings(false, true));
+    std::string text = ReadFile(SettingsFileName());
+    const char* inOrder[] = {"[VARIOUS]",      "Hash=8",         "TBPath=",
+                             "xboard=0",       "Profile=Ravenmoor.cfg",
+                             "DefaultLevel=SD 7", "PieceLetters=", "[RESIGN]",
+                             "ResignInBlitz=0", "[LOG]",         "NextGameNumber=1",
+                             "[OUTPUT]",       "Set=DEFAULT",    "SearchMove=0",
+                             "[BOOK]",         "BookFileName=medium.hbk", "[OPENING]",
+                             "WhiteBookMove=", "BlackBookMoveOn_a3=", "BlackBookMoveOn_Nh3=",
+                             "[PGN]",          "Event=?",        "WithEval=0"};
+    size_t at = 0;
+    for (const char* piece : inOrder) {
+        size_t found = text.find(piece, at);
+        ASSERT_NE(found, std::string::npos) << piece << " missing or out of order";
+        at = found;
+    }
+}
+
+TEST_F(Settings, ValuesAreConvertedAndCheckedWhenRead) {
+    WriteFile(SettingsFileName(),
+              "; my comment\n[VARIOUS]\nHash=-5\nPawnHash=0\nFiftyMovesRule=40\n"
+              "PieceLetters=bsltdk\nMinMem=0\nProfile=\nxboard=1\nTBPath=/tb\n"
+              "[RESIGN]\nResignValue=3\nResignCount=2\n"
+              "[LOG]\nNextLogNumber=7\nMaxLogNumber=x\n"
+              "[OUTPUT]\nSet=user\nNotation=san\nNodes=5\n"
+              "[PGN]\nEvent=\nName=?me\nSite=club\n");
+    ReadSettings(false);
+    EXPECT_EQ(Hash, 8);      // a negative size keeps the value in force
+    EXPECT_EQ(PawnHash, 2);
+    EXPECT_EQ(FiftyMovesRule, 80);
+    EXPECT_EQ(PieceLetters, "BSLTDK");
+    EXPECT_EQ(MinMem, 1);
+    EXPECT_EQ(ProfileFileName, "profile");
+    EXPECT_TRUE(XboardMode.load());
+    EXPECT_EQ(TBPath, "/tb");
+    EXPECT_EQ(ResignValue, 700);
+    EXPECT_EQ(ResignCount, 3);
+    EXPECT_EQ(NextLogNumber, 7);
+    EXPECT_EQ(MaxLogNumber, 100);
+    EXPECT_EQ(OutputFlags.Set, "USER");
+    EXPECT_EQ(Notation, "SAN");
+    EXPECT_TRUE(OutputFlags.Nodes);
+    EXPECT_EQ(Event, "?");
+    EXPECT_EQ(Name, "unknown");
+    EXPECT_EQ(Site, "club");
+
+    ASSERT_TRUE(WriteSettings(false, true));
+    std::string text = ReadFile(SettingsFileName());
+    EXPECT_EQ(text.rfind("; my comment\n", 0), 0u);  // other lines stay where they were
+    EXPECT_EQ(Key(SettingsFileName(), "VARIOUS", "FiftyMovesRule"), "40");
+    EXPECT_EQ(Key(SettingsFileName(), "RESIGN", "ResignValue"), "7");
+    EXPECT_EQ(Key(SettingsFileName(), "VARIOUS", "xboard"), "1");
+}
+
+TEST_F(Settings, EdgeValuesOfSingleKeys) {
+    struct Case {
+        const char* Line;   // [VARIOUS]/[RESIGN]/[OUTPUT] lines
+        const char* What;
+        std::string Expected;
+    };
+    const Case cases[] = {
+        {"[VARIOUS]\nPieceLetters=PNBRQKXY\n", "letters", "PNBRQK"},
+        {"[RESIGN]\nResignCount=0\n", "count", "0"},
+        {"[RESIGN]\nResignCount=1\n", "count", "3"},
+        {"[RESIGN]\nResignValue=9\n", "resign", "900"},
+        {"[RESIGN]\nResignValue=99999999\n", "resign", "2147483647"},
+        {"[OUTPUT]\nSet=USER\nNotation=xyz\n", "notation", "CN"},
+        {"[OUTPUT]\nSet=USER\nNotation=lan\n", "notation", "LAN"},
+        {"[OUTPUT]\nSet=whatever\nNotation=SAN\n", "notation", "CN"},
+        {"[VARIOUS]\nHash=0\n", "hash", "0"},
+        {"[VARIOUS]\nHash=12abc\n", "hash", "8"},
+    };
+    for (const Case& c : cases) {
+        ResetSettings();
+        WriteFile(SettingsFileName(), c.Line);
+        ReadSettings(false);
+        std::string what = c.What;
+        std::string got = what == "letters"    ? PieceLetters
+                          : what == "count"    ? std::to_string(ResignCount)
+                          : what == "resign"   ? std::to_string(ResignValue)
+                          : what == "notation" ? Notation
+                                               : std::to_string(Hash);
+        EXPECT_EQ(got, c.Expected) << c.Line;
+    }
+}
+
+TEST_F(Settings, PresetOverwritesSwitchesUnlessUser) {
+    WriteFile(SettingsFileName(), "[OUTPUT]\nSet=USER\nNodes=1\nPV=0\nOutputFromPly=9\n");
+    ReadSettings(false);
+    EXPECT_TRUE(OutputFlags.Nodes);
+    EXPECT_FALSE(OutputFlags.PV);
+    EXPECT_EQ(OutputFlags.OutputFromPly, 9);
+
+    WriteFile(SettingsFileName(),
+              "[OUTPUT]\nSet=winboard\nNodes=1\nPV=0\nOutputFromPly=9\nWhiteScore=1\n");
+    ReadSettings(false);
+    EXPECT_EQ(OutputFlags.Set, "WINBOARD");
+    EXPECT_FALSE(OutputFlags.Nodes);
+    EXPECT_TRUE(OutputFlags.PV);
+    EXPECT_TRUE(OutputFlags.kNs);
+    EXPECT_FALSE(OutputFlags.WhiteScore);
+    EXPECT_EQ(OutputFlags.OutputFromPly, 5);
+    EXPECT_EQ(Notation, "SAN");
+
+    OutputFlags.WhiteScore = true;
+    ApplyOutputPreset("NONE");  // NONE and ALL keep the score view
+    EXPECT_TRUE(OutputFlags.WhiteScore);
+    EXPECT_FALSE(OutputFlags.PV);
+    EXPECT_EQ(Notation, "CN");
+    ApplyOutputPreset("ALL");
+    EXPECT_TRUE(OutputFlags.Nodes && OutputFlags.SearchMove && OutputFlags.BestMove);
+    EXPECT_EQ(Notation, "SAN");
+}
+
+TEST_F(Settings, FallbackFileIsReadButSavesGoToTheExecutableName) {
+    WriteFile(FallbackSettingsFileName(), "[VARIOUS]\nHash=32\n");
+    ReadSettings(false);
+    EXPECT_EQ(Hash, 32);
+    ASSERT_TRUE(AdvanceLogNumber());  // the log number follows the file that was read
+    EXPECT_EQ(Key(FallbackSettingsFileName(), "LOG", "NextLogNumber"), "2");
+    EXPECT_FALSE(fs::exists(SettingsFileName()));
+    ASSERT_TRUE(WriteSettings(false, false));
+    EXPECT_EQ(Key(SettingsFileName(), "VARIOUS", "Hash"), "32");
+}
+
+TEST_F(Settings, LogNumberWrapsAndGameNumberIsStored) {
+    NextLogNumber = 100;
+    MaxLogNumber = 100;
+    ASSERT_TRUE(AdvanceLogNumber());
+    EXPECT_EQ(NextLogNumber, 100);  // the number in use stays
+    EXPECT_EQ(Key(SettingsFileName(), "LOG", "NextLogNumber"), "1");
+    NextLogNumber = 5;
+    UseLogfile = false;
+    ASSERT_TRUE(AdvanceLogNumber());
+    EXPECT_EQ(Key(SettingsFileName(), "LOG", "NextLogNumber"), "5");
+    NextGameNumber = 42;
+    ASSERT_TRUE(StoreGameNumber());
+    EXPECT_EQ(Key(SettingsFileName(), "LOG", "NextGameNumber"), "42");
+}
+
+TEST_F(Settings, DefaultsFileStaysReadOnlyAndSkipsRunCounters) {
+    Hash = 64;
+    ASSERT_TRUE(WriteSettings(true, true));
+    std::string path = DefaultsSettingsFileName();
+    EXPECT_EQ(ReadFile(path).rfind("[REMARK]\nATTENTION=Please don't change this file!!!\n", 0),
+              0u);
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0222, 0u);
+
+    Hash = 128;
+    ASSERT_TRUE(WriteSettings(true, true));  // a read-only defaults file is still overwritten
+    EXPECT_EQ(Key(path, "VARIOUS", "Hash"), "128");
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0222, 0u);
+
+    TBPath = "/mine";
+    NextLogNumber = 9;
+    NextGameNumber = 4;
+    Hash = 1;
+    ReadSettings(true);
+    EXPECT_EQ(Hash, 128);
+    EXPECT_EQ(TBPath, "/mine");
+    EXPECT_EQ(NextLogNumber, 9);
+    EXPECT_EQ(NextGameNumber, 4);
+}
+
+TEST_F(Settings, AutomaticBookSearchKeepsTheLargestFile) {
+    WriteFile(InProgramFolder("small.hbk"), std::string(10, 'x'));
+    WriteFile(InProgramFolder("large.hbk"), std::string(20, 'x'));
+    WriteFile(InProgramFolder("other.txt"), std::string(50, 'x'));
+    WriteFile(SettingsFileName(), "[BOOK]\nBookFileName=auto\nUseBook=0\n");
+    ReadSettings(false);
+    EXPECT_EQ(BookFileName, "large.hbk");
+    EXPECT_TRUE(UseBook);
+    ASSERT_TRUE(WriteSettings(false, false));
+    EXPECT_EQ(Key(SettingsFileName(), "BOOK", "BookFileName"), "large.hbk");
+
+    fs::remove(InProgramFolder("small.hbk"));
+    fs::remove(InProgramFolder("large.hbk"));
+    EXPECT_EQ(FindBookFile("hbk"), "");
+}
+
+TEST_F(Settings, DamagedOrUnusableFilesNeverStopTheProgram) {
+    std::string junk;
+    for (int i = 0; i < 5000; ++i) junk += static_cast<char>((i * 37) % 256);
+    WriteFile(SettingsFileName(), junk + "\n[VARIOUS\nHash\n=5\n[]\n");
+    ReadSettings(false);
+    EXPECT_EQ(Hash, 8);
+
+    // A folder where the settings file should be can be neither read nor written, even by root.
+    fs::remove(SettingsFileName());
+    fs::create_directory(SettingsFileName());
+    ReadSettings(false);
+    EXPECT_EQ(Hash, 8);
+    EXPECT_FALSE(WriteSettings(false, false));
+    EXPECT_FALSE(AdvanceLogNumber());
+    EXPECT_TRUE(fs::is_directory(SettingsFileName()));
+
+    if (geteuid() != 0) {  // permissions do not bind root
+        fs::remove(SettingsFileName());
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_FALSE(WriteSettings(false, true));
+        EXPECT_FALSE(StoreGameNumber());
+    }
+}
+
+}  // namespace
