@@ -1,0 +1,49 @@
+#include "eval/pawn_hash.h"
+
+namespace {
+
+constexpr HashKey EmptyKey = ~HashKey{0};  // no PawnKey has its top bit set
+constexpr std::uint8_t EmptyPly = 255;
+
+}  // namespace
+
+tPawnHashArray PawnHashTable;  // sized by the hash-table allocation at start-up
+std::uint8_t HashAge = 0;      // 0..255; written by the search drivers
+std::uint64_t PawnHashHits = 0;
+std::uint64_t PawnHashStores = 0;
+
+void AllocatePawnHash(std::size_t entries) {
+    PawnHashTable.assign(entries > 0 ? entries : 1, PawnHashEntry{});
+    ClearPawnHash();
+}
+
+void ClearPawnHash() {
+    for (PawnHashEntry& entry : PawnHashTable) {
+        entry.Key = EmptyKey;
+        entry.Score = 0;
+        entry.Age = 0;
+        entry.Ply = EmptyPly;
+        entry.Unused = 0;
+    }
+}
+
+bool ProbePawnHash(HashKey key, int& score) {
+    if (PawnHashTable.empty()) return false;
+    const PawnHashEntry& entry = PawnHashTable[key % PawnHashTable.size()];
+    if (entry.Key != key || entry.Age != HashAge) return false;
+    score = entry.Score;
+    ++PawnHashHits;
+    return true;
+}
+
+void StorePawnHash(HashKey key, int score, int ply) {
+    if (PawnHashTable.empty()) return;
+    PawnHashEntry& entry = PawnHashTable[key % PawnHashTable.size()];
+    const bool replace = entry.Key != key || entry.Age != HashAge || entry.Ply > ply;
+    if (!replace) return;
+    entry.Key = key;
+    entry.Score = static_cast<std::int16_t>(score);
+    entry.Age = HashAge;
+    entry.Ply = static_cast<std::uint8_t>(ply);
+    ++PawnHashStores;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The pawn hash: a cache of the pawn score (the part of the evaluation that depends only on the
+// pawns, the kings and the side to move), keyed by PawnKey. Pawn structures change far less
+// often than the rest of the position, so most evaluations find their pawn score here.
+//
+// The age byte HashAge is shared with the transposition table: the search drivers set it at the
+// start of every search, and a pawn entry of an older search no longer counts as a hit.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "board/position.h"
+
+// One cached pawn score. Sixteen bytes: the key first, so an entry never straddles two cache
+// lines; the rest of the last eight bytes is unused.
+struct PawnHashEntry {
+    HashKey Key;         // PawnKey of the position; all ones in an empty entry
+    std::int16_t Score;  // pawn score from White's point of view
+    std::uint8_t Age;    // HashAge when stored; 0 in an empty entry
+    std::uint8_t Ply;    // Ply when stored (low 8 bits); 255 in an empty entry
+    std::uint32_t Unused;
+};
+static_assert(sizeof(PawnHashEntry) == 16);
+
+using tPawnHashArray = std::vector<PawnHashEntry>;
+
+extern tPawnHashArray PawnHashTable;  // the entries; the slot of a key is key mod size
+extern std::uint8_t HashAge;          // generation of the current search, set by the drivers
+extern std::uint64_t PawnHashHits;    // probes that found their pawn score (search statistics)
+extern std::uint64_t PawnHashStores;  // entries written (search statistics)
+
+// Resizes the table to `entries` entries (at least 1) and clears it; the old contents are lost.
+void AllocatePawnHash(std::size_t entries);
+// Empties every entry. The statistics counters belong to the search and are left alone.
+void ClearPawnHash();
+// Number of entries of the table.
+inline std::size_t PawnHashEntries() { return PawnHashTable.size(); }
+
+// Looks up the pawn score of `key`. A hit needs the same key and the current age; it counts in
+// PawnHashHits.
+bool ProbePawnHash(HashKey key, int& score);
+// Stores a pawn score for `key` found at `ply`. The slot is kept only when it already holds
+// this key from this search at the same or a shallower ply, which stays useful longer.
+void StorePawnHash(HashKey key, int score, int ply);
