@@ -1,6 +1,12 @@
 #include "shell/channels.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "shell/settings.h"
+#include "shell/text.h"
 
 std::atomic<bool> QuitFlag{false};
 std::atomic<bool> XboardMode{false};
@@ -10,21 +16,46 @@ std::mutex LogMutex;
 
 namespace {
 
-std::FILE* logFile = nullptr;
+std::FILE* logFile = nullptr;  // written under LogMutex; opened and closed by the main thread
 
-std::string WithoutControlChars(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text)
-        if (c > 31) out.push_back(static_cast<char>(c));
-    return out;
+// A GUI reads a pipe line by line as the bytes arrive, so in xboard and UCI mode every
+// character is flushed at once and the line ends with a single line feed.
+void WriteProtocolLine(const std::string& text) {
+    for (char c : text) {
+        std::fputc(c, stdout);
+        std::fflush(stdout);
+    }
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void WriteLog(const std::string& text, bool lineEnd) {
+    std::lock_guard<std::mutex> lock(LogMutex);
+    if (!logFile) return;
+    std::fwrite(text.data(), 1, text.size(), logFile);
+    if (lineEnd) std::fputc('\n', logFile);
+    std::fflush(logFile);
 }
 
 }  // namespace
 
-bool LogIsOpen() { return logFile != nullptr; }
+bool LogIsOpen() {
+    std::lock_guard<std::mutex> lock(LogMutex);
+    return logFile != nullptr;
+}
 
-void OpenLog() {}
+std::string LogFileName() { return "log/log" + IntToStrZero(5, NextLogNumber) + ".txt"; }
+
+void OpenLog() {
+    // The log lives in the program's folder, which also becomes the current folder.
+    if (chdir(ProgramFolder().c_str()) != 0) return;
+    std::error_code ec;
+    std::filesystem::create_directory("log", ec);
+    std::FILE* file = std::fopen(LogFileName().c_str(), "w");
+    std::lock_guard<std::mutex> lock(LogMutex);
+    if (logFile) std::fclose(logFile);
+    logFile = file;
+}
 
 void CloseLog() {
     std::lock_guard<std::mutex> lock(LogMutex);
@@ -32,36 +63,49 @@ void CloseLog() {
     logFile = nullptr;
 }
 
-void LogLine(const std::string& text) {
-    std::lock_guard<std::mutex> lock(LogMutex);
-    if (!logFile) return;
-    std::fputs(text.c_str(), logFile);
-    std::fputc('\n', logFile);
-    std::fflush(logFile);
-}
+void LogLine(const std::string& text) { WriteLog(text, true); }
 
 void ConsoleLine(const std::string& text) {
     if (TextMode() && OutputEnabled) {
-        std::fputs(text.c_str(), stdout);
+        std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
     }
-    LogLine(text);
+    if (UseLogfile) WriteLog(text, true);
 }
 
 void GuiLine(const std::string& text) {
-    std::string clean = WithoutControlChars(text);
-    if (OutputEnabled) {
-        std::fputs(clean.c_str(), stdout);
+    std::string clean = StripControlChars(text);
+    if (!OutputEnabled) return;
+    if (TextMode()) {
+        std::fwrite(clean.data(), 1, clean.size(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
-        LogLine(">" + clean);
+    } else {
+        WriteProtocolLine(clean);
     }
+    if (UseLogfile) WriteLog(">" + clean, true);
 }
 
 void PartialLine(const std::string& text) {
-    std::string clean = WithoutControlChars(text);
+    std::string clean = StripControlChars(text);
     if (clean.empty() || !OutputEnabled) return;
-    std::fputs(clean.c_str(), stdout);
+    std::fwrite(clean.data(), 1, clean.size(), stdout);
     std::fflush(stdout);
+    if (UseLogfile) WriteLog(clean, false);
+}
+
+void Beep(int count) {
+    // A GUI would take a BEL for the start of its next protocol line.
+    if (!TextMode() || !OutputEnabled || count <= 0) return;
+    for (int i = 0; i < count; ++i) std::fputc('\a', stdout);
+    std::fflush(stdout);
+}
+
+void EndProgram() {
+    std::fflush(stdout);
+    CloseLog();
+    // The reader thread may be blocked in a read of standard input; ending the process at once
+    // neither waits for it nor lets it run while global state is being torn down.
+    std::_Exit(0);
 }

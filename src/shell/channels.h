@@ -24,9 +24,19 @@ void GuiLine(const std::string& text);
 // Text without a line end.
 void PartialLine(const std::string& text);
 
-// The log file "log/logNNNNN.txt" in the program's folder.
+// Writes BEL characters straight to standard output, in text mode only.
+void Beep(int count);
+
+// The log file "log/logNNNNN.txt" (NNNNN = NextLogNumber, at least five digits) in the
+// program's folder, which opening the log makes the current folder. A log that cannot be
+// created stays closed and nothing is logged.
 bool LogIsOpen();
+std::string LogFileName();
 void OpenLog();
 void CloseLog();
-// Writes one line to the log under the lock when the log is open (used by the reader thread).
+// Writes one line to the log under the lock when the log is open, whatever UseLogfile says
+// (the reader thread's input lines and the log's first line).
 void LogLine(const std::string& text);
+
+// Flushes the output, closes the log and ends the process with exit code 0.
+[[noreturn]] void EndProgram();

@@ -1,0 +1,101 @@
+#include "shell/reader.h"
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+#include <unistd.h>
+
+#include "shell/channels.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+CommandMailboxState CommandMailbox;
+std::atomic<bool> EndOfInput{false};
+
+namespace {
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The reader thread. Its body reads until the program ends or the input does; the process
+// never waits for it, since it may be blocked in a read when the program ends.
+class TInterfaceThread {
+public:
+    explicit TInterfaceThread(int fd) : input_(fd) {}
+    void Start() { std::thread([this] { Execute(); }).detach(); }
+
+private:
+    void Execute() {
+        std::string line;
+        while (!QuitFlag.load()) {
+            bool more = input_.Next(line, XboardMode.load());
+            std::string clean = StripControlChars(line);
+            if (!clean.empty() && !QuitFlag.load()) Post(clean);
+            while (CommandWaiting()) SleepMs(1);
+            SleepMs(1);
+            if (!more) {
+                EndOfInput.store(true, std::memory_order_release);
+                return;
+            }
+        }
+    }
+
+    void Post(const std::string& line) {
+        CommandMailbox.Line = line;
+        CommandMailbox.Waiting.store(true, std::memory_order_release);
+        LogLine((XboardMode.load() ? "from GUI: " : "from input: ") + line);
+    }
+
+    InputLineSplitter input_;
+};
+
+}  // namespace
+
+bool InputLineSplitter::NextByte(unsigned char& byte) {
+    while (start_ == end_) {
+        if (ended_) return false;
+        ssize_t got = read(fd_, buffer_, sizeof buffer_);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ended_ = true;
+            return false;
+        }
+        start_ = 0;
+        end_ = static_cast<size_t>(got);
+    }
+    byte = static_cast<unsigned char>(buffer_[start_++]);
+    return true;
+}
+
+bool InputLineSplitter::Next(std::string& line, bool characterMode) {
+    line.clear();
+    unsigned char byte = 0;
+    bool any = false;
+    while (NextByte(byte)) {
+        any = true;
+        if (byte == '\n' || (characterMode && byte == '\r')) {
+            if (!characterMode || !line.empty()) return true;
+            continue;  // empty lines and the LF of a CR LF pair
+        }
+        if (characterMode && byte < 32) continue;
+        if (line.size() < MaxLineLength) line.push_back(static_cast<char>(byte));
+    }
+    // The input ended: a last line without a line end still counts.
+    return any && !line.empty();
+}
+
+void StartReader(int inputFd) {
+    // Opened here rather than on the new thread, so that the log exists (and the lines the
+    // main thread writes next are in it) before start-up goes on.
+    if (UseLogfile && !LogIsOpen()) OpenLog();
+    LogLine(XboardMode.load() ? "xboard-Mode" : "No xboard-Mode");
+    static TInterfaceThread* reader = new TInterfaceThread(inputFd);  // lives as long as the process
+    reader->Start();
+}
+
+std::string TakeCommand() {
+    if (!CommandWaiting()) return "";
+    std::string line = std::move(CommandMailbox.Line);
+    CommandMailbox.Line.clear();
+    CommandMailbox.Waiting.store(false, std::memory_order_release);
+    return line;
+}

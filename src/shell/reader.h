@@ -1,0 +1,53 @@
+#pragma once
+// The input reader thread and the one-line command mailbox. The reader does nothing but read
+// standard input, clean each line, log it and leave it in the mailbox; the main loop and,
+// while thinking, the search take lines out. The reader never overwrites a waiting line: it
+// waits until the line has been taken.
+//
+// The mailbox flag is stored with release order after the line is written and loaded with
+// acquire order before the line is read, so a line is always complete when the flag is seen.
+
+#include <atomic>
+#include <string>
+
+struct CommandMailboxState {
+    std::string Line;            // the cleaned input line (no codes 0 to 31)
+    std::atomic<bool> Waiting;   // set while Line waits to be taken
+};
+extern CommandMailboxState CommandMailbox;
+
+// Set by the reader once standard input has ended (or failed) and its last line was taken:
+// the main loop then carries out QUIT, so every line read before the end is handled first.
+extern std::atomic<bool> EndOfInput;
+
+// Opens the log when UseLogfile is set, writes its first line, and starts the reader thread
+// on `inputFd` (standard input unless a test says otherwise).
+void StartReader(int inputFd = 0);
+// Whether a line waits, without taking it.
+inline bool CommandWaiting() { return CommandMailbox.Waiting.load(std::memory_order_acquire); }
+// Takes the waiting line (emptying the mailbox), or returns empty text.
+std::string TakeCommand();
+
+// Splits a byte stream into input lines the way the dialogue expects. Used by the reader
+// thread; kept apart so the splitting rules can be tested on a pipe.
+class InputLineSplitter {
+public:
+    // Lines longer than this keep their first MaxLineLength characters; the rest is dropped,
+    // so endless input without a line end cannot exhaust memory.
+    static constexpr size_t MaxLineLength = 65536;
+
+    explicit InputLineSplitter(int fd) : fd_(fd) {}
+    // Reads the next line into `line`. Character mode (xboard) ends a line at LF or CR once at
+    // least one character is collected, so empty lines and CR LF pairs give no extra line;
+    // line mode ends it at LF only. Control characters are kept here. False at the end of the
+    // input or on a read error when nothing was collected.
+    bool Next(std::string& line, bool characterMode);
+
+private:
+    bool NextByte(unsigned char& byte);
+
+    int fd_;
+    char buffer_[4096];
+    size_t start_ = 0, end_ = 0;
+    bool ended_ = false;
+};
