@@ -11,6 +11,7 @@
 #include "board/notation.h"
 #include "eval/parameters.h"
 #include "shell/channels.h"
+#include "shell/settings.h"
 #include "shell/text.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -32,9 +33,8 @@ constexpr std::array<int, 120> MakeRightsOfSquare() {
 }
 constexpr std::array<int, 120> RightsOfSquare = MakeRightsOfSquare();
 
-// TODO(shell, frontend): read the INI setting FiftyMovesRule (half-moves) and ComputerSide
-// once the settings and the interpreter state exist; until then the defaults stand here.
-constexpr int DefaultFiftyMovesRule = 100;
+// TODO(frontend): read ComputerSide (frontend/game_state.h) once the board tests link the
+// interpreter; until then the engine is taken to play Black, the side a new game gives it.
 constexpr int DefaultComputerSide = Black;
 
 }  // namespace
@@ -265,7 +265,7 @@ int RepetitionCount(int ply) {
 
 int RuleDraw(int side, int limit) {
     bool draw = false;
-    if (FiftyCount[HistoryLength + Ply] > DefaultFiftyMovesRule && !InCheck(-side))
+    if (FiftyCount[HistoryLength + Ply] > FiftyMovesRule && !InCheck(-side))
         draw = true;
     else if (RepetitionCount(Ply) >= limit)
         draw = true;

@@ -80,8 +80,8 @@ struct Generator {
 
 // A piece of the opponent that may be captured (not its king, not the border, not own).
 inline bool Capturable(PieceCode code, int side) {
-    int signedCode = code * side;
-    return signedCode < 0 && signedCode != -King;
+    const int signedCode = code * side;  // -1..-5 for a capturable piece; the border is 100
+    return signedCode < 0 && signedCode > -King;
 }
 
 void GeneratePawnMoves(Generator& gen, Square s, bool full) {

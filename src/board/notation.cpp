@@ -1,10 +1,243 @@
-// Move texts in the three notations, parsing typed moves, and the user-move routine.
+// Move texts in the three notations, parsing typed moves, and the user-move routine through
+// which every game move of the user or a GUI is played.
 
 #include "board/notation.h"
+
+#include <cstring>
+
+#include "board/board_display.h"
+#include "board/fen.h"
+#include "board/game_end.h"
+#include "shell/channels.h"
+#include "shell/program.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+// ---------------------------------------------------------------------------------------------
+// State
 
 std::array<MoveTexts, MoveListSize> MoveTextTable;
 int LastMoveTextIndex = -1;
 bool EchoFlag = false;
 bool Pondering = false;
 
-bool UserMove(const std::string&) { return false; }
+// ---------------------------------------------------------------------------------------------
+// Private helpers
+
+namespace {
+
+template <std::size_t N>
+void CopyText(char (&target)[N], const std::string& text) {
+    const std::size_t length = text.size() < N - 1 ? text.size() : N - 1;
+    std::memcpy(target, text.data(), length);
+    target[length] = '\0';
+}
+
+// File letter, rank digit or both that tell this move apart from other moves of the same
+// piece kind to the same square.
+std::string Disambiguation(int index) {
+    const Move& m = MoveList[index];
+    int others = 0, sameFile = 0, sameRank = 0;
+    for (int i = ListStart[Ply]; i < ListStart[Ply + 1]; ++i) {
+        const Move& o = MoveList[i];
+        if (i == index || o.To != m.To || Board[o.From] != Board[m.From]) continue;
+        ++others;
+        if (FileOf(o.From) == FileOf(m.From)) ++sameFile;
+        if (RankOf(o.From) == RankOf(m.From)) ++sameRank;
+    }
+    const std::string from = SquareName(m.From);
+    if (others == 0) return "";
+    if (sameFile == 0) return from.substr(0, 1);
+    if (sameRank == 0) return from.substr(1, 1);
+    return from;
+}
+
+// "+" for a check, "#" for a mate, "" otherwise.
+std::string CheckMark(int index) {
+    MakeMove(index);
+    std::string mark;
+    if (InCheck(SideToMove)) {
+        GenerateMoves(1);
+        RemoveIllegalMoves(Ply);
+        mark = ListStart[Ply + 1] == ListStart[Ply] ? "#" : "+";
+    }
+    TakeBack(index);
+    return mark;
+}
+
+void BuildTexts(int index) {
+    const Move& m = MoveList[index];
+    const int kind = KindOf(Board[m.From]);
+    const std::string to = SquareName(m.To), from = SquareName(m.From);
+    const bool capture = m.Captured != 0;
+    std::string san, lan;
+    if (m.Castle != 0) {
+        san = lan = m.Castle == 1 ? "O-O" : "O-O-O";
+    } else if (kind == Pawn) {
+        san = (capture ? from.substr(0, 1) + "x" : "") + to;
+        lan = from + (capture ? "x" : "-") + to;
+        if (m.Promotion != 0) {
+            san += std::string("=") + KindLetters[m.Promotion];
+            lan += std::string("=") + KindLetters[m.Promotion];
+        }
+    } else {
+        const std::string letter(1, KindLetters[kind]);
+        san = letter + (kind == King ? "" : Disambiguation(index)) + (capture ? "x" : "") + to;
+        lan = letter + from + (capture ? "x" : "-") + to;
+    }
+    const std::string mark = CheckMark(index);
+    MoveTexts& texts = MoveTextTable[index];
+    CopyText(texts.Coordinate, UpperCase(MoveToCoordinate(index)));
+    CopyText(texts.San, san + mark);
+    CopyText(texts.Lan, lan + mark);
+}
+
+std::string WithoutCheckMark(const std::string& text) {
+    if (!text.empty() && (text.back() == '+' || text.back() == '#'))
+        return text.substr(0, text.size() - 1);
+    return text;
+}
+
+std::string WithoutEquals(const std::string& text) {
+    std::string result;
+    for (char c : text)
+        if (c != '=') result += c;
+    return result;
+}
+
+bool TextNamesMove(const std::string& text, const MoveTexts& entry) {
+    const std::string san = entry.San, lan = entry.Lan;
+    if (text == san || text == lan) return true;
+    if (WithoutCheckMark(text) == WithoutCheckMark(san)) return true;
+    if (WithoutCheckMark(text) == WithoutCheckMark(lan)) return true;
+    const std::string plain = WithoutEquals(text);
+    if (plain == WithoutEquals(san) || plain == WithoutEquals(lan)) return true;
+    if (WithoutCheckMark(plain) == WithoutCheckMark(WithoutEquals(san))) return true;
+    if (WithoutCheckMark(plain) == WithoutCheckMark(WithoutEquals(lan))) return true;
+    return UpperCase(text) == entry.Coordinate;
+}
+
+// The move of the ply-0 list that a coordinate text names, or -1; the fifth character chooses
+// the promotion piece, which the generator lists as queen, knight, bishop, rook.
+int FindCoordinateMove(const std::string& upper) {
+    if (upper.size() < 4) return -1;
+    const Square from = ParseSquare(upper.substr(0, 2)), to = ParseSquare(upper.substr(2, 2));
+    for (int i = ListStart[0]; i < ListStart[1]; ++i) {
+        if (MoveList[i].From != from || MoveList[i].To != to) continue;
+        if (MoveList[i].Promotion == 0 || upper.size() < 5) return i;
+        const std::size_t step = std::string("NBR").find(upper[4]);
+        const int chosen = step == std::string::npos ? i : i + static_cast<int>(step) + 1;
+        return chosen < ListStart[1] ? chosen : i;
+    }
+    return -1;
+}
+
+// The echo of a played user move in the notation of the settings.
+std::string EchoText(int index) {
+    if (Notation == "SAN") return MoveTextTable[index].San;
+    if (Notation == "LAN") return MoveTextTable[index].Lan;
+    return MoveToCoordinate(index);
+}
+
+void ReportIllegal(const std::string& text) {
+    if (XboardMode)
+        GuiLine("tellusererror " + text);
+    else
+        ConsoleLine(text);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Public routines
+
+std::string MoveToCoordinate(int index) {
+    const Move& m = MoveList[index];
+    std::string text = SquareName(m.From) + SquareName(m.To);
+    if (m.Promotion != 0) text += KindLetters[m.Promotion];
+    return text;
+}
+
+std::string MoveToLan(int index) {
+    const Move& m = MoveList[index];
+    const int kind = KindOf(Board[m.From]);
+    std::string text = kind == Pawn ? "" : std::string(1, KindLetters[kind]);
+    text += SquareName(m.From) + (m.Captured != 0 ? "x" : "-") + SquareName(m.To);
+    if (m.Promotion != 0) text += KindLetters[m.Promotion];
+    return text;
+}
+
+void BuildMoveTexts(int ply) {
+    GenerateMoves(1);
+    RemoveIllegalMoves(ply);
+    for (int i = ListStart[ply]; i < ListStart[ply + 1]; ++i) BuildTexts(i);
+    LastMoveTextIndex = ListStart[ply + 1] - 1;
+}
+
+int ParseMoveText(const std::string& typed, std::string& coordinate) {
+    std::string text;
+    for (char c : typed)
+        if (c != '!' && c != '?') text += c;
+    coordinate.clear();
+    if (text.empty()) return -1;
+    for (int i = ListStart[Ply]; i <= LastMoveTextIndex; ++i) {
+        if (!TextNamesMove(text, MoveTextTable[i])) continue;
+        coordinate = MoveTextTable[i].Coordinate;
+        // The texts go with the record the move will occupy; a full history has no such record.
+        if (HistoryLength + 1 <= MaxHistoryLength) {
+            GameMove& record = GameRecord[HistoryLength + 1];
+            CopyText(record.San, MoveTextTable[i].San);
+            CopyText(record.Lan, MoveTextTable[i].Lan);
+            CopyText(record.Coordinate, MoveToCoordinate(i));
+        }
+        return i;
+    }
+    return -1;
+}
+
+bool UserMove(const std::string& typed) {
+    BuildMoveTexts(0);
+    std::string coordinate;
+    const int parsed = ParseMoveText(typed, coordinate);
+    const std::string upper = UpperCase(parsed >= 0 ? coordinate : typed);
+    const int index = FindCoordinateMove(upper);
+    if (index < 0) {
+        if (!Pondering) GuiLine("Error (unknown command or illegal move): " + typed);
+        return false;
+    }
+    // The game history holds half-moves up to 1000; a longer game cannot be recorded.
+    if (HistoryLength >= MaxHistoryLength) {
+        if (!Pondering)
+            GuiLine("Error (the game has reached " + std::to_string(MaxHistoryLength) +
+                    " half-moves, no more moves can be played): " + typed);
+        return false;
+    }
+    if (!XboardMode && !Pondering && !EchoFlag) {
+        ConsoleLine("your move: " + EchoText(index));
+        ConsoleLine("");
+    }
+
+    const int mover = SideToMove;
+    MakeMove(index);
+    if (InCheck(mover)) {
+        if (!Pondering)
+            ReportIllegal(std::string("ILLEGAL MOVE (says ") + ProgramName +
+                          (mover == White ? ": white king on " : ": black king on ") +
+                          SquareName(PieceList[SideIndex(mover)][1]) + " in chess)");
+        TakeBack(index);
+        return false;
+    }
+    ++HistoryLength;
+    RecordGameMove(index, HistoryLength);
+    if (!Pondering) {
+        ShowBoard(false);
+        ConsoleLine(PositionToFen());
+    }
+    ComputeKeys(0);
+    if (!Pondering) {
+        GameEndTest();
+        // TODO(driver): the time-control bookkeeping after a completed block of moves.
+    }
+    // TODO(driver): reset the resignation counter of the side now to move.
+    return true;
+}

@@ -1,0 +1,312 @@
+// FEN set-up and the FEN of the current position. The set-up works on a scratch record and
+// commits it only when the whole text has been checked, so a rejected text never leaves a
+// half-built position behind: it leaves a fresh game in the initial position.
+
+#include "board/fen.h"
+
+#include "board/board_display.h"
+#include "board/board_editor.h"
+#include "board/position.h"
+#include "eval/parameters.h"
+#include "shell/channels.h"
+#include "shell/program.h"
+#include "shell/text.h"
+
+// ---------------------------------------------------------------------------------------------
+// State
+
+std::string FenError;
+std::string FenWarning;
+std::string StartFen;
+
+// ---------------------------------------------------------------------------------------------
+// Private helpers
+
+namespace {
+
+// The position being read: only committed when every check has passed.
+struct ScratchPosition {
+    std::array<PieceCode, 120> board;
+    std::array<std::array<int, 7>, 2> count;  // [side][kind] pieces placed
+    std::array<int, 2> pieces;                // pieces placed per side, kings included
+    int side = White;
+    Square enPassant = 0;
+    std::string granted = "0000";  // castling K, Q, k, q: '1' when granted
+    int halfMoveNumber = 0;
+    int clock = 0;
+};
+
+void ResetForSetup() {
+    // TODO(search, driver): clear the hash tables, reset the search statistics and restore the
+    // time control here, as a new game does, once their owners exist.
+    NewGamePosition();
+    QueenCount = {0, 0};
+}
+
+// Reads the placement field; returns the error reason or "".
+std::string ReadPlacement(const std::string& field, ScratchPosition& pos) {
+    int column = 1, row = 9;
+    for (char c : field) {
+        std::string error;
+        if (c == '/') {
+            if (row < 3) error = "too much \"/\" characters";
+            --row;
+            column = 1;
+        } else if (c >= '1' && c <= '8') {
+            column += c - '0';
+        } else {
+            static const std::string Letters = "PRBNQK";
+            const std::size_t upper = Letters.find(c);
+            const std::size_t lower = Letters.find(static_cast<char>(c - 'a' + 'A'));
+            const bool isUpper = c >= 'A' && c <= 'Z' && upper != std::string::npos;
+            const bool isLower = c >= 'a' && c <= 'z' && lower != std::string::npos;
+            if (!isUpper && !isLower) {
+                error = "illegal character in FEN string";
+            } else {
+                const int kind = static_cast<int>(isUpper ? upper : lower) + 1;
+                const int side = isUpper ? White : Black;
+                pos.board[10 * row + column] = kind * side;
+                ++pos.count[SideIndex(side)][kind];
+                ++pos.pieces[SideIndex(side)];
+                if (kind == Queen) ++QueenCount[SideIndex(side)];
+                if (kind == Pawn && (row == 2 || row == 9)) error = "pawn in row 1 or 8";
+                ++column;
+            }
+        }
+        if (error.empty() && column > 9) error = "too much pieces or empty fields in a row";
+        if (!error.empty()) return error;
+    }
+    if (row != 2 || column != 9) return "incomplete FEN string";
+    return "";
+}
+
+// The piece-count checks, in their fixed order; returns the first failure or "".
+std::string CheckPieceCounts(const ScratchPosition& pos) {
+    const auto& w = pos.count[0];
+    const auto& b = pos.count[1];
+    if (pos.pieces[0] + pos.pieces[1] >= 33) return "too much pieces";
+    if (pos.pieces[0] >= 17) return "too much white pieces";
+    if (pos.pieces[1] >= 17) return "too much black pieces";
+    if (w[King] != 1 || b[King] != 1) return "illegal number of kings";
+    const char* names[2] = {"white", "black"};
+    for (int s = 0; s < 2; ++s) {
+        const auto& c = pos.count[s];
+        const std::string side = names[s];
+        if (c[Pawn] >= 9) return "too much " + side + " pawns";
+        if (c[Pawn] + c[Knight] >= 11) return "illegal number of " + side + " pawns or knights";
+        if (c[Pawn] + c[Bishop] >= 11) return "illegal number of " + side + " pawns or bishops";
+        if (c[Pawn] + c[Rook] >= 11) return "illegal number of " + side + " pawns or rooks";
+        if (c[Pawn] + c[Queen] >= 10) return "illegal number of " + side + " pawns or queens";
+    }
+    for (int s = 0; s < 2; ++s) {
+        const auto& c = pos.count[s];
+        if (c[Pawn] > 16 - (c[Knight] + c[Bishop] + c[Rook] + c[Queen]))
+            return std::string("illegal number of ") + names[s] + " pieces";
+    }
+    return "";
+}
+
+// Takes the next field of `rest` up to a blank; `rest` keeps what follows the blank.
+std::string NextField(std::string& rest) {
+    const std::size_t blank = rest.find(' ');
+    std::string field = TrimText(rest.substr(0, blank));
+    rest = blank == std::string::npos ? "" : TrimText(rest.substr(blank + 1));
+    return field;
+}
+
+std::string ReadCastling(const std::string& field, ScratchPosition& pos) {
+    if (field == "-") return "";
+    struct Right {
+        char Letter;
+        Square Rook, King;
+        PieceCode RookCode;
+        const char* Warning;
+    };
+    static constexpr Right Rights[4] = {
+        {'K', H1, E1, Rook, "white king side castling is not possible"},
+        {'Q', A1, E1, Rook, "white queen side castling is not possible"},
+        {'k', H8, E8, -Rook, "black king side castling is not possible"},
+        {'q', A8, E8, -Rook, "black queen side castling is not possible"},
+    };
+    for (char c : field) {
+        bool known = false;
+        for (int i = 0; i < 4; ++i) {
+            const Right& r = Rights[i];
+            if (c != r.Letter) continue;
+            known = true;
+            const PieceCode king = r.RookCode > 0 ? King : -King;
+            if (pos.board[r.Rook] == r.RookCode && pos.board[r.King] == king)
+                pos.granted[i] = '1';
+            else
+                FenWarning = r.Warning;
+        }
+        if (!known) return "wrong character in casteling rights";
+    }
+    return "";
+}
+
+std::string ReadEnPassant(const std::string& field, ScratchPosition& pos) {
+    if (field == "-") return "";
+    const Square target = ParseSquare(UpperCase(field));
+    const int rank = RankOf(target);
+    const auto& b = pos.board;
+    if (target == 0 || (rank != 3 && rank != 6)) return "illegal ep target";
+    if (rank == 3 && b[target + 10] != Pawn) return "illegal ep target";
+    if (rank == 6 && b[target - 10] != -Pawn) return "illegal ep target";
+    const bool capturable = rank == 3 ? (b[target + 9] == -Pawn || b[target + 11] == -Pawn)
+                                      : (b[target - 9] == Pawn || b[target - 11] == Pawn);
+    // A target behind the side to move, or one that is occupied, cannot come from a double
+    // step the opponent just made; capturing there would destroy a piece, so it is dropped.
+    const bool fitsSide = (rank == 3) == (pos.side == Black) && b[target] == Empty;
+    if (!capturable || !fitsSide) {
+        FenWarning = "ep capture is not possible";
+        return "";
+    }
+    pos.enPassant = target;
+    return "";
+}
+
+// The half-move clock and the full-move number give the half-move number of the position.
+void ReadCounters(std::string rest, ScratchPosition& pos) {
+    if (rest.empty()) return;
+    const std::string clockText = NextField(rest);
+    const std::string moveText = NextField(rest);
+    if (moveText.empty() || moveText[0] < '1' || moveText[0] > '9') return;
+    if (clockText.empty() || clockText[0] < '0' || clockText[0] > '9') return;
+    int moveNumber = 0, clock = 0;
+    if (!TextToInt(moveText, moveNumber)) return;
+    if (!TextToInt(clockText, clock)) return;
+    pos.halfMoveNumber = 2 * moveNumber - (pos.side == Black ? 1 : 2);
+    if (pos.halfMoveNumber < 0) pos.halfMoveNumber = 0;
+    pos.clock = clock;
+    if (pos.halfMoveNumber - pos.clock < 1) pos.halfMoveNumber = 0;
+}
+
+// Reads the fields after the placement; returns the error reason or "".
+std::string ReadOtherFields(std::string rest, ScratchPosition& pos) {
+    const char side = rest.empty() ? ' ' : static_cast<char>(UpperCase(rest.substr(0, 1))[0]);
+    if (side != 'W' && side != 'B') return "wrong character for side to move";
+    pos.side = side == 'W' ? White : Black;
+    rest = rest.substr(1);
+    if (rest.find(' ') == std::string::npos) return "incomplete FEN string";
+    rest = TrimText(rest);
+    std::string error = ReadCastling(NextField(rest), pos);
+    if (error.empty()) error = ReadEnPassant(NextField(rest), pos);
+    if (!error.empty()) return error;
+    ReadCounters(rest, pos);
+    // The game history has room for half-moves 0..1000 only.
+    if (pos.halfMoveNumber > MaxHistoryLength) return "move number too high";
+    return "";
+}
+
+void CommitPosition(const ScratchPosition& pos) {
+    SideToMove = pos.side;
+    EnPassantSquare[0] = EnPassantSquare[1] = SetupEnPassantSquare = pos.enPassant;
+    TouchCount[E1] = pos.board[E1] == King ? 0 : 1;
+    TouchCount[E8] = pos.board[E8] == -King ? 0 : 1;
+    TouchCount[H1] = pos.granted[0] == '1' ? 0 : 1;
+    TouchCount[A1] = pos.granted[1] == '1' ? 0 : 1;
+    TouchCount[H8] = pos.granted[2] == '1' ? 0 : 1;
+    TouchCount[A8] = pos.granted[3] == '1' ? 0 : 1;
+    Board = pos.board;
+    BuildPieceLists();
+    HalfMoveCount = HistoryLength = HistoryStart = pos.halfMoveNumber;
+    FiftyCount[HistoryLength] = pos.clock;
+    CheckFlag.fill(0);
+    RecountMaterial();
+    CheckFlag[HistoryLength] = InCheck(SideToMove) ? 1 : 0;
+}
+
+void ReportFailure(const std::string& text) {
+    ResetForSetup();
+    if (XboardMode) {
+        GuiLine(std::string("tellusererror ") + ProgramName + " says \"" + FenError + "\"");
+        GuiLine(text);
+    } else {
+        ConsoleLine("ERROR (" + FenError + ")");
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Public routines
+
+bool SetupFromFen(const std::string& input) {
+    FenError.clear();
+    FenWarning.clear();
+    const std::string text = TrimText(input);
+    ResetForSetup();
+    ConsoleLine(text);
+
+    ScratchPosition pos;
+    pos.board.fill(OffBoard);
+    for (int s = 0; s < 64; ++s) pos.board[SquareOf64[s]] = Empty;
+    pos.count = {};
+    pos.pieces = {0, 0};
+
+    const std::size_t blank = text.find(' ');
+    if (blank == std::string::npos) {
+        FenError = "illegal FEN string: " + text;
+    } else {
+        FenError = ReadPlacement(TrimText(text.substr(0, blank)), pos);
+        if (FenError.empty()) FenError = CheckPieceCounts(pos);
+        if (FenError.empty()) FenError = ReadOtherFields(TrimText(text.substr(blank + 1)), pos);
+    }
+    if (!FenError.empty()) {
+        ReportFailure(text);
+        return false;
+    }
+
+    CommitPosition(pos);
+    if (SideToMove == White && InCheck(Black))
+        FenError = "white to move but black king in check";
+    else if (SideToMove == Black && InCheck(White))
+        FenError = "black to move but white king in check";
+    if (!FenError.empty()) {
+        ReportFailure(text);
+        return false;
+    }
+
+    // TODO(book, driver): mark the opening book unusable for this game and move the next time
+    // control of a moves-per-control level past the new move number, once their owners exist.
+    ShowBoard(false);
+    SetLazyMargins();
+    StartFen = PositionToFen();
+    ConsoleLine(StartFen);
+    if (!FenWarning.empty()) ConsoleLine("WARNING: (" + FenWarning + ")");
+    return true;
+}
+
+std::string PositionToFen() {
+    std::string fen;
+    for (int rank = 8; rank >= 1; --rank) {
+        for (int file = 1; file <= 8; ++file) {
+            const PieceCode code = Board[10 * (rank + 1) + file];
+            if (code == Empty) {
+                if (!fen.empty() && fen.back() >= '1' && fen.back() <= '7')
+                    ++fen.back();
+                else
+                    fen += '1';
+                continue;
+            }
+            const char letter = KindLetters[KindOf(code)];
+            fen += code > 0 ? letter : static_cast<char>(letter - 'A' + 'a');
+        }
+        fen += rank > 1 ? '/' : ' ';
+    }
+    fen += SideToMove == White ? "w " : "b ";
+    std::string castling;
+    if (CastlingRight(ZobristWhiteKingSide)) castling += 'K';
+    if (CastlingRight(ZobristWhiteQueenSide)) castling += 'Q';
+    if (CastlingRight(ZobristBlackKingSide)) castling += 'k';
+    if (CastlingRight(ZobristBlackQueenSide)) castling += 'q';
+    fen += castling.empty() ? "- " : castling + " ";
+    const Square target = EnPassantSquare[1];
+    if (target != 0 && EnPassantKeyIndex(target, SideToMove) != 0)
+        fen += SquareName(target) + " ";
+    else
+        fen += "- ";
+    fen += std::to_string(FiftyCount[HistoryLength]) + " " + std::to_string(HalfMoveCount / 2 + 1);
+    return fen;
+}
