@@ -55,6 +55,8 @@ int EvaluateEndgame(int alpha, int beta, int side);
 
 // Builds Control (when `withControl`), the pawn and rook maps and the pawn and queen counts.
 void BuildEvaluationMaps(bool withControl);
+// Weighted difference of the squares each side controls, White's point of view (needs Control).
+int SquareControlScore();
 
 // The eval printout of the game position on the console channel; returns the score printed
 // (from White's view when WhiteScore is on, else from the side to move's).
