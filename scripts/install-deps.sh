@@ -6,6 +6,11 @@ command -v cmake >/dev/null || need+=(cmake)
 command -v ninja >/dev/null || need+=(ninja-build)
 command -v g++ >/dev/null || need+=(g++)
 [ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+# The end-to-end games run under xboard, headless in a virtual X server, against fairymax.
+[ -x /usr/games/xboard ] || command -v xboard >/dev/null || need+=(xboard)
+command -v xvfb-run >/dev/null || need+=(xvfb)
+command -v xauth >/dev/null || need+=(xauth)
+[ -x /usr/games/fairymax ] || command -v fairymax >/dev/null || need+=(fairymax)
 if [ ${#need[@]} -gt 0 ]; then
     SUDO=""
     [ "$(id -u)" -ne 0 ] && SUDO=sudo
