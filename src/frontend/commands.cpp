@@ -1,0 +1,213 @@
+#include "frontend/commands.h"
+
+#include <chrono>
+#include <thread>
+
+#include "eval/parameters.h"
+#include "frontend/game_state.h"
+#include "shell/channels.h"
+#include "shell/program.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace {
+
+// ---- Handlers of the rows, in table order ----------------------------------------------------
+
+// Feature acknowledgements (accepted/rejected) and RANDOM need no answer.
+void CmdIgnore(const CommandLine&) {}
+
+void CmdCoordinateNotation(const CommandLine&) {
+    if (Notation == "CN") return;
+    Notation = "CN";
+    ConsoleLine("switched to coordinate notation");
+}
+
+void CmdComputer(const CommandLine&) { OpponentIsComputer = true; }
+
+void CmdEasy(const CommandLine&) {
+    PonderSwitch = false;
+    ConsoleLine("pondering disabled");
+}
+
+void CmdForce(const CommandLine&) {
+    ComputerSide = 0;
+    if (TextMode()) ConsoleLine("force mode");
+}
+
+void CmdFritz(const CommandLine&) { NoBraceOutput = true; }
+
+void CmdHard(const CommandLine&) {
+    PonderSwitch = true;
+    ConsoleLine("pondering enabled");
+}
+
+// ICS host: a lone "-" leaves a server name given before.
+void CmdIcs(const CommandLine& line) {
+    if (Word(line.Received, 2) != "-") IcsHost = RestFrom(line.Received, 5);
+}
+
+// UCI output has no room for other notations: there LAN and SAN change nothing.
+void CmdLongNotation(const CommandLine&) {
+    if (Notation == "LAN" || UciMode.load()) return;
+    Notation = "LAN";
+    ConsoleLine("switched to LAN notation");
+}
+
+void CmdLoadIni(const CommandLine&) {
+    ReadSettings(false);
+    ConsoleLine("configuration from ini file reloaded");
+}
+
+void CmdName(const CommandLine& line) {
+    Name = RestFrom(line.Received, 6);
+    ConsoleLine("The opponents name is " + Name);
+}
+
+void CmdNoPost(const CommandLine&) { PostSwitch = false; }
+
+// PING: answered only once start-up is complete, so "pong" also says the engine is ready.
+void CmdPing(const CommandLine& line) {
+    while (!ReadyFlag.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    GuiLine("pong " + Word(line.Received, 2));
+}
+
+void CmdPost(const CommandLine&) { PostSwitch = true; }
+
+void CmdProtover2(const CommandLine&) {
+    Protover2Seen = true;
+    SendFeatureList();
+}
+
+// RATING counts only on a chess server in xboard mode.
+void CmdRating(const CommandLine& line) {
+    if (!XboardMode.load() || IcsHost.empty()) return;
+    OwnRating = Word(line.Received, 2);
+    OpponentRating = Word(line.Received, 3);
+}
+
+void CmdShortNotation(const CommandLine&) {
+    if (Notation == "SAN" || UciMode.load()) return;
+    Notation = "SAN";
+    ConsoleLine("switched to SAN notation");
+}
+
+void CmdSaveIni(const CommandLine&) {
+    if (WriteSettings(false, false)) ConsoleLine("configuration saved to the ini file");
+}
+
+void CmdSaveIniAll(const CommandLine&) {
+    if (WriteSettings(false, true)) ConsoleLine("configuration saved to the ini file");
+}
+
+void CmdTextMode(const CommandLine&) {
+    XboardMode = false;
+    UciMode = false;
+    ConsoleLine("switched to text mode");
+}
+
+void CmdVersion(const CommandLine&) {
+    SetConsoleColour(BrightYellow);
+    ConsoleLine(std::string(ProgramName) + " " + VersionText + " (P) " + BuildDateText);
+    ConsoleLine(AuthorCreditLine());
+    SetConsoleColour(BrightWhite);
+}
+
+// The confirmation goes to the console channel, which xboard mode no longer shows: it is
+// only logged.
+void CmdXboard(const CommandLine&) {
+    XboardMode = true;
+    UciMode = false;
+    ConsoleLine("switched to xboard mode");
+}
+
+// ---- The command table -----------------------------------------------------------------------
+
+// Tried top to bottom; the first row that matches wins. An exact keyword must come before a
+// prefix that would swallow it ("STOP" before "ST"), and a longer prefix before a shorter one
+// ("LOAD INI" before "LOAD").
+constexpr CommandRow Commands[] = {
+    {"ACCEPTED", Match::Prefix, CmdIgnore},
+    {"CN", Match::Exact, CmdCoordinateNotation},
+    {"COMPUTER", Match::Exact, CmdComputer},
+    {"EASY", Match::Exact, CmdEasy},
+    {"FORCE", Match::Exact, CmdForce},
+    {"FRITZ", Match::Exact, CmdFritz},
+    {"HARD", Match::Exact, CmdHard},
+    {"ICS", Match::Prefix, CmdIcs},
+    {"LAN", Match::Exact, CmdLongNotation},
+    {"LOAD INI", Match::Exact, CmdLoadIni},
+    {"NAME", Match::Prefix, CmdName},
+    {"NOPOST", Match::Exact, CmdNoPost},
+    {"PING", Match::Prefix, CmdPing},
+    {"POST", Match::Exact, CmdPost},
+    {"PROTOVER 2", Match::Exact, CmdProtover2},
+    {"QUIT", Match::Exact, CmdQuit},
+    {"RANDOM", Match::Exact, CmdIgnore},
+    {"RATING", Match::Prefix, CmdRating},
+    {"REJECTED", Match::Prefix, CmdIgnore},
+    {"SAN", Match::Exact, CmdShortNotation},
+    {"SAVE INI", Match::Exact, CmdSaveIni},
+    {"SAVE INI ALL", Match::Exact, CmdSaveIniAll},
+    {"STOP", Match::Exact, CmdIgnore},  // during thinking the search takes it
+    {"TEXTMODE", Match::Exact, CmdTextMode},
+    {"VERSION", Match::Exact, CmdVersion},
+    {"XBOARD", Match::Exact, CmdXboard},
+    {"?", Match::Exact, CmdIgnore},  // "move now" means something only during thinking
+};
+
+}  // namespace
+
+// ---- Public routines -------------------------------------------------------------------------
+
+bool RowMatches(const CommandRow& row, const std::string& upper) {
+    if (row.How == Match::Exact) return upper == row.Keyword;
+    return std::string_view(upper).substr(0, row.Keyword.size()) == row.Keyword;
+}
+
+void HandleCommand(const std::string& received) {
+    CommandLine line{received, UpperCase(received)};
+    for (const CommandRow& row : Commands) {
+        if (RowMatches(row, line.Upper)) {
+            row.Run(line);
+            return;
+        }
+    }
+    MoveFallback(line);
+}
+
+std::string Word(const std::string& text, int k) { return GetWord(text, ' ', k); }
+
+std::string RestFrom(const std::string& text, int position, size_t limit) {
+    size_t start = position > 1 ? static_cast<size_t>(position - 1) : 0;
+    return start < text.size() ? text.substr(start, limit) : "";
+}
+
+// TODO: hand the line to the user-move routine once the board can play typed moves; until
+// then no line is a legal move.
+void MoveFallback(const CommandLine& line) {
+    GuiLine("Error (unknown command or illegal move): " + line.Received);
+}
+
+void CmdQuit(const CommandLine&) {
+    // The game statistics and the autosave of the game (empty result text) come here.
+    QuitFlag = true;
+    EndProgram();
+}
+
+void SendFeatureList() {
+    GuiLine("");
+    GuiLine("feature myname=\"" + std::string(ProgramName) + " " + VersionText + "w\"");
+    GuiLine("feature ping=1");
+    GuiLine("feature setboard=1");
+    GuiLine("feature playother=1");
+    GuiLine(feature_san ? "feature san=1" : "feature san=0");
+    for (const char* feature :
+         {"feature usermove=0", "feature time=1", "feature draw=1", "feature sigint=0",
+          "feature sigterm=0", "feature reuse=1", "feature analyze=1",
+          "feature variants=\"normal\"", "feature colors=1", "feature ics=1", "feature name=1",
+          "feature pause=0"})
+        GuiLine(feature);
+    while (!ReadyFlag.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    GuiLine("feature done=1");
+}

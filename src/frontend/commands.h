@@ -1,0 +1,52 @@
+#pragma once
+// The text and xboard command interpreter: one routine takes one input line and carries it
+// out. Lines are matched on their upper-case copy against an ordered table (first match wins);
+// names and moves are taken from the line as received. A line that matches no row is tried as
+// a move.
+//
+// Adding a command: write its handler (void(const CommandLine&)) in the file of the subsystem
+// that does the work, declare it in that file's header, include the header in commands.cpp and
+// put a row into Commands at the command's place in the matching order.
+
+#include <string>
+#include <string_view>
+
+// How a row's keyword is compared with the upper-case line.
+enum class Match {
+    Exact,   // the whole line equals the keyword
+    Prefix,  // the line begins with the keyword (BOOKX matches BOOK)
+};
+
+// One input line: as received (control characters already removed) and upper-cased.
+struct CommandLine {
+    std::string Received;
+    std::string Upper;
+};
+
+using CommandHandler = void (*)(const CommandLine&);
+
+struct CommandRow {
+    std::string_view Keyword;
+    Match How;
+    CommandHandler Run;
+};
+
+// Carries out one command line of the text or xboard dialogue.
+void HandleCommand(const std::string& received);
+// Whether a row takes the upper-case line.
+bool RowMatches(const CommandRow& row, const std::string& upper);
+
+// Word k (from 1) of a text split at blanks, as GetWord gives it.
+std::string Word(const std::string& text, int k);
+// The characters of `text` from position `position` (from 1) on, at most `limit` of them.
+std::string RestFrom(const std::string& text, int position, size_t limit = 255);
+
+// A line that matches no row: tried as a move; a line that is no legal move either gets
+// "Error (unknown command or illegal move): " + the line on the GUI channel.
+void MoveFallback(const CommandLine& line);
+
+// QUIT: game statistics, quit flag, autosave, end of the process. Also what the end of the
+// input carries out.
+[[noreturn]] void CmdQuit(const CommandLine& line);
+// Sends the xboard feature list and, once start-up is complete, "feature done=1".
+void SendFeatureList();
