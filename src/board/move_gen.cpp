@@ -30,6 +30,17 @@ constexpr std::array<KindDirections, 7> KindRange = {{
 
 constexpr int PickedScore = -32000;
 
+// Whether two squares a given distance apart may share a rank, file or diagonal (index
+// delta + 119). A false "maybe" only costs a full attack test, so the border is ignored.
+constexpr std::array<bool, 239> MakeMaybeAligned() {
+    std::array<bool, 239> table{};
+    constexpr int Offsets[8] = {-9, -11, 9, 11, -1, 10, 1, -10};
+    for (int offset : Offsets)
+        for (int k = 1; k <= 7; ++k) table[k * offset + 119] = true;
+    return table;
+}
+constexpr std::array<bool, 239> MaybeAligned = MakeMaybeAligned();
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -251,9 +262,16 @@ void GenerateMoves(int kind) {
 
 void RemoveIllegalMoves(int ply) {
     const int mover = SideToMove;
+    const Square king = PieceList[SideIndex(mover)][1];
+    const bool inCheck = IsAttacked(king, -mover);
     int end = ListStart[ply + 1];
     for (int j = end - 1; j >= ListStart[ply]; --j) {
-        if (!LeavesKingAttacked(MoveList[j], mover)) continue;
+        const Move& m = MoveList[j];
+        // Out of check, a piece that does not share a line with its king cannot uncover an
+        // attack on it; only king moves, en passant and such pieces need the full test.
+        const bool needsTest = inCheck || m.From == king || (m.Ep != 0 && m.Captured != 0) ||
+                               MaybeAligned[m.From - king + 119];
+        if (!needsTest || !LeavesKingAttacked(m, mover)) continue;
         for (int k = j; k < end - 1; ++k) MoveList[k] = MoveList[k + 1];
         --end;
     }
