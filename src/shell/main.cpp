@@ -1,6 +1,3 @@
-#include "shell/channels.h"
+#include "shell/startup.h"
 
-int main() {
-    GuiLine("feature done=0");
-    return 0;
-}
+int main(int argc, char** argv) { return RunProgram(argc, argv); }

@@ -15,5 +15,5 @@ extern std::string BuildDateText;
 // only after it, so a GUI never talks to an engine that is still loading.
 extern std::atomic<bool> ReadyFlag;
 
-// The author credit line with the year of the executable's date.
+// "by " + the author + ", " + the year of the executable's date.
 std::string AuthorCreditLine();

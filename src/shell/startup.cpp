@@ -1,0 +1,223 @@
+#include "shell/startup.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <cxxabi.h>
+#include <exception>
+#include <iterator>
+#include <memory>
+#include <thread>
+#include <typeinfo>
+
+#include "board/position.h"
+#include "driver/time_control.h"
+#include "eval/parameters.h"
+#include "frontend/commands.h"
+#include "shell/channels.h"
+#include "shell/program.h"
+#include "shell/reader.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace {
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The bishop of the banner; its base line is followed by three blanks and the program name.
+constexpr const char* BannerPicture[] = {
+    "                 _+_",
+    "                 (/)",
+    "                 / \\",
+    "                ( o )",
+    "                 \\ /",
+    "                 ) (",
+    "                /   \\",
+    "               (_____)",
+    "              [_______]",
+};
+
+bool IsQuitWord(const std::string& upper) {
+    return upper == "QUIT" || upper == "EXIT" || upper == "Q" || upper == "X";
+}
+
+// The readable name of an exception's type, as the error report shows it.
+std::string ErrorKindName(const std::exception& error) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(typeid(error).name());
+}
+
+void ReportEscapedError(const std::exception& error) {
+    Beep(2);
+    const std::string stars = RepeatChar('*', 63);
+    ConsoleLine("");
+    ConsoleLine(stars);
+    ConsoleLine(std::string(error.what()) + " (" + ErrorKindName(error) + ") ");
+    ConsoleLine(stars);
+}
+
+std::string MemoryLine(const char* when) {
+    return std::to_string(FreeMemoryMB()) + " of " + std::to_string(TotalMemoryMB()) +
+           " MB are free " + when + " allocating hash tables and table bases";
+}
+
+// With MinMem above the free memory the engine would start swapping in the middle of a game:
+// it refuses to start instead. Unknown memory figures do not stop it.
+bool EnoughFreeMemory() {
+    if (MinMem <= 0 || TotalMemoryMB() == 0 || FreeMemoryMB() >= MinMem) return true;
+    Beep(3);
+    ConsoleLine("error (NOT enough free physical memory)");
+    if (XboardMode.load()) {
+        GuiLine("tellusererror NOT enough free physical memory");
+        SleepMs(5000);
+    }
+    QuitFlag = true;
+    return false;
+}
+
+// The arguments the option pass consumed ("-H" and its number) are no commands.
+std::vector<bool> OptionArguments(const std::vector<std::string>& arguments) {
+    std::vector<bool> consumed(arguments.size(), false);
+    for (size_t i = 0; i + 1 < arguments.size(); ++i)
+        if (UpperCase(arguments[i]) == "-H") consumed[i] = consumed[i + 1] = true;
+    return consumed;
+}
+
+void RunCommandLineCommands(const std::vector<std::string>& arguments) {
+    std::vector<bool> consumed = OptionArguments(arguments);
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (consumed[i]) continue;
+        if (IsQuitWord(UpperCase(arguments[i]))) {
+            Beep(1);
+            QuitFlag = true;
+            EndProgram();
+        }
+        HandleCommand(arguments[i]);
+    }
+}
+
+}  // namespace
+
+void ApplyCommandLineOptions(const std::vector<std::string>& arguments) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string upper = UpperCase(arguments[i]);
+        if (upper == "XBOARD") {
+            XboardMode = true;
+            UciMode = false;
+        } else if (upper == "-H" && i + 1 < arguments.size()) {
+            int megabytes = 0;
+            // The number is looked at again as the next argument; it is no option itself.
+            if (TextToInt(arguments[i + 1], megabytes) && megabytes >= 0) Hash = megabytes;
+        }
+    }
+}
+
+void PrepareStart(const std::vector<std::string>& arguments) {
+    ResolveProgramFolder();
+    // Built-in values: the settings (the profile file name among them) and every engine
+    // parameter, so that the files read next can replace them.
+    ResetSettings();
+    ResetParameters();
+    ReadSettings(false);
+    ReadProfile(ProfileKind::Normal);
+    ApplyCommandLineOptions(arguments);
+}
+
+void ShowBanner() {
+    SetConsoleColour(BrightWhite);
+    if (UciMode.load()) return;
+    for (int i = 0; i < 3; ++i) GuiLine(" ");
+    SetConsoleColour(BrightBlue);
+    for (size_t i = 0; i + 1 < std::size(BannerPicture); ++i) GuiLine(BannerPicture[i]);
+    GuiLine(std::string(BannerPicture[std::size(BannerPicture) - 1]) + "   " + ProgramName);
+    SetConsoleColour(BrightYellow);
+    GuiLine("");
+    GuiLine(std::string("Welcome to ... ") + ProgramName + " " + VersionText +
+            " (Winboard and UCI chess engine)");
+    GuiLine("(P) " + BuildDateText);
+    GuiLine("written " + AuthorCreditLine());
+    GuiLine("a chess engine for the xboard (Winboard) and UCI protocols and the console");
+    GuiLine("comments and bug reports are welcome");
+    SetConsoleColour(BrightWhite);
+    GuiLine(" ");
+    GuiLine(MemoryLine("before"));
+    GuiLine("...");
+}
+
+void ShowPrompt() {
+    if (!TextMode() || !OutputEnabled) return;
+    std::printf("%s(%d): ", SideToMove == White ? "white" : "black", HistoryLength / 2 + 1);
+    std::fflush(stdout);
+}
+
+void MainRoutine(const std::vector<std::string>& arguments) {
+    // Before anything else, so that an xboard GUI waits for the later "feature done=1".
+    GuiLine("feature done=0");
+    QuitFlag = false;
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    // The autosave's game-already-saved flag is cleared here.
+    BuildDateText = ProgramFileDate();
+    ShowBanner();
+
+    NewGamePosition();
+    // The passed-pawn square tables and the pawn-evaluation thresholds get their built-in
+    // values here.
+    ApplyDefaultLevel();
+    // The hash tables are allocated here (their sizes are reported), then the tablebases are
+    // set up; the end of the tablebase set-up completes the start.
+    ReadyFlag = true;
+
+    SetConsoleColour(BrightWhite);
+    ConsoleLine("...");
+    ConsoleLine(MemoryLine("after"));
+    if (!EnoughFreeMemory()) return;
+    ConsoleLine(" ");
+    if (!UseNullmove) Beep(1);
+    // The search statistics are reset here, then the opening book and its learning files are
+    // opened (one BEL when the book is not open afterwards).
+    ComputeKeys(0);
+    AdvanceLogNumber();
+
+    RunCommandLineCommands(arguments);
+    // The short settings report comes here.
+    ConsoleLine("type \"info\" for a more detailed settings output ....");
+    ConsoleLine("");
+    if (XboardMode.load())
+        GuiLine("type \"textmode\" for a bit more output, if you want to play in console mode");
+    ConsoleLine("type \"help\" for a command list ....");
+    ConsoleLine("");
+    ShowPrompt();
+    MainLoop();
+}
+
+void MainLoop() {
+    while (!QuitFlag.load()) {
+        SleepMs(2);
+        if (CommandWaiting()) {
+            std::string line = TakeCommand();
+            // The UCI interpreter takes the lines in UCI mode once it exists.
+            HandleCommand(line);
+            ShowPrompt();
+            // The game is autosaved here (empty result text) when a command set the quit flag.
+        } else if (EndOfInput.load(std::memory_order_acquire)) {
+            // Every line read before the end was handled: the input's end means QUIT.
+            CmdQuit(CommandLine{"quit", "QUIT"});
+        }
+    }
+    // The opening book file is closed here.
+}
+
+int RunProgram(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    PrepareStart(arguments);
+    StartReader();
+    try {
+        MainRoutine(arguments);
+    } catch (const std::exception& error) {
+        ReportEscapedError(error);
+    }
+    EndProgram();
+}
