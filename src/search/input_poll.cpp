@@ -1,0 +1,55 @@
+// The search's look at the outside world every PollFrequency nodes: commands that arrive while
+// the engine thinks, and the hard time limit of the move. There are no timers: this poll is
+// the only place where a running search learns that it must stop.
+
+#include <algorithm>
+#include <string>
+
+#include "board/notation.h"
+#include "driver/time_control.h"
+#include "eval/parameters.h"
+#include "frontend/game_state.h"
+#include "search/search.h"
+#include "search/statistics.h"
+#include "shell/channels.h"
+#include "shell/reader.h"
+#include "shell/text.h"
+
+namespace {
+
+// Stops the search for a command that the interpreter must handle once the search is over.
+bool StopForCommand() {
+    AbortSearch = true;
+    AbortReason = AbortCommand;
+    return true;
+}
+
+// The command "move now": "?" in the text and xboard dialogues, "stop" once UCI is spoken.
+bool IsMoveNow(const std::string& line) { return line == (UciMode.load() ? "stop" : "?"); }
+
+}  // namespace
+
+bool PollInput() {
+    if (CommandWaiting()) {
+        // TODO(driver): while pondering the line goes to PonderCommand, and analyze mode serves
+        // ".", "BK" and "HINT" itself; both drivers are not written yet. Until then analyze
+        // mode stops for every line, which leaves it pending for the analysis loop.
+        if (AnalyzeMode) return StopForCommand();
+        if (UpperCase(CommandMailbox.Line) == "FORCE") {
+            ComputerSide = 0;
+            return StopForCommand();
+        }
+    }
+    if (!Pondering && TimeControl.Type > LevelDepth &&
+        ElapsedThinkingTime() >= Limits.HardLimit) {
+        AbortSearch = true;
+        AbortReason = AbortTimeUp;
+    }
+    if (CommandWaiting() && IsMoveNow(CommandMailbox.Line)) {
+        AbortReason = AbortMoveNow;
+        TakeCommand();
+        AbortSearch = true;
+    }
+    NextPoll = Stats.Nodes + static_cast<std::uint64_t>(std::max(PollFrequency, 0));
+    return false;
+}

@@ -1,0 +1,477 @@
+#include "search/search.h"
+
+#include <algorithm>
+
+#include "eval/evaluate.h"
+#include "eval/parameters.h"
+#include "frontend/game_state.h"
+#include "search/statistics.h"
+#include "search/tt.h"
+
+// ---------------------------------------------------------------------------------------------
+// State
+
+bool AbortSearch = false;
+int AbortReason = AbortNone;
+std::uint64_t NextPoll = 0;
+int SelectiveDepth = 0;
+int QuiesceDepth = 0;
+int IterationDepth = 1;
+int ExtensionLimit = 1;
+int RootAlpha = -MateScore;
+int RootBeta = MateScore;
+bool AnalyzeMode = false;
+std::array<int, PlySlots> ExtensionAccumulator{};
+std::array<std::array<Move, PvRowLength>, PlySlots> PrincipalVariation{};
+
+// ---------------------------------------------------------------------------------------------
+// Private helpers
+
+namespace {
+
+constexpr int OneExtendedPly = 16;  // extensions are counted in sixteenths of a ply
+
+// A hash move as the table keeps it; From NoMoveSquare when there is none.
+struct HashMove {
+    int From = NoMoveSquare;
+    int To = 0;
+    int Promotion = 0;
+};
+
+inline bool SameMove(const Move& m, const HashMove& h) {
+    return m.From == h.From && m.To == h.To && m.Promotion == h.Promotion;
+}
+
+// A node searched with the root window (negated and swapped at odd plies) lies on the
+// principal variation.
+inline bool IsPvNode(int alpha, int beta, int ply) {
+    return ply % 2 == 0 ? alpha == RootAlpha && beta == RootBeta
+                        : alpha == -RootBeta && beta == -RootAlpha;
+}
+
+// Sixteenths earned by the move that led here when it brought a pawn close to promotion: a
+// pawn on its seventh rank, or a free pawn on its sixth that no enemy pawn can stop by taking.
+int PawnPushExtension(int ply) {
+    const Square to = LastTo[ply];
+    const PieceCode code = Board[to];
+    if (code == Pawn) {
+        if (to > 80) {
+            ++Stats.PawnPush7Extensions;
+            return PawnPush7Extension;
+        }
+        if (to >= 71 && Board[to + 10] == Empty && Board[to + 20] == Empty &&
+            Board[to + 9] != -Pawn && Board[to + 11] != -Pawn) {
+            ++Stats.PawnPush6Extensions;
+            return PawnPush6Extension;
+        }
+    } else if (code == -Pawn) {
+        if (to < 39) {
+            ++Stats.PawnPush7Extensions;
+            return PawnPush7Extension;
+        }
+        if (to <= 48 && Board[to - 10] == Empty && Board[to - 20] == Empty &&
+            Board[to - 9] != Pawn && Board[to - 11] != Pawn) {
+            ++Stats.PawnPush6Extensions;
+            return PawnPush6Extension;
+        }
+    }
+    return 0;
+}
+
+// Whether a table entry deep enough for this node settles it; `score` receives the value.
+bool HashCutoff(const HashEntry& entry, int depth, int alpha, int beta, int ply, int& score) {
+    if (entry.Depth < depth) return false;
+    const int value = ScoreFromHash(entry.Score, ply);
+    switch (entry.Bound & 127) {
+        case HashExact:
+            ++Stats.ExactCutoffs;
+            score = value;
+            return true;
+        case HashLower:
+            if (value < beta) return false;
+            ++Stats.LowerCutoffs;
+            score = value;
+            return true;
+        case HashUpper:
+            if (value > alpha) return false;
+            ++Stats.UpperCutoffs;
+            score = value;
+            return true;
+        default:
+            return false;
+    }
+}
+
+inline HashMove EntryMove(const HashEntry& entry) {
+    return HashMove{entry.From, entry.To, entry.Promotion};
+}
+
+// TODO(tablebase): the tablebase interface (availability flag, TablebaseQualifies,
+// ProbeTablebase) does not exist yet; until it does no tables are available, which is also
+// how a build without a tablebase library behaves.
+inline bool TablebasesReady() { return false; }
+inline bool ProbeTablebaseScore(int& /*score*/) { return false; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Public routines
+
+void ResetSearchState() {
+    Ply = 0;
+    AbortSearch = false;
+    AbortReason = AbortNone;
+    Stats.Nodes = 0;
+    Stats.QuiesceNodes = 0;
+    NextPoll = static_cast<std::uint64_t>(std::max(PollFrequency, 0));
+    SelectiveDepth = 0;
+    QuiesceDepth = 0;
+}
+
+void CapExtensions() {
+    if (Ply > 2 * IterationDepth) ExtensionAccumulator[Ply] = 1;
+}
+
+void UpdatePrincipalVariation(int index) {
+    auto& row = PrincipalVariation[Ply];
+    const auto& next = PrincipalVariation[Ply + 1];
+    row[0] = MoveList[index];
+    int length = 1;
+    for (int j = 0; length < PvRowLength - 1 && next[j].From != 0; ++j) row[length++] = next[j];
+    row[length].From = 0;
+}
+
+void MakeNullMove() {
+    AddNullMove();
+    const int from = Ply, to = Ply + 1;
+    Ply = to;
+    SideToMove = -SideToMove;
+    MaterialBalance[to] = -MaterialBalance[from];
+    PieceMaterial[to] = PieceMaterial[from];
+    FiftyCount[HistoryLength + to] = FiftyCount[HistoryLength + from] + 1;
+    HashKey key = Key[from] ^ ZobristTable[ZobristBlackToMove];
+    // The en-passant right lapses: the opponent did not answer the double step.
+    if (EpKeyIndex[from] != 0) key ^= ZobristTable[5 + EpKeyIndex[from]];
+    Key[to] = key;
+    PawnKey[to] = PawnKey[from] ^ ZobristTable[ZobristBlackToMove];
+    EpKeyIndex[to] = 0;
+    EnPassantSquare[to] = 0;
+    // A null move lands on no square: no recapture or pawn-push extension may follow from it.
+    LastTo[to] = 0;
+    HistoryKey[HistoryLength + to] = key;
+}
+
+void UnmakeNullMove() {
+    --Ply;
+    SideToMove = -SideToMove;
+}
+
+int Search(int alpha, int beta, int depth, bool nullAllowed) {
+    // Abort and input: an interrupted search unwinds, every node returning its alpha.
+    if (AbortSearch) return alpha;
+    if (Stats.Nodes > NextPoll && PollInput()) return alpha;
+    const int ply = Ply;
+    if (ply > MaxPly) {
+        AbortSearch = true;
+        return alpha;
+    }
+    ++Stats.Nodes;
+    if (depth < 0) ++Stats.QuiesceNodes;
+
+    int& extension = ExtensionAccumulator[ply];
+    extension = ply <= 1 ? 0 : ExtensionAccumulator[ply - 1];
+    if (ply > SelectiveDepth) SelectiveDepth = ply;
+    PrincipalVariation[ply][0].From = 0;
+    const int entryAlpha = alpha;
+    const int side = SideToMove;
+
+    // Rule draws: the fifty-move rule and a position seen twice in this line score as drawn.
+    {
+        const bool drawSeen = DrawFound;
+        DrawFound = false;
+        const int drawScore = RuleDraw(side, 2);
+        if (DrawFound) return drawScore;
+        DrawFound = drawSeen;
+    }
+
+    // The opponent's last move left its king en prise: that move was illegal.
+    if (IsAttacked(PieceList[SideIndex(-side)][1], side)) return MateScore - ply;
+
+    const int eval = Evaluate(alpha, beta, side);
+    const bool inCheck = InCheckFlag;
+    CheckFlag[HistoryLength + ply] = inCheck ? 1 : 0;
+
+    // Extensions: forcing lines (checks, repeated checks, advanced pawns, recaptures) are
+    // searched deeper, in sixteenths of a ply so that weaker reasons must add up to a ply.
+    bool extended = false;
+    if (ply + depth < ExtensionLimit) {
+        if (inCheck) {
+            extension += CheckExtension;
+            ++Stats.CheckExtensions;
+            const int n = HistoryLength + ply;
+            if (n > 3 && CheckFlag[n - 2] != 0 && CheckFlag[n - 4] != 0) {
+                extension += PerpetualCheckExtension;
+                ++Stats.PerpetualCheckExtensions;
+            }
+        }
+        extension += PawnPushExtension(ply);
+        if (ply > 1 && LastTo[ply] == LastTo[ply - 1] && alpha - 150 <= eval &&
+            eval <= beta + 150) {
+            extension += RecaptureExtension;
+            ++Stats.RecaptureExtensions;
+        }
+        CapExtensions();
+        if (extension >= OneExtendedPly) {
+            extension -= OneExtendedPly;
+            ++depth;
+            extended = true;
+            ++Stats.PlyExtensions;
+        }
+    }
+
+    // Stand pat: at the horizon a side not in check may keep the static score. Not near the
+    // tablebases, where the exact result is a probe away.
+    const int men = PieceCount[0] + PieceCount[1];
+    if (eval >= beta && !(men <= 5 && TablebasesReady()) && (inCheck ? 1 : 0) + depth < 2)
+        return beta;
+
+    // Razoring: two plies from the horizon and a whole piece short of alpha, one ply will do.
+    const int material = MaterialBalance[ply];
+    if (!extended && depth == 2 && alpha >= material + Razor_Margin &&
+        PieceCount[SideIndex(-side)] > 3)
+        depth = 1;
+
+    int best = depth < 1 ? eval : -MateScore;
+
+    // Futility: so far below alpha that only a capture of enough value can matter; the margin
+    // stands in for the score of the moves skipped.
+    bool futility = false;
+    int marginBase = 0;
+    if (!extended && depth == 1 && alpha >= material + Extd_Futil_Margin) {
+        futility = true;
+        best = marginBase = material + Extd_Futil_Margin;
+    }
+    if (!inCheck && depth == 0 && alpha >= material + Futil_Margin) {
+        futility = true;
+        best = marginBase = material + Futil_Margin;
+    }
+
+    // Transposition table: a deep enough result settles the node; otherwise its moves are
+    // tried first. Both entries of the bucket may hold the position.
+    bool hashHit = false;
+    bool mateThreat = false;
+    HashMove hashMove, hashMove2;
+    if (depth > 0) {
+        const HashProbeResult probe = ProbeHash();
+        if (probe.Index >= 0) {
+            hashHit = true;
+            ++Stats.HashHits;
+            int score;
+            const HashEntry& entry = HashTable[probe.Index];
+            mateThreat = (entry.Bound & HashMateThreat) != 0;
+            if (HashCutoff(entry, depth, alpha, beta, ply, score)) return score;
+            hashMove = EntryMove(entry);
+            if (probe.Partner != 0) {
+                const HashEntry& partner = HashTable[probe.Index + probe.Partner];
+                mateThreat = mateThreat || (partner.Bound & HashMateThreat) != 0;
+                if (HashCutoff(partner, depth, alpha, beta, ply, score)) return score;
+                hashMove2 = EntryMove(partner);
+            }
+        }
+    }
+
+    // Tablebases: an exact result, its mate distance made relative to the root.
+    if (TablebasesReady() && depth > TBDistance) {
+        int score;
+        if (ProbeTablebaseScore(score)) {
+            ++Stats.TablebaseHits;
+            if (score > MateThreshold) return score - (ply - 1);
+            if (score < -MateThreshold) return score + (ply - 1);
+            return score != 0 ? score : (side == ComputerSide ? DrawValue : -DrawValue);
+        }
+    }
+
+    // Null move: let the opponent move twice. If a reduced search still fails high, the real
+    // moves will too. If instead the opponent mates at once, the node faces a mate threat and
+    // is searched deeper.
+    if (depth > 1 && nullAllowed && !inCheck && !futility && PieceMaterial[ply] > 0 &&
+        material >= beta - 200 && !mateThreat && UseNullmove) {
+        int reduction = men > R1Pieces ? 2 : 1;
+        const int moreMen = std::max(PieceCount[0], PieceCount[1]);
+        if (depth > MinR23Distance || (depth > MinR23Distance - 2 && moreMen > MinR23Pieces))
+            ++reduction;
+        ++Stats.NullMoves;
+        MakeNullMove();
+        const int value = -Search(-beta, -beta + 1, depth - reduction - 1, false);
+        UnmakeNullMove();
+        if (value >= beta) {
+            ++Stats.NullCutoffs;
+            return value;
+        }
+        if (value == -MateScore + ply + 3) {
+            ++Stats.MateThreatExtensions;
+            extension += MateThreatExtension;
+            CapExtensions();
+            if (extension >= OneExtendedPly && !extended) {
+                extension -= OneExtendedPly;
+                ++depth;
+                extended = true;
+                ++Stats.PlyExtensions;
+            }
+            mateThreat = true;
+        } else {
+            mateThreat = false;
+        }
+    }
+
+    // Internal iterative deepening: a principal-variation node without a hash move gets one
+    // from a shallower search of the same position.
+    if (!hashHit && depth > 3 && nullAllowed && IsPvNode(alpha, beta, ply)) {
+        ++Stats.IidRuns;
+        Search(-beta, -alpha, depth - 3, true);
+        const HashProbeResult probe = ProbeHash();
+        if (probe.Index >= 0) {
+            ++Stats.IidHits;
+            hashHit = true;
+            hashMove = EntryMove(HashTable[probe.Index]);
+        }
+    }
+
+    GenerateMoves(depth > 0 ? 1 : 0);
+    const int first = ListStart[ply], last = ListStart[ply + 1];
+
+    // A forced reply costs nothing to search deeper.
+    if (last - first == 1 && depth > 0) {
+        extension += SingleMoveExtension;
+        ++Stats.SingleMoveExtensions;
+        CapExtensions();
+        if (extension >= OneExtendedPly && !extended) {
+            extension -= OneExtendedPly;
+            ++depth;
+            ++Stats.PlyExtensions;
+        }
+    }
+
+    if (depth > 0 && hashHit && (hashMove.From != NoMoveSquare || hashMove2.From != NoMoveSquare) &&
+        last - first > 1) {
+        for (int i = first; i < last; ++i) {
+            Move& m = MoveList[i];
+            if (SameMove(m, hashMove)) {
+                m.Score = BonusHash;
+                ++Stats.HashMovesFound;
+            } else if (SameMove(m, hashMove2)) {
+                m.Score = BonusHash2;
+                ++Stats.HashMovesFound;
+            }
+        }
+    }
+
+    // Principal-variation search: the first move with the full window, the others with a null
+    // window above the best so far, searched again when they beat it.
+    int bestIndex = -1;
+    int currentBeta = beta;
+    int picked = 0;
+    bool cutoff = false;
+    for (int i = PickBestMove(); i >= 0; i = PickBestMove()) {
+        ++picked;
+        if (bestIndex < 0) bestIndex = i;
+        if (futility && !inCheck && picked > 1 &&
+            alpha >= PieceValue[MoveList[i].Captured] + marginBase) {
+            ++Stats.Nodes;
+            continue;
+        }
+        const int lowerBound = std::max(alpha, best);
+        MakeMove(i);
+        const int score = depth > 0 ? -Search(-currentBeta, -lowerBound, depth - 1, true)
+                                    : -Quiesce(-currentBeta, -lowerBound, depth - 1);
+        TakeBack(i);
+        if (score <= best) continue;
+        if (currentBeta == beta || depth < 2) {
+            best = score;
+        } else {
+            ++Stats.ReSearches;
+            MakeMove(i);
+            best = -Search(-beta, -score, depth - 1, true);
+            TakeBack(i);
+        }
+        bestIndex = i;
+        if (depth > 0) UpdatePrincipalVariation(i);
+        if (best >= beta) {
+            if (picked == 1)
+                ++Stats.FirstMoveCutoffs;
+            else
+                ++Stats.LaterMoveCutoffs;
+            cutoff = true;
+            break;
+        }
+        currentBeta = std::max(alpha, best) + 1;
+    }
+
+    // Killers: a quiet refutation here is likely to refute the sibling positions too.
+    if (cutoff) {
+        Killer2[ply] = Killer1[ply];
+        Killer1[ply] = MovePair{MoveList[bestIndex].From, MoveList[bestIndex].To};
+    }
+
+    // A side without a single pseudo-legal move is as stuck as one whose every move loses the
+    // king: mated in check, stalemated otherwise.
+    if (bestIndex < 0 && depth > 0) best = -(MateScore - (ply + 1));
+    if (best == -(MateScore - (ply + 1)) && !inCheck) {
+        DrawFound = true;
+        return DrawValue * side;
+    }
+    if (depth > 0 && best != DrawValue * side) {
+        if (bestIndex >= 0) {
+            const Move& m = MoveList[bestIndex];
+            StoreHash(best, entryAlpha, beta, m.From, m.To, m.Promotion, mateThreat, depth);
+        } else {
+            StoreHash(best, entryAlpha, beta, NoMoveSquare, 0, 0, mateThreat, depth);
+        }
+    }
+    return best;
+}
+
+int Quiesce(int alpha, int beta, int depth) {
+    const int ply = Ply;
+    ++Stats.Nodes;
+    ++Stats.QuiesceNodes;
+    if (ply > QuiesceDepth) QuiesceDepth = ply;
+    PrincipalVariation[ply][0].From = 0;
+
+    const int side = SideToMove;
+    if (IsAttacked(PieceList[SideIndex(-side)][1], side)) return MateScore - ply;
+    if (ply >= MaxPly) return EvaluateNoCheckFlag(alpha, beta, side);
+
+    // Stand pat: the side to move need not capture.
+    const int eval = EvaluateNoCheckFlag(alpha, beta, side);
+    if (eval >= beta) return beta;
+
+    GenerateMoves(depth);
+    int best = eval;
+    int bestIndex = -1;
+    int picked = 0;
+    bool cutoff = false;
+    for (int i = PickBestMove(); i >= 0; i = PickBestMove()) {
+        ++picked;
+        MakeMove(i);
+        const int score = -Quiesce(-beta, -alpha, depth - 1);
+        TakeBack(i);
+        if (score <= best) continue;
+        best = score;
+        bestIndex = i;
+        if (score >= beta) {
+            if (picked == 1)
+                ++Stats.FirstMoveCutoffs;
+            else
+                ++Stats.LaterMoveCutoffs;
+            cutoff = true;
+            break;
+        }
+        if (score > alpha) alpha = score;
+    }
+    if (cutoff) {
+        Killer2[ply] = Killer1[ply];
+        Killer1[ply] = MovePair{MoveList[bestIndex].From, MoveList[bestIndex].To};
+    }
+    return best;
+}

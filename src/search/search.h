@@ -1,0 +1,73 @@
+#pragma once
+// The alpha-beta search of the interior nodes and the quiescence search of the leaves: negamax
+// with null-window re-searches, the transposition table, null-move pruning with mate-threat
+// detection, razoring, futility pruning, extensions counted in sixteenths of a ply, internal
+// iterative deepening, killer moves and an input poll every PollFrequency nodes.
+//
+// The search works on pseudo-legal moves: a move that leaves the own king attacked is refuted
+// one ply later, where the opponent can take the king (MateScore - ply).
+//
+// The root move loop and iterative deepening belong to the drivers: they reset the search state
+// (ResetSearchState), set HashAge, the iteration, the extension limit and the root window, and
+// call Search once per root move after making it.
+
+#include <array>
+#include <cstdint>
+
+#include "board/position.h"
+
+// ---------------------------------------------------------------------------------------------
+// Score scale
+
+constexpr int MateScore = 32000;  // the side to move can take the opponent's king at ply 0
+constexpr int MaxPly = 64;        // the deepest ply a node may search from
+
+// Why the search was stopped (AbortReason).
+constexpr int AbortNone = 0;
+constexpr int AbortTimeUp = 1;      // the hard time limit of the move was reached
+constexpr int AbortCommand = 2;     // a command arrived that is handled outside the search
+constexpr int AbortMoveNow = 4;     // "?" or UCI "stop"
+constexpr int AbortPonderOther = 5; // while pondering: another command
+constexpr int AbortPonderBook = 6;  // while pondering: the guessed book move was played
+constexpr int AbortPonderResult = 7;// while pondering: a result arrived
+
+// ---------------------------------------------------------------------------------------------
+// Per-search state (main thread only)
+
+extern bool AbortSearch;             // every node returns at once while it is set
+extern int AbortReason;              // one of the Abort... values
+extern std::uint64_t NextPoll;       // node count at which the input is looked at next
+extern int SelectiveDepth;           // highest ply reached by Search in this search
+extern int QuiesceDepth;             // highest ply reached by Quiesce in this search
+extern int IterationDepth;           // the drivers' current iteration
+extern int ExtensionLimit;           // iteration + MaxExtensions: no extension at ply + depth >= it
+extern int RootAlpha;                // window of the current iteration at the root; a node whose
+extern int RootBeta;                 //   window equals it (negated at odd plies) is a PV node
+extern bool AnalyzeMode;             // set by analyze mode while it searches (pondering: Pondering)
+// Extensions in sixteenths of a ply, per ply, not yet turned into a whole ply.
+extern std::array<int, PlySlots> ExtensionAccumulator;
+
+// The triangular principal-variation table: row p is the best line found from ply p, ended by
+// a move whose From is 0. Row 0 is the variation of the root.
+constexpr int PvRowLength = PlySlots;
+extern std::array<std::array<Move, PvRowLength>, PlySlots> PrincipalVariation;
+
+// ---------------------------------------------------------------------------------------------
+// Routines
+
+// The state a search starts from: ply 0, no abort, node counters 0, next poll PollFrequency.
+void ResetSearchState();
+// Score of the position at Ply for the side to move, searched `depth` whole plies deep.
+int Search(int alpha, int beta, int depth, bool nullAllowed);
+// Captures only, the static evaluation as stand-pat score; `depth` is always below 1.
+int Quiesce(int alpha, int beta, int depth);
+// Hands the move to the other side without moving a piece, and back.
+void MakeNullMove();
+void UnmakeNullMove();
+// Row Ply becomes the move at `index` followed by row Ply + 1.
+void UpdatePrincipalVariation(int index);
+// Beyond twice the iteration depth no extension may add a whole ply any more.
+void CapExtensions();
+// The input poll of the search: looks at the mailbox and the clock. Returns true when the node
+// must return at once (its alpha).
+bool PollInput();

@@ -1,0 +1,200 @@
+#include "search/tt.h"
+
+#include <new>
+#include <string>
+
+#include "eval/pawn_hash.h"
+#include "search/search.h"
+#include "search/statistics.h"
+#include "shell/channels.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+// ---------------------------------------------------------------------------------------------
+// Constants
+
+namespace {
+
+constexpr std::int64_t Megabyte = 1 << 20;
+constexpr std::uint32_t EmptyKeyHalf = 0xFFFFFFFFu;  // no key has its top bit set
+constexpr int EmptyDepth = -99;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// State
+
+tHashArray HashTable;      // sized by AllocateHashTables at start-up
+std::int64_t HashSlots = 0;
+bool HashTablesInUse = true;
+
+namespace {
+
+// The sizes the tables in force were made with; 0 before the first allocation.
+int AllocatedHash = 0;
+int AllocatedPawnHash = 0;
+
+// ---------------------------------------------------------------------------------------------
+// Private helpers
+
+inline bool SameKey(const HashEntry& entry, HashKey key) {
+    return entry.KeyLow == KeyLow(key) && entry.KeyHigh == KeyHigh(key);
+}
+
+inline std::int64_t BucketOf(HashKey key) {
+    // Keys stay below 2^63, so the unsigned remainder equals the signed one.
+    return static_cast<std::int64_t>(key % static_cast<std::uint64_t>(HashSlots));
+}
+
+void ClearTranspositionEntries() {
+    for (HashEntry& entry : HashTable) {
+        entry.KeyLow = EmptyKeyHalf;
+        entry.KeyHigh = EmptyKeyHalf;
+        entry.Score = 0;
+        entry.From = NoMoveSquare;
+        entry.Bound = 0;
+        entry.Depth = EmptyDepth;
+        entry.Age = 0;
+    }
+}
+
+void WriteEntry(HashEntry& entry, HashKey key, int score, Square from, Square to, int promotion,
+                int bound, int depth) {
+    entry.Age = HashAge;
+    entry.Depth = static_cast<std::int8_t>(depth);
+    entry.Bound = static_cast<std::uint8_t>(bound);
+    // A store without a move keeps the move an earlier search found for the same position.
+    if (!(from == NoMoveSquare && SameKey(entry, key))) {
+        entry.From = static_cast<std::uint8_t>(from);
+        entry.To = static_cast<std::uint8_t>(to);
+        entry.Promotion = static_cast<std::int8_t>(promotion);
+    }
+    entry.Score = static_cast<std::int16_t>(score);
+    entry.KeyLow = KeyLow(key);
+    entry.KeyHigh = KeyHigh(key);
+}
+
+// One error line where the user sees it in every dialogue.
+void ReportAllocationFailure(int hash, int pawnHash) {
+    std::string text = "Error (not enough memory for the hash tables): " + std::to_string(hash) +
+                       " MB hash table and " + std::to_string(pawnHash) +
+                       " MB pawn hash table cannot be allocated; keeping " +
+                       std::to_string(AllocatedHash) + " MB and " +
+                       std::to_string(AllocatedPawnHash) + " MB";
+    GuiLine(UciMode.load() ? "info string " + text : text);
+}
+
+// Makes both tables at the given sizes; false (and nothing changed) when the memory is not
+// there. Sizes beyond the physical memory are refused before anything is touched, because
+// on a system that overcommits, a table that was granted but cannot be backed would end the
+// process when it is cleared.
+bool TryAllocate(int hash, int pawnHash) {
+    const long long available = FreeMemoryMB();
+    const long long inUse = static_cast<long long>(AllocatedHash) + AllocatedPawnHash;
+    if (available > 0 && static_cast<long long>(hash) + pawnHash > available + inUse) return false;
+    const std::int64_t slots = hash * Megabyte / 32;
+    const std::int64_t pawnEntries = (pawnHash * Megabyte / 16) & ~std::int64_t{1};
+    try {
+        tHashArray table(static_cast<std::size_t>(2 * slots));
+        tPawnHashArray pawnTable(static_cast<std::size_t>(pawnEntries));
+        HashTable.swap(table);
+        PawnHashTable.swap(pawnTable);
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    HashSlots = slots;
+    AllocatedHash = hash;
+    AllocatedPawnHash = pawnHash;
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Public routines
+
+void AllocateHashTables() {
+    if (UciMode.load()) PawnHash = Hash / 16;
+    if (PawnHash <= 0) PawnHash = 1;
+    if (Hash <= 0) Hash = 1;
+    if (!TryAllocate(Hash, PawnHash)) {
+        ReportAllocationFailure(Hash, PawnHash);
+        // Without any table in force the search still needs one: fall back on the smallest.
+        if (HashTable.empty() && !TryAllocate(1, 1)) throw std::bad_alloc();
+        Hash = AllocatedHash;
+        PawnHash = AllocatedPawnHash;
+    }
+    // Book creation may have the tables out of use; a new table must not keep its raw contents.
+    const bool inUse = HashTablesInUse;
+    HashTablesInUse = true;
+    ClearHashTables();
+    HashTablesInUse = inUse;
+    ConsoleLine(std::to_string(Hash) + " MB for hash table allocated (2 x " +
+                std::to_string(HashSlots) + " entrys)");
+    ConsoleLine(std::to_string(PawnHash) + " MB for pawn hash table allocated (" +
+                std::to_string(PawnHashEntries()) + " entrys)");
+}
+
+void ClearHashTables() {
+    if (!HashTablesInUse) return;
+    ClearTranspositionEntries();
+    ClearPawnHash();
+}
+
+void ClearHashTablesWithMessage() {
+    ClearHashTables();
+    ConsoleLine("hash tables cleared");
+}
+
+bool HashEntryValid(const HashEntry& entry) { return entry.Age >= HashAge - 2; }
+
+HashProbeResult ProbeHash() {
+    ++Stats.HashProbes;
+    const HashKey key = Key[Ply];
+    const std::int64_t first = 2 * BucketOf(key);
+    const HashEntry& always = HashTable[first];
+    const HashEntry& deep = HashTable[first + 1];
+    const bool alwaysMatches = SameKey(always, key) && HashEntryValid(always);
+    const bool deepMatches = SameKey(deep, key) && HashEntryValid(deep);
+    if (alwaysMatches) {
+        if (!deepMatches) return {first, 0};
+        // Both hold the position: the deeper, or at equal depth the weaker-bounded, leads, and
+        // the other supplies the second hash move.
+        const bool deepLeads = deep.Depth > always.Depth ||
+                               (deep.Depth == always.Depth && (deep.Bound & 127) > (always.Bound & 127));
+        return deepLeads ? HashProbeResult{first + 1, -1} : HashProbeResult{first, +1};
+    }
+    if (deepMatches) return {first + 1, 0};
+    return {-1, 0};
+}
+
+void StoreHash(int score, int alpha, int beta, Square from, Square to, int promotion,
+               bool mateThreat, int depth) {
+    if (AbortSearch) return;  // an interrupted search leaves no partial results behind
+    const int boundType = score >= beta ? HashLower : (score <= alpha ? HashUpper : HashExact);
+    const int bound = boundType + (mateThreat ? HashMateThreat : 0);
+    const int stored = ScoreToHash(score, Ply);
+    if (depth > 127) depth = 127;
+
+    const HashKey key = Key[Ply];
+    const std::int64_t first = 2 * BucketOf(key);
+    WriteEntry(HashTable[first], key, stored, from, to, promotion, bound, depth);
+
+    HashEntry& deep = HashTable[first + 1];
+    const int oldBoundType = deep.Bound & 127;
+    if (deep.Age != HashAge || deep.Depth < depth ||
+        (deep.Depth == depth && boundType < oldBoundType)) {
+        ++Stats.HashStored;
+        if (deep.Age == HashAge) ++Stats.HashOverwritten;
+        WriteEntry(deep, key, stored, from, to, promotion, bound, depth);
+    }
+
+    if (boundType == HashExact)
+        ++Stats.StoredExact;
+    else if (boundType == HashLower)
+        ++Stats.StoredLower;
+    else
+        ++Stats.StoredUpper;
+}

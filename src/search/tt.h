@@ -1,0 +1,82 @@
+#pragma once
+// The transposition table: for positions already searched, a score with its bound type, the
+// searched depth, the best move and a mate-threat mark. The table is an array of two-entry
+// buckets: the first entry of a bucket takes every store (always replace), the second keeps
+// the deeper or better-bounded result (depth preferred). Entries are aged by HashAge (the
+// generation byte the drivers set per search, shared with the pawn hash), so the results of the
+// last two searches stay usable without clearing the table between moves.
+//
+// This file also sizes and clears the pawn hash (eval/pawn_hash.h), whose probe and store
+// belong to the evaluation.
+
+#include <cstdint>
+#include <vector>
+
+#include "board/position.h"
+
+// One entry, 16 bytes, so that a bucket fills 32 bytes. The key halves come first: a probe
+// compares them before it looks at anything else.
+struct HashEntry {
+    std::uint32_t KeyLow;     // low half of the position's key; all ones in an empty entry
+    std::uint32_t KeyHigh;    // high half; all ones in an empty entry
+    std::int16_t Score;       // mate scores relative to the node (see ScoreToHash)
+    std::uint8_t From;        // best move's from square; NoMoveSquare when there is none
+    std::uint8_t To;          // best move's to square
+    std::int8_t Promotion;    // promotion kind of the best move, 0 if none
+    std::uint8_t Bound;       // low 7 bits: HashExact/HashLower/HashUpper; bit 7: mate threat
+    std::int8_t Depth;        // remaining depth in whole plies; -99 in an empty entry
+    std::uint8_t Age;         // HashAge of the search that wrote it; 0 in an empty entry
+};
+static_assert(sizeof(HashEntry) == 16);
+
+using tHashArray = std::vector<HashEntry>;
+
+constexpr int HashExact = 1;         // the score is exact
+constexpr int HashLower = 2;         // score >= beta: a lower bound
+constexpr int HashUpper = 3;         // score <= alpha: an upper bound
+constexpr int HashMateThreat = 128;  // bit of Bound: the null move found a mate threat
+constexpr int NoMoveSquare = 100;    // From of an entry without a move
+constexpr int MateThreshold = 30000; // |score| above this is a mate score
+
+extern tHashArray HashTable;     // 2 x HashSlots entries; bucket b is entries 2b and 2b + 1
+extern std::int64_t HashSlots;   // number of buckets
+// Cleared by book creation for its run: while it is clear, clearing the tables does nothing.
+extern bool HashTablesInUse;
+
+// Result of a probe: the primary matching entry (-1: none) and where its bucket partner also
+// matches: +1 at Index + 1, -1 at Index - 1, 0 not at all.
+struct HashProbeResult {
+    std::int64_t Index;
+    int Partner;
+};
+
+// (Re)sizes both tables from the settings Hash and PawnHash, clears them and reports the sizes.
+// Sizes the machine cannot provide are refused with one error line; the tables in force (and
+// the settings describing them) stay.
+void AllocateHashTables();
+// Empties every transposition entry, then every pawn-hash entry; silent.
+void ClearHashTables();
+// ClearHashTables and "hash tables cleared" on the console channel.
+void ClearHashTablesWithMessage();
+
+// Looks up Key[Ply] in its bucket; counts one probe.
+HashProbeResult ProbeHash();
+// Stores a search result for Key[Ply]: bound from score against alpha and beta, mate scores
+// made relative to the node. Does nothing while the search is being aborted.
+void StoreHash(int score, int alpha, int beta, Square from, Square to, int promotion,
+               bool mateThreat, int depth);
+
+// Mate scores travel through the table relative to the node, so that a mate found along one
+// path keeps its distance when the position is reached at another ply.
+inline int ScoreToHash(int score, int ply) {
+    if (score > MateThreshold) return score + (ply - 1);
+    if (score < -MateThreshold) return score - (ply - 1);
+    return score;
+}
+inline int ScoreFromHash(int stored, int ply) {
+    if (stored > MateThreshold) return stored - (ply - 1);
+    if (stored < -MateThreshold) return stored + (ply - 1);
+    return stored;
+}
+// Whether an entry belongs to one of the last searches (its age at least HashAge - 2).
+bool HashEntryValid(const HashEntry& entry);
