@@ -475,3 +475,20 @@ int Quiesce(int alpha, int beta, int depth) {
     }
     return best;
 }
+
+void ResetSearch() {
+    HashTablesInUse = true;
+    if (HashTable.empty())
+        AllocateHashTables();
+    else
+        ClearHashTables();
+    AccumulateStatistics(true);
+    ResetSearchState();
+    AnalyzeMode = false;
+    IterationDepth = 1;
+    ExtensionLimit = 1;
+    RootAlpha = -MateScore;
+    RootBeta = MateScore;
+    ExtensionAccumulator.fill(0);
+    for (auto& row : PrincipalVariation) row[0].From = 0;
+}

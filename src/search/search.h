@@ -71,3 +71,6 @@ void CapExtensions();
 // The input poll of the search: looks at the mailbox and the clock. Returns true when the node
 // must return at once (its alpha).
 bool PollInput();
+// Everything of the search back to its start-up state for a fresh engine: the tables exist
+// and are empty, the statistics and the search state are zero.
+void ResetSearch();

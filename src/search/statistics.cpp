@@ -203,5 +203,3 @@ void GameReport() {
     ConsoleLine("=====================");
     ReportLines(GameStats, false);
 }
-
-void CmdStat() { GameReport(); }

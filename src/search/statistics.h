@@ -70,5 +70,3 @@ void RecordIterationNodes(std::uint64_t nodes);
 void SearchReport();
 // "total game statistic:" and the same lines for the game totals.
 void GameReport();
-// The STAT command: the game totals.
-void CmdStat();

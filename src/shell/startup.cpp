@@ -15,6 +15,8 @@
 #include "driver/time_control.h"
 #include "eval/parameters.h"
 #include "frontend/commands.h"
+#include "search/statistics.h"
+#include "search/tt.h"
 #include "shell/channels.h"
 #include "shell/program.h"
 #include "shell/reader.h"
@@ -166,8 +168,8 @@ void MainRoutine(const std::vector<std::string>& arguments) {
     // The passed-pawn square tables and the pawn-evaluation thresholds get their built-in
     // values here.
     ApplyDefaultLevel();
-    // The hash tables are allocated here (their sizes are reported), then the tablebases are
-    // set up; the end of the tablebase set-up completes the start.
+    AllocateHashTables();
+    // The tablebases are set up here; the end of the tablebase set-up completes the start.
     ReadyFlag = true;
 
     SetConsoleColour(BrightWhite);
@@ -176,8 +178,9 @@ void MainRoutine(const std::vector<std::string>& arguments) {
     if (!EnoughFreeMemory()) return;
     ConsoleLine(" ");
     if (!UseNullmove) Beep(1);
-    // The search statistics are reset here, then the opening book and its learning files are
-    // opened (one BEL when the book is not open afterwards).
+    AccumulateStatistics(true);
+    // The opening book and its learning files are opened here (one BEL when the book is not
+    // open afterwards).
     ComputeKeys(0);
     AdvanceLogNumber();
 
