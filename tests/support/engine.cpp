@@ -20,6 +20,7 @@ void NewGamePosition() WEAK;
 void ComputeKeys(int ply) WEAK;
 void ResetGameControl() WEAK;
 void ResetTimeControl() WEAK;
+void ResetSearch() WEAK;
 
 namespace {
 
@@ -48,4 +49,7 @@ void ResetEngine() {
     // Game control and the level.
     CallIfLinked(ResetGameControl);
     CallIfLinked(ResetTimeControl);
+    // Search: empty hash tables (allocated at the settings' sizes the first time), zero
+    // statistics, no search running.
+    CallIfLinked(ResetSearch);
 }
