@@ -6,30 +6,19 @@
 
 #include <charconv>
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "frontend/commands.h"
 #include "shell/channels.h"
 #include "shell/ini_file.h"
+#include "shell/settings.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const char* const DefaultsProfileName = "defaults.cfg";
-
-// Profiles lie in the program's folder: RAVENMOOR_HOME when set, else the executable's folder.
-std::string ProgramFolder() {
-    if (const char* home = std::getenv("RAVENMOOR_HOME"); home != nullptr && *home != '\0') {
-        std::error_code ec;
-        fs::create_directories(home, ec);
-        return home;
-    }
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string(".") : exe.parent_path().string();
-}
 
 std::string TrimBlanks(const std::string& text) {
     size_t first = text.find_first_not_of(" \t\r");
@@ -97,6 +86,8 @@ std::string CommandFileName(const std::string& received) {
 
 }  // namespace
 
+void ResetVersionText() { VersionText = "1.0"; }
+
 void ResetParameters() {
     for (const ProfileKey& row : ProfileKeys) {
         if (row.IntValue != nullptr)
@@ -107,8 +98,7 @@ void ResetParameters() {
 }
 
 std::string ProfilePath(ProfileKind which) {
-    return ProgramFolder() + "/" +
-           (which == ProfileKind::Defaults ? DefaultsProfileName : ProfileFileName);
+    return InProgramFolder(which == ProfileKind::Defaults ? DefaultsProfileName : ProfileFileName);
 }
 
 bool ReadProfile(ProfileKind which) {
@@ -230,4 +220,17 @@ void LoadProfileCommand(const std::string& received) {
         return;
     }
     ConsoleLine("profile load from " + ProfileFileName);
+}
+
+void CmdSaveDefaults(const CommandLine&) {
+    // Both files are attempted, so one that cannot be written does not keep the other old.
+    const bool settingsSaved = WriteSettings(true, true);
+    const bool profileSaved = WriteProfile(ProfileKind::Defaults);
+    if (settingsSaved && profileSaved) ConsoleLine("default values saved");
+}
+
+void CmdDefault(const CommandLine&) {
+    ReadSettings(true);
+    if (ReadProfile(ProfileKind::Defaults))
+        ConsoleLine("all values set to default values (exceptions: tb,hash and book name)");
 }

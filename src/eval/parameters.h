@@ -172,6 +172,8 @@ enum class ProfileKind { Normal, Defaults };
 
 // Every parameter back to its built-in default (the version text and file name stay).
 void ResetParameters();
+// The version text back to the program's own "1.0".
+void ResetVersionText();
 
 // Reads a profile; a key that is missing or not a number keeps its value. A missing file resets
 // every parameter (the normal profile says so on the console). A file that exists but cannot be
@@ -192,3 +194,10 @@ void ValueDefaultReset();
 // The profile commands; `received` is the command line as received.
 void SaveProfileCommand(const std::string& received);  // SAVE PROFILE [name]
 void LoadProfileCommand(const std::string& received);  // LOAD PROFILE [name]
+
+struct CommandLine;
+// SAVE DEFAULTS: the defaults settings file with all keys, then the defaults profile; confirmed
+// only when both were written.
+void CmdSaveDefaults(const CommandLine& line);
+// DEFAULT: the defaults settings file, then the defaults profile.
+void CmdDefault(const CommandLine& line);

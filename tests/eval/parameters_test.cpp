@@ -1,5 +1,8 @@
 #include "eval/parameters.h"
 
+#include "frontend/commands.h"
+#include "shell/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -53,16 +56,17 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(home);
         fs::create_directories(home);
-        ::setenv("RAVENMOOR_HOME", home.c_str(), 1);
+        ASSERT_TRUE(SetProgramFolder(home.string()));
+        ResetSettings();
         ResetParameters();
-        ProfileFileName = "Ravenmoor.cfg";
-        VersionText = "1.0";
+        ResetVersionText();
     }
     void TearDown() override {
+        SetProgramFolder(fs::temp_directory_path().string());
         fs::remove_all(home);
+        ResetSettings();
         ResetParameters();
-        ProfileFileName = "Ravenmoor.cfg";
-        VersionText = "1.0";
+        ResetVersionText();
     }
     // Runs a command and returns the console lines it wrote.
     template <typename Command>
@@ -270,15 +274,11 @@ TEST_F(ProfileTest, FailedSaveReportsAndKeepsTheName) {
               Lines{"Error (can't write engine profile): " + (home / "folder.cfg").string()});
     EXPECT_EQ(ProfileFileName, "Ravenmoor.cfg");
 
-    // A program folder that cannot be created: every write fails, none ends the program.
-    WriteFile(home / "plain", "x");
-    ::setenv("RAVENMOOR_HOME", (home / "plain" / "sub").c_str(), 1);
-    EXPECT_EQ(Console([] { SaveProfileCommand("SAVE PROFILE"); }),
-              Lines{"Error (can't write engine profile): " +
-                    (home / "plain" / "sub" / "Ravenmoor.cfg").string()});
-    EXPECT_EQ(Console([] { EXPECT_FALSE(WriteProfile(ProfileKind::Defaults)); }),
-              Lines{"Error (can't write engine profile): " +
-                    (home / "plain" / "sub" / "defaults.cfg").string()});
+    // SAVE DEFAULTS still writes the settings defaults but does not claim success.
+    fs::create_directory(home / "defaults.cfg");
+    EXPECT_EQ(Console([] { CmdSaveDefaults(CommandLine{"SAVE DEFAULTS", "SAVE DEFAULTS"}); }),
+              Lines{"Error (can't write engine profile): " + (home / "defaults.cfg").string()});
+    EXPECT_TRUE(fs::exists(home / "defaults.ini"));
 }
 
 TEST_F(ProfileTest, NamesOutsideTheProgramFolderAreRefused) {
@@ -337,4 +337,18 @@ TEST_F(ProfileTest, DefaultsProfileKeepsTheVersionText) {
     ASSERT_TRUE(ReadProfile(ProfileKind::Defaults));
     EXPECT_EQ(RookValue, 512);
     EXPECT_EQ(VersionText, "3.1");
+}
+
+TEST_F(ProfileTest, SaveDefaultsThenDefaultRestoresBoth) {
+    Eg.BishopPairFactor = 9;
+    Hash = 8;
+    EXPECT_EQ(Console([] { CmdSaveDefaults(CommandLine{"SAVE DEFAULTS", "SAVE DEFAULTS"}); }),
+              Lines{"default values saved"});
+    EXPECT_TRUE(fs::exists(home / "defaults.ini"));
+    Eg.BishopPairFactor = 1;
+    Mg.BishopPairFactor = 2;
+    EXPECT_EQ(Console([] { CmdDefault(CommandLine{"DEFAULT", "DEFAULT"}); }),
+              Lines{"all values set to default values (exceptions: tb,hash and book name)"});
+    EXPECT_EQ(Eg.BishopPairFactor, 9);
+    EXPECT_EQ(Mg.BishopPairFactor, 4);
 }
