@@ -16,6 +16,7 @@ extern bool OutputEnabled WEAK;
 extern std::atomic<bool> ReadyFlag WEAK;
 void ResetSettings() WEAK;
 void ResetParameters() WEAK;
+void ResetVersionText() WEAK;
 void NewGamePosition() WEAK;
 void ComputeKeys(int ply) WEAK;
 void ResetGameControl() WEAK;
@@ -44,6 +45,7 @@ void ResetEngine() {
     CallIfLinked(ResetSettings);  // the built-in settings, text mode included
     // Engine values and the starting position with its keys.
     CallIfLinked(ResetParameters);
+    CallIfLinked(ResetVersionText);
     CallIfLinked(NewGamePosition);
     if (ComputeKeys != nullptr) ComputeKeys(0);
     // Game control and the level.
