@@ -3,11 +3,15 @@
 
 #include "board/board_editor.h"
 
+#include <chrono>
+#include <thread>
+
 #include "board/board_display.h"
 #include "board/fen.h"
 #include "board/position.h"
 #include "shell/channels.h"
 #include "shell/program.h"
+#include "shell/reader.h"
 #include "shell/settings.h"
 #include "shell/text.h"
 
@@ -81,14 +85,21 @@ void CastlingFromBoard() {
 // Public routines
 
 void EditPosition() {
-    // TODO(search, driver): clear the hash tables, reset the search statistics and the time
-    // control as a new game does, once their owners exist.
+    // The caller clears the hash tables and resets the statistics and the time control, which
+    // belong to the search and the driver; the board starts from the initial position.
     NewGamePosition();
     IllegalPositionFlag = false;
     EditorColour = White;
     ShowBoard(true);
-    // TODO(shell): take each line from the command mailbox, upper-cased, and hand it to
-    // EditCommand until it returns false, once the mailbox exists.
+    for (;;) {
+        if (CommandWaiting()) {
+            if (!EditCommand(UpperCase(TakeCommand()))) break;
+            continue;
+        }
+        // With the input at its end no "." can come: the edit ends as if it had.
+        if (EndOfInput.load()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     FinishEdit();
 }
 

@@ -142,6 +142,9 @@ void GeneratePieceMoves(Generator& gen, Square s, int kind, bool full) {
 
 void GenerateEnPassant(Generator& gen, Square target) {
     const int side = gen.side;
+    // A target on the wrong rank for the side to move was not passed by an enemy pawn.
+    const int rank = RankOf(target);
+    if (rank != (side == White ? 6 : 3)) return;
     // En passant is scored like any other pawn takes pawn.
     const int base = PawnValue - gen.share[Pawn];
     for (int offset : {9, 11}) {

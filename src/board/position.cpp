@@ -5,6 +5,7 @@
 
 #include "board/board_editor.h"
 #include "board/game_end.h"
+#include "eval/evaluate.h"
 #include "eval/parameters.h"
 #include "shell/channels.h"
 
@@ -126,7 +127,7 @@ void NewGamePosition() {
     CheckFlag.fill(0);
     CastleDone = {0, 0};
     TouchCount.fill(0);
-    // TODO(eval): fill the square-control weights (SquareWeight) once the evaluation owns them.
+    FillSquareWeights();
 
     EnPassantSquare[0] = EnPassantSquare[1] = 0;
     PieceMaterial[0] = StartPieceMaterial;
@@ -163,10 +164,12 @@ void BuildPieceLists() {
 // The en-passant key of a target square counts only when a pawn of the side to move can
 // really capture there, so positions that differ by a useless target share one key.
 int EnPassantKeyIndex(Square target, int side) {
-    if (target == 0) return 0;
+    // Only a target on the opponent's side of the board can have been passed by its pawn.
     if (side == White) {
+        if (target < 71 || target > 78) return 0;
         if (Board[target - 9] == Pawn || Board[target - 11] == Pawn) return target - 62;
     } else {
+        if (target < 41 || target > 48) return 0;
         if (Board[target + 9] == -Pawn || Board[target + 11] == -Pawn) return target - 40;
     }
     return 0;

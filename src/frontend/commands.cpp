@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "eval/parameters.h"
+#include "frontend/board_commands.h"
 #include "frontend/game_state.h"
 #include "shell/channels.h"
 #include "shell/program.h"
@@ -128,10 +129,16 @@ void CmdXboard(const CommandLine&) {
 // ("LOAD INI" before "LOAD").
 constexpr CommandRow Commands[] = {
     {"ACCEPTED", Match::Prefix, CmdIgnore},
+    {"BEGIN", Match::Exact, CmdBegin},
+    {"BLACK", Match::Exact, CmdBlack},
     {"CN", Match::Exact, CmdCoordinateNotation},
     {"COMPUTER", Match::Exact, CmdComputer},
     {"EASY", Match::Exact, CmdEasy},
+    {"EDIT", Match::Exact, CmdEdit},
+    {"END", Match::Exact, CmdEnd},
     {"FORCE", Match::Exact, CmdForce},
+    {"FORWARD", Match::Exact, CmdForward},
+    {"+", Match::Exact, CmdForward},
     {"FRITZ", Match::Exact, CmdFritz},
     {"HARD", Match::Exact, CmdHard},
     {"ICS", Match::Prefix, CmdIcs},
@@ -146,14 +153,28 @@ constexpr CommandRow Commands[] = {
     {"RANDOM", Match::Exact, CmdIgnore},
     {"RATING", Match::Prefix, CmdRating},
     {"REJECTED", Match::Prefix, CmdIgnore},
+    {"REMOVE", Match::Exact, CmdRemove},
+    {"--", Match::Exact, CmdRemove},
+    {"ROTATE", Match::Exact, CmdRotate},
     {"SAN", Match::Exact, CmdShortNotation},
     {"SAVE INI", Match::Exact, CmdSaveIni},
     {"SAVE INI ALL", Match::Exact, CmdSaveIniAll},
+    {"SETBOARD ", Match::Prefix, CmdSetboard},
+    {"SHOW", Match::Exact, CmdShow},
     {"STOP", Match::Exact, CmdIgnore},  // during thinking the search takes it
     {"TEXTMODE", Match::Exact, CmdTextMode},
+    {"UNDO", Match::Exact, CmdUndo},
+    {"-", Match::Exact, CmdUndo},
+    {"USERMOVE", Match::Prefix, CmdUserMove},
     {"VERSION", Match::Exact, CmdVersion},
+    {"WHITE", Match::Exact, CmdWhite},
     {"XBOARD", Match::Exact, CmdXboard},
+    {"++", Match::Exact, CmdForwardTwo},
     {"?", Match::Exact, CmdIgnore},  // "move now" means something only during thinking
+    // Not in the xboard command set: the move-tree counts every engine author expects. They stay
+    // the last rows, so that no command of the protocol is taken by them.
+    {"PERFT", Match::Prefix, CmdPerft},
+    {"DIVIDE", Match::Prefix, CmdDivide},
 };
 
 }  // namespace
