@@ -6,6 +6,7 @@
 #include "eval/parameters.h"
 #include "frontend/board_commands.h"
 #include "frontend/game_state.h"
+#include "frontend/options.h"
 #include "shell/channels.h"
 #include "shell/program.h"
 #include "shell/settings.h"
@@ -129,7 +130,11 @@ void CmdXboard(const CommandLine&) {
 // ("LOAD INI" before "LOAD").
 constexpr CommandRow Commands[] = {
     {"ACCEPTED", Match::Prefix, CmdIgnore},
+    {"AUTOKIBITZ", Match::Prefix, CmdAutoKibitz},
+    {"AUTOSAVE", Match::Prefix, CmdAutoSave},
+    {"BEEP", Match::Prefix, CmdBeep},
     {"BEGIN", Match::Exact, CmdBegin},
+    {"BOOK", Match::Prefix, CmdBook},
     {"BLACK", Match::Exact, CmdBlack},
     {"CN", Match::Exact, CmdCoordinateNotation},
     {"COMPUTER", Match::Exact, CmdComputer},
@@ -144,9 +149,15 @@ constexpr CommandRow Commands[] = {
     {"ICS", Match::Prefix, CmdIcs},
     {"LAN", Match::Exact, CmdLongNotation},
     {"LOAD INI", Match::Exact, CmdLoadIni},
+    {"LOAD PROFILE", Match::Prefix, CmdLoadProfile},
+    {"LOG", Match::Prefix, CmdLog},
     {"NAME", Match::Prefix, CmdName},
     {"NOPOST", Match::Exact, CmdNoPost},
+    {"NULL", Match::Prefix, CmdNull},
+    {"OUTPUT", Match::Prefix, CmdOutput},
+    {"PGN", Match::Prefix, CmdPgn},
     {"PING", Match::Prefix, CmdPing},
+    {"PONDER", Match::Prefix, CmdPonder},
     {"POST", Match::Exact, CmdPost},
     {"PROTOVER 2", Match::Exact, CmdProtover2},
     {"QUIT", Match::Exact, CmdQuit},
@@ -155,10 +166,12 @@ constexpr CommandRow Commands[] = {
     {"REJECTED", Match::Prefix, CmdIgnore},
     {"REMOVE", Match::Exact, CmdRemove},
     {"--", Match::Exact, CmdRemove},
+    {"RESIGN", Match::Prefix, CmdResign},
     {"ROTATE", Match::Exact, CmdRotate},
     {"SAN", Match::Exact, CmdShortNotation},
     {"SAVE INI", Match::Exact, CmdSaveIni},
     {"SAVE INI ALL", Match::Exact, CmdSaveIniAll},
+    {"SAVE PROFILE", Match::Prefix, CmdSaveProfile},
     {"SETBOARD ", Match::Prefix, CmdSetboard},
     {"SHOW", Match::Exact, CmdShow},
     {"STOP", Match::Exact, CmdIgnore},  // during thinking the search takes it
@@ -166,11 +179,13 @@ constexpr CommandRow Commands[] = {
     {"UNDO", Match::Exact, CmdUndo},
     {"-", Match::Exact, CmdUndo},
     {"USERMOVE", Match::Prefix, CmdUserMove},
+    {"VALUE", Match::Prefix, CmdValue},
     {"VERSION", Match::Exact, CmdVersion},
     {"WHITE", Match::Exact, CmdWhite},
     {"XBOARD", Match::Exact, CmdXboard},
     {"++", Match::Exact, CmdForwardTwo},
     {"?", Match::Exact, CmdIgnore},  // "move now" means something only during thinking
+    {"TB", Match::Prefix, CmdTablebase},
     // Not in the xboard command set: the move-tree counts every engine author expects. They stay
     // the last rows, so that no command of the protocol is taken by them.
     {"PERFT", Match::Prefix, CmdPerft},

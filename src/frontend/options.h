@@ -1,0 +1,43 @@
+#pragma once
+// The option commands: the commands that change a setting, an engine value or a thinking-line
+// selection (AUTOKIBITZ, AUTOSAVE, BEEP, BOOK, LOG, NULL, OUTPUT, PGN, PONDER, RESIGN, TB,
+// VALUE, SAVE PROFILE, LOAD PROFILE). They share two rules, one for on/off switches and one
+// for numbers with bounds, and answer on the console channel. None of them writes the
+// settings file: SAVE INI does that.
+
+#include <string>
+
+#include "frontend/commands.h"
+
+// The switch rule. A value word other than "", "ON" and "OFF" gets
+// "Error (unknown command): " + commandText and changes nothing (false). An empty word toggles
+// the switch; afterwards the message for its new state is written.
+bool ApplySwitch(const std::string& commandText, const std::string& valueWord,
+                 const std::string& onMessage, bool& flag, const std::string& offMessage);
+// The number rule. A value text that is no whole number or lies outside lowest..highest gets
+// "Error (unknown command or wrong value): " + commandText and changes nothing (false).
+// Otherwise `message` with every "Xold" and "Xnew" replaced by the old and new value is
+// written and the number stored.
+bool ApplyNumber(const std::string& commandText, const std::string& valueText,
+                 const std::string& message, int& variable, int lowest, int highest);
+
+// The handlers of the command rows, in the order of the command table.
+void CmdAutoKibitz(const CommandLine& line);
+void CmdAutoSave(const CommandLine& line);
+void CmdBeep(const CommandLine& line);
+void CmdBook(const CommandLine& line);
+void CmdLoadProfile(const CommandLine& line);
+void CmdLog(const CommandLine& line);
+void CmdNull(const CommandLine& line);
+void CmdOutput(const CommandLine& line);
+void CmdPgn(const CommandLine& line);
+void CmdPonder(const CommandLine& line);
+void CmdResign(const CommandLine& line);
+void CmdSaveProfile(const CommandLine& line);
+void CmdValue(const CommandLine& line);
+void CmdTablebase(const CommandLine& line);
+
+// LOG and BOOK for a line given in upper case ("LOG ON", "BOOK OFF"); the UCI options
+// LogFile and OwnBook use them.
+void LogCommand(const std::string& upperLine);
+void BookCommand(const std::string& upperLine);
