@@ -84,13 +84,17 @@ void CastlingFromBoard() {
 // ---------------------------------------------------------------------------------------------
 // Public routines
 
-void EditPosition() {
+void StartEdit() {
     // The caller clears the hash tables and resets the statistics and the time control, which
     // belong to the search and the driver; the board starts from the initial position.
     NewGamePosition();
     IllegalPositionFlag = false;
     EditorColour = White;
     ShowBoard(true);
+}
+
+void EditPosition() {
+    StartEdit();
     for (;;) {
         if (CommandWaiting()) {
             if (!EditCommand(UpperCase(TakeCommand()))) break;

@@ -9,6 +9,9 @@ extern bool IllegalPositionFlag;
 
 // Runs the editor on the lines of the command mailbox until its end command ".".
 void EditPosition();
+// The editor's three steps: the initial position with the colour White, one line at a time,
+// and the end.
+void StartEdit();
 // Carries out one editor line (upper-cased); returns false for the end command.
 bool EditCommand(const std::string& upperLine);
 // Ends the edit: material, counters, castling rights and the king check of the edited board.

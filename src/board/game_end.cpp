@@ -3,7 +3,6 @@
 #include "board/game_end.h"
 
 #include "board/position.h"
-#include "eval/evaluate.h"
 #include "eval/parameters.h"
 #include "shell/channels.h"
 #include "shell/program.h"
@@ -34,7 +33,7 @@ void Announce(const char* score, const char* phrase) {
 void GameEndTest() {
     GameOverFlag = false;
     const bool inCheck = InCheck(SideToMove);
-    InCheckFlag = inCheck;
+    // TODO(eval): set the evaluation's in-check flag from `inCheck` once it exists.
     ResetPly();
     GenerateMoves(1);
     RemoveIllegalMoves(0);

@@ -5,7 +5,6 @@
 
 #include "board/board_editor.h"
 #include "board/game_end.h"
-#include "eval/evaluate.h"
 #include "eval/parameters.h"
 #include "shell/channels.h"
 
@@ -127,7 +126,7 @@ void NewGamePosition() {
     CheckFlag.fill(0);
     CastleDone = {0, 0};
     TouchCount.fill(0);
-    FillSquareWeights();
+    // TODO(eval): fill the square-control weights (SquareWeight) once the evaluation owns them.
 
     EnPassantSquare[0] = EnPassantSquare[1] = 0;
     PieceMaterial[0] = StartPieceMaterial;
