@@ -3,6 +3,7 @@
 #include "board/game_end.h"
 
 #include "board/position.h"
+#include "eval/eval_state.h"
 #include "eval/parameters.h"
 #include "shell/channels.h"
 #include "shell/program.h"
@@ -33,7 +34,7 @@ void Announce(const char* score, const char* phrase) {
 void GameEndTest() {
     GameOverFlag = false;
     const bool inCheck = InCheck(SideToMove);
-    // TODO(eval): set the evaluation's in-check flag from `inCheck` once it exists.
+    InCheckFlag = inCheck;
     ResetPly();
     GenerateMoves(1);
     RemoveIllegalMoves(0);

@@ -5,6 +5,7 @@
 
 #include "board/board_editor.h"
 #include "board/game_end.h"
+#include "eval/eval_state.h"
 #include "eval/parameters.h"
 #include "shell/channels.h"
 
@@ -126,7 +127,7 @@ void NewGamePosition() {
     CheckFlag.fill(0);
     CastleDone = {0, 0};
     TouchCount.fill(0);
-    // TODO(eval): fill the square-control weights (SquareWeight) once the evaluation owns them.
+    FillSquareWeights();
 
     EnPassantSquare[0] = EnPassantSquare[1] = 0;
     PieceMaterial[0] = StartPieceMaterial;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "eval/eval_table.h"
-#include "eval/evaluate.h"
+#include "eval/eval_state.h"
 #include "eval/parameters.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "board/position.h"
 #include "eval/eval_table.h"
-#include "eval/evaluate.h"
+#include "eval/eval_state.h"
 #include "eval/parameters.h"
 #include "eval/pawns.h"
 

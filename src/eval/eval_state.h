@@ -1,0 +1,38 @@
+#pragma once
+// The state of the evaluation: the maps every full evaluation rebuilds (square control, pawn
+// attacks, pawns and rooks per file), the square-control weights of the current game and the
+// in-check flag. The piece and pawn terms read the maps; side indices are those of SideIndex:
+// 0 White, 1 Black.
+
+#include <array>
+#include <cstdint>
+
+#include "board/position.h"
+
+// ---------------------------------------------------------------------------------------------
+// Per-evaluation maps
+
+// Number of each side's pieces attacking a square (border squares reached by a pawn's capture
+// step count as well; sliding pieces never count a border square).
+extern std::array<std::array<std::int8_t, 120>, 2> Control;  // [side][square]
+// Number of each side's pawns attacking a square.
+extern std::array<std::array<std::int8_t, 2>, 120> PawnAttacks;  // [square][side]
+// Pawns and rooks per file 1..8; files 0 and 9 stay empty so the neighbours of the a- and
+// h-file need no test.
+extern std::array<std::array<int, 2>, 10> PawnsOnFile;  // [file][side]
+extern std::array<std::array<int, 2>, 10> RooksOnFile;  // [file][side]
+extern std::array<int, 2> PawnCount;                    // [side]
+
+// Square-control weights, filled from the parameters at each new game.
+extern std::array<int, 120> SquareWeight;
+
+// Whether the side evaluated by Evaluate (or SetCheckFlag) is in check; read by the searches.
+extern bool InCheckFlag;
+
+// Fills SquareWeight: CenterControlBonus on d4, e4, d5, e5, FieldControlBonus + 1 on the eight
+// squares around them, FieldControlBonus elsewhere, 0 on the border. Run at each new game.
+void FillSquareWeights();
+// Builds Control (when `withControl`), the pawn and rook maps and the pawn and queen counts.
+void BuildEvaluationMaps(bool withControl);
+// Weighted difference of the squares each side controls, White's point of view (needs Control).
+int SquareControlScore();
