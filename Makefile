@@ -23,6 +23,13 @@ test-asan: | deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE slow
 
+# The perft benchmark: deep move-tree counts of the reference positions with nodes per second,
+# beside Stockfish's figures for the same trees when Stockfish is installed.
+perft: | deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRAVENMOOR_BENCH=ON
+	cmake --build $(BUILD) --target perft_bench -j $(JOBS)
+	$(BUILD)/bench/perft_bench
+
 deps:
 	@bash scripts/install-deps.sh
 
