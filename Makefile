@@ -4,7 +4,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test test-asan deps perft bench clean
+.PHONY: all run test test-asan deps perft bench bench-eval clean
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -29,6 +29,12 @@ perft: | deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRAVENMOOR_BENCH=ON
 	cmake --build $(BUILD) --target perft_bench -j $(JOBS)
 	$(BUILD)/bench/perft_bench
+
+# The evaluation benchmark: evaluations per second over fixed middlegame and endgame positions.
+bench-eval: | deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRAVENMOOR_BENCH=ON
+	cmake --build $(BUILD) --target eval_bench -j $(JOBS)
+	$(BUILD)/bench/eval_bench
 
 deps:
 	@bash scripts/install-deps.sh
