@@ -12,7 +12,8 @@ extern int RootMoveCount;
 
 // The legal moves of the position at ply 0, in generation order.
 void BuildRootMoveList();
-// Checks first, then the transposition table's moves, by a stable descending exchange sort.
+// Checking moves get BonusCheck and the transposition table's moves BonusHash and BonusHash2;
+// then a descending exchange sort. A list of one move stays as it is.
 void OrderRootMoves();
 // Moves root move `index` to the front; the moves before it move down one place.
 void MoveToFront(int index);

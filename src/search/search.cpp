@@ -490,5 +490,6 @@ void ResetSearch() {
     RootAlpha = -MateScore;
     RootBeta = MateScore;
     ExtensionAccumulator.fill(0);
+    ClearOrderingHints();
     for (auto& row : PrincipalVariation) row[0].From = 0;
 }

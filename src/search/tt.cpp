@@ -121,10 +121,12 @@ void AllocateHashTables() {
     if (Hash <= 0) Hash = 1;
     if (!TryAllocate(Hash, PawnHash)) {
         ReportAllocationFailure(Hash, PawnHash);
+        const bool haveTables = !HashTable.empty();
         // Without any table in force the search still needs one: fall back on the smallest.
-        if (HashTable.empty() && !TryAllocate(1, 1)) throw std::bad_alloc();
+        if (!haveTables && !TryAllocate(1, 1)) throw std::bad_alloc();
         Hash = AllocatedHash;
         PawnHash = AllocatedPawnHash;
+        if (haveTables) return;  // the tables in force stay as they are, contents and all
     }
     // Book creation may have the tables out of use; a new table must not keep its raw contents.
     const bool inUse = HashTablesInUse;
