@@ -3,9 +3,13 @@
 #include <chrono>
 #include <thread>
 
+#include "board/board_editor.h"
+#include "board/notation.h"
+#include "board/position.h"
 #include "eval/parameters.h"
 #include "frontend/board_commands.h"
 #include "frontend/game_state.h"
+#include "frontend/play_commands.h"
 #include "frontend/options.h"
 #include "shell/channels.h"
 #include "shell/program.h"
@@ -145,18 +149,25 @@ constexpr CommandRow Commands[] = {
     {"FORWARD", Match::Exact, CmdForward},
     {"+", Match::Exact, CmdForward},
     {"FRITZ", Match::Exact, CmdFritz},
+    {"GO", Match::Exact, CmdGo},
     {"HARD", Match::Exact, CmdHard},
     {"ICS", Match::Prefix, CmdIcs},
     {"LAN", Match::Exact, CmdLongNotation},
+    {"LEVEL", Match::Prefix, CmdLevel},
     {"LOAD INI", Match::Exact, CmdLoadIni},
     {"LOAD PROFILE", Match::Prefix, CmdLoadProfile},
     {"LOG", Match::Prefix, CmdLog},
     {"NAME", Match::Prefix, CmdName},
+    {"NEW", Match::Exact, CmdNew},
+    {"RESET", Match::Exact, CmdNew},
     {"NOPOST", Match::Exact, CmdNoPost},
+    {"OTIM", Match::Prefix, CmdOtim},
+    {"PAUSE", Match::Exact, CmdPause},
     {"NULL", Match::Prefix, CmdNull},
     {"OUTPUT", Match::Prefix, CmdOutput},
     {"PGN", Match::Prefix, CmdPgn},
     {"PING", Match::Prefix, CmdPing},
+    {"PLAYOTHER", Match::Exact, CmdPlayOther},
     {"PONDER", Match::Prefix, CmdPonder},
     {"POST", Match::Exact, CmdPost},
     {"PROTOVER 2", Match::Exact, CmdProtover2},
@@ -164,6 +175,7 @@ constexpr CommandRow Commands[] = {
     {"RANDOM", Match::Exact, CmdIgnore},
     {"RATING", Match::Prefix, CmdRating},
     {"REJECTED", Match::Prefix, CmdIgnore},
+    {"RESULT", Match::Prefix, CmdResult},
     {"REMOVE", Match::Exact, CmdRemove},
     {"--", Match::Exact, CmdRemove},
     {"RESIGN", Match::Prefix, CmdResign},
@@ -171,11 +183,14 @@ constexpr CommandRow Commands[] = {
     {"SAN", Match::Exact, CmdShortNotation},
     {"SAVE INI", Match::Exact, CmdSaveIni},
     {"SAVE INI ALL", Match::Exact, CmdSaveIniAll},
+    {"SD ", Match::Prefix, CmdSd},
     {"SAVE PROFILE", Match::Prefix, CmdSaveProfile},
     {"SETBOARD ", Match::Prefix, CmdSetboard},
     {"SHOW", Match::Exact, CmdShow},
     {"STOP", Match::Exact, CmdIgnore},  // during thinking the search takes it
+    {"ST", Match::Prefix, CmdSt},
     {"TEXTMODE", Match::Exact, CmdTextMode},
+    {"TIME", Match::Prefix, CmdTime},
     {"UNDO", Match::Exact, CmdUndo},
     {"-", Match::Exact, CmdUndo},
     {"USERMOVE", Match::Prefix, CmdUserMove},
@@ -219,10 +234,15 @@ std::string RestFrom(const std::string& text, int position, size_t limit) {
     return start < text.size() ? text.substr(start, limit) : "";
 }
 
-// TODO: hand the line to the user-move routine once the board can play typed moves; until
-// then no line is a legal move.
 void MoveFallback(const CommandLine& line) {
-    GuiLine("Error (unknown command or illegal move): " + line.Received);
+    if (IllegalPositionFlag) {
+        GuiLine("Error (unknown command or illegal move): " + line.Received);
+        return;
+    }
+    // The user-move routine answers every line it cannot play itself.
+    if (!UserMove(line.Received)) return;
+    ForwardLimit = HistoryLength;  // a new move drops the moves FORWARD could replay
+    if (ComputerSide == SideToMove) ThinkAndMoveSequence();
 }
 
 void CmdQuit(const CommandLine&) {

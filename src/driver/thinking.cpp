@@ -1,0 +1,380 @@
+#include "driver/thinking.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "board/board_display.h"
+#include "board/fen.h"
+#include "board/game_end.h"
+#include "board/notation.h"
+#include "driver/thinking_output.h"
+#include "driver/time_control.h"
+#include "eval/evaluate.h"
+#include "eval/parameters.h"
+#include "eval/pawn_hash.h"
+#include "frontend/game_state.h"
+#include "search/root_moves.h"
+#include "search/search.h"
+#include "search/statistics.h"
+#include "search/tt.h"
+#include "shell/channels.h"
+#include "shell/program.h"
+#include "shell/reader.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+// ---- Owned state -----------------------------------------------------------------------------
+
+int Iteration = 1;
+int BestScore = 0;
+int DepthDisplay = 0;
+std::array<int, HistorySlots> ScoreHistory{};
+std::array<int, 2> OutOfBookMoves{1000, 1000};
+bool BookMoveFlag = false;
+Move PonderResult{};
+std::string PrincipalVariationLine;
+
+namespace {
+
+// ---- Constants -------------------------------------------------------------------------------
+
+constexpr int FullWindow = MateScore;  // (-32000, 32000): no aspiration
+constexpr int NodesBetweenInputChecks = 5000;
+constexpr int NeverInBook = 1000;  // out-of-book count of a side that had no book move
+
+// How a turn ends.
+enum class TurnEnd { PlayMove, NoMove };
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+bool IsMateScore(int score) { return score <= -31999 || score >= 31999; }
+
+int RootIndex(int i) { return ListStart[0] + i; }
+
+// Searches root move i (already ordered) with the window (alpha, beta) from the root's view.
+int SearchRootMove(int i, int alpha, int beta) {
+    MakeMove(RootIndex(i));
+    int score = -Search(-beta, -alpha, Iteration - 1, true);
+    TakeBack(RootIndex(i));
+    return score;
+}
+
+// The principal variation as text, in the output notation (also the texts of its moves in
+// the game record).
+void UpdateVariationText() {
+    PrincipalVariationLine = PrincipalVariationText(OutputFlags.PVMaxLength);
+}
+
+// Input that arrives while the engine thinks. Only a few commands matter here; every other
+// line waits in the mailbox until the move is made. The line is compared in upper case but
+// kept as typed, so a waiting move in algebraic notation or a name keeps its letters.
+enum class InputVerdict { GoOn, MoveNow, Leave };
+
+InputVerdict CheckInput() {
+    if (!CommandWaiting()) return InputVerdict::GoOn;
+    std::string upper = UpperCase(CommandMailbox.Line);
+    if (upper == "?") {
+        TakeCommand();
+        return InputVerdict::MoveNow;
+    }
+    if (upper == "QUIT") {  // the main loop ends the program
+        ComputerSide = 0;
+        return InputVerdict::Leave;
+    }
+    if (upper == "FORCE") {
+        ComputerSide = 0;
+        GameReport();
+        return InputVerdict::Leave;
+    }
+    if (upper.rfind("RESULT", 0) == 0) {
+        GameOverFlag = true;
+        // TODO(book learning): hand characters 8 to 10 of the line to book learning.
+        ComputerSide = 0;
+        GameReport();
+        return InputVerdict::Leave;
+    }
+    if (upper == "PAUSE") SleepMode();
+    return InputVerdict::GoOn;
+}
+
+// More or less time between root moves: when the score drops, or for an obvious recapture.
+void AdjustTimeBetweenRootMoves() {
+    const Move& last = GameRecord[HistoryLength].Played;
+    const Move& best = MoveList[RootIndex(0)];
+    bool opponentCaptured = last.Captured != 0;
+    bool recaptures = opponentCaptured && best.Captured != 0 && best.To == last.To;
+    ConsiderTimeAdjustment(ScoreHistory[HistoryLength - 1], BestScore, opponentCaptured,
+                           recaptures);
+}
+
+// The stop rules of a time level, checked after root move i of the iteration.
+bool TimeIsUp(int i, bool iterationComplete) {
+    if (Iteration <= 2 || (IsMateScore(BestScore) && !iterationComplete)) return false;
+    int e = ElapsedThinkingTime();
+    if (iterationComplete) return e > Limits.IterationLimit;
+    if (i == 0) return e >= Limits.HardLimit || (e >= Limits.Target && RootAlpha > 200);
+    return e > Limits.MoveLimit;
+}
+
+// The first root move: the aspiration window is searched, and widened to the full window
+// when the score falls outside it. Returns false when the turn must end without a move.
+bool SearchFirstRootMove() {
+    int s = SearchRootMove(0, RootAlpha, RootBeta);
+    if (ComputerSide == 0) return false;
+    if (!AbortSearch && (s <= RootAlpha || s >= RootBeta)) {
+        BestScore = s;
+        OutputState.Mark = s <= RootAlpha ? '?' : '!';
+        RootAlpha = -FullWindow;
+        RootBeta = FullWindow;
+        if (OutputFlags.FailHL) ThinkingLine(0, false);
+        OutputState.Mark = 0;
+        s = SearchRootMove(0, RootAlpha, RootBeta);
+        if (ComputerSide == 0) return false;
+    }
+    RootAlpha = s;
+    RootBeta = s + 1;
+    UpdatePrincipalVariation(RootIndex(0));
+    UpdateVariationText();
+    if (!AbortSearch) BestScore = s;
+    OutputState.BestMovePosition = 1;
+    ThinkingLine(0, false);
+    return true;
+}
+
+// A later root move: a null-window search around the best score; a move that beats it is
+// searched again with an open window and, when it holds, goes to the front of the list.
+// Returns false when the turn must end without a move.
+bool SearchLaterRootMove(int i) {
+    int s = SearchRootMove(i, RootAlpha, RootBeta);
+    if (ComputerSide == 0) return false;
+    // A search cut short by the clock or by "?" says nothing about the move: its result is
+    // only the bound it was called with.
+    if (AbortSearch || s <= RootAlpha) return true;
+    int oldAlpha = RootAlpha;
+    RootAlpha = s;
+    RootBeta = FullWindow;
+    int confirmed = SearchRootMove(i, s, FullWindow);
+    if (ComputerSide == 0) return false;
+    if (!AbortSearch && confirmed > oldAlpha) {
+        RootAlpha = confirmed;
+        RootBeta = confirmed + 1;
+        UpdatePrincipalVariation(RootIndex(i));
+        UpdateVariationText();
+        BestScore = confirmed;
+        OutputState.BestMovePosition = i + 1;
+        ThinkingLine(i, false);
+        MoveToFront(i);
+        OutputState.BestMovePosition = 1;
+    } else {
+        // The move did not hold (or the search was stopped): the old best stays, and so does
+        // its null window for the moves still to come.
+        RootAlpha = oldAlpha;
+        RootBeta = oldAlpha + 1;
+    }
+    return true;
+}
+
+// Iterative deepening over the root moves. Returns how the turn ends.
+TurnEnd Deepen(int staticScore) {
+    int previous = staticScore, previousButOne = staticScore;
+    BestScore = staticScore;
+    const bool timeLevel = TimeControl.Type > LevelDepth;
+    std::uint64_t lastInputCheck = 0;
+    for (Iteration = 1; Iteration <= MaxSearchDepth; ++Iteration) {
+        IterationDepth = Iteration;
+        if (Iteration >= 3) previousButOne = previous;
+        if (Iteration >= 2) previous = std::abs(RootAlpha) > 29000 ? RootAlpha : BestScore;
+        auto window = AspirationWindow(Iteration, previous, previousButOne);
+        RootAlpha = window[0];
+        RootBeta = window[1];
+        ExtensionLimit = Iteration + MaxExtensions;
+        int count = RootMoveCount;
+        for (int i = 0; i < count; ++i) {
+            if (i > 0) DepthDisplay = Iteration * 10 + 7;
+            if (AbortSearch) return TurnEnd::PlayMove;
+            if (UciMode.load())
+                UciCurrentMove(i, false);
+            else if (OutputFlags.SearchMove && (i > 0 || Iteration > 1))
+                ThinkingLine(i, false);
+            if ((TimeControl.Type == LevelMovesPerTime || TimeControl.Type == LevelIncrement) &&
+                Iteration >= 6 && HistoryLength >= 2)
+                AdjustTimeBetweenRootMoves();
+            if (i == 0 || Stats.Nodes - lastInputCheck > NodesBetweenInputChecks) {
+                lastInputCheck = Stats.Nodes;
+                InputVerdict verdict = CheckInput();
+                if (verdict == InputVerdict::MoveNow) return TurnEnd::PlayMove;
+                if (verdict == InputVerdict::Leave) return TurnEnd::NoMove;
+            }
+            PrincipalVariation[0][0].From = 0;
+            if (i == 0) DepthDisplay = Iteration * 10 - 7;
+            bool goOn = i == 0 ? SearchFirstRootMove() : SearchLaterRootMove(i);
+            if (!goOn) return TurnEnd::NoMove;
+            bool complete = i == count - 1;
+            if (complete) RecordIterationNodes(Stats.Nodes);
+            if (timeLevel && TimeIsUp(i, complete)) return TurnEnd::PlayMove;
+            if (!timeLevel && complete && Iteration >= TimeControl.SearchDepth)
+                return TurnEnd::PlayMove;
+        }
+        if (AbortSearch) return TurnEnd::PlayMove;
+        // A complete iteration.
+        DepthDisplay = Iteration * 10;
+        if (std::abs(BestScore) >= MateScore + PlysAfterMate - Iteration) return TurnEnd::PlayMove;
+        if ((TimeControl.Type == LevelMovesPerTime || TimeControl.Type == LevelIncrement) &&
+            count == 1 && Iteration >= AbortBy1RootMove)
+            return TurnEnd::PlayMove;
+    }
+    return TurnEnd::PlayMove;
+}
+
+// The game-end test at the start of the turn. A result announced already (the opponent's
+// move ended the game) is not announced a second time.
+void TestGameEndQuietlyIfOver() {
+    if (!GameOverFlag) {
+        GameEndTest();
+        return;
+    }
+    bool output = OutputEnabled;
+    OutputEnabled = false;
+    GameEndTest();
+    OutputEnabled = output;
+}
+
+// Makes, announces and records the best root move and tells the world about it.
+void PlayBestMove() {
+    int index = RootIndex(0);
+    // The game record takes the texts the variation text wrote for its first move; when the
+    // variation does not start with the move played (a search stopped at once), write them now.
+    const Move& best = MoveList[index];
+    const Move& pvFirst = PrincipalVariation[0][0];
+    if (pvFirst.From != best.From || pvFirst.To != best.To || pvFirst.Promotion != best.Promotion) {
+        PrincipalVariation[0][0] = best;
+        PrincipalVariation[0][1].From = 0;
+        UpdateVariationText();
+    }
+    MakeMove(index);
+    AnnounceMove(index);
+    ++HistoryLength;
+    RecordGameMove(index, HistoryLength);
+    ScoreHistory[HistoryLength] = BestScore;
+    ForwardLimit = HistoryLength;  // a new move drops the moves FORWARD could replay
+    KibitzLine('C', Iteration, ElapsedThinkingTime(), PrincipalVariationLine);
+    ShowBoard(false);
+    ConsoleLine(PositionToFen());
+    ComputeKeys(0);
+    GameEndTest();
+    // TODO(resign and draw): the draw-offer and resignation rules when the game goes on.
+}
+
+}  // namespace
+
+// ---- Public routines -------------------------------------------------------------------------
+
+void ResetThinkingForNewGame() {
+    ScoreHistory.fill(0);
+    OutOfBookMoves = {NeverInBook, NeverInBook};
+    BookMoveFlag = false;
+    PonderResult = Move{};
+    PrincipalVariationLine.clear();
+    BestScore = 0;
+}
+
+std::array<int, 2> AspirationWindow(int iteration, int previous, int previousButOne) {
+    if (iteration <= 1) return {-FullWindow, FullWindow};
+    const int a = AspirationWindow1Size, half = a / 2;
+    int p = previous, q = previousButOne;
+    int alpha, beta;
+    if (iteration < 6 || std::abs(q - p) > 23) {
+        alpha = p - a, beta = p + a;
+    } else if (q < p) {  // rising: the narrow side below
+        alpha = p - half, beta = p + a;
+    } else if (p < q) {  // falling: the narrow side above
+        alpha = p - a, beta = p + half;
+    } else {
+        alpha = p - half, beta = p + half;
+    }
+    alpha = std::clamp(alpha, -FullWindow, FullWindow - a);
+    beta = std::clamp(beta, a - FullWindow, FullWindow);
+    return {alpha, beta};
+}
+
+void ThinkAndMove() {
+    // 1. A fresh search.
+    Pondering = false;
+    AnalyzeMode = false;
+    ResetSearchState();
+    HashAge = static_cast<std::uint8_t>(HistoryLength % 253 + 2);
+    ThinkingStart = ClockNow();
+    ClockRestarted = true;
+    OutputState.Kind = LineKind::Thinking;
+    OutputState.Start = ThinkingStart;
+    OutputState.LastCurrentMoveLine = ThinkingStart;
+    OutputState.Mark = 0;
+    BookMoveFlag = false;
+    int side = SideIndex(SideToMove);
+
+    // 2. The opening book. TODO(book): probe the book before searching.
+    OutOfBookMoves[side] = std::min(OutOfBookMoves[side] + 1, NeverInBook);
+
+    // 3. Time limits, and no turn when the game is over.
+    if (HistoryLength >= MaxHistoryLength) {
+        ConsoleLine("Error (the game has reached " + std::to_string(MaxHistoryLength) +
+                    " half-moves, no more moves can be played)");
+        return;
+    }
+    AllocateTime(OutOfBookMoves[side]);
+    ComputeKeys(0);
+    TestGameEndQuietlyIfOver();
+    if (GameOverFlag) return;
+    BuildRootMoveList();
+    OutputState.BestMovePosition = 1;
+    OutputState.RootMoveCount = RootMoveCount;
+    AbortSearch = false;
+    AbortReason = AbortNone;
+
+    // 4. TODO(pondering): a move the pondering driver decided is played here.
+
+    // 5. The root moves, ordered once; the static score is the first guess.
+    OrderRootMoves();
+    int staticScore = Evaluate(-MateScore, MateScore, SideToMove);
+    PrincipalVariation[0][0].From = 0;
+    PrincipalVariationLine.clear();
+
+    // 6. Iterative deepening.
+    TurnEnd end = Deepen(staticScore);
+    if (end == TurnEnd::NoMove) return;
+
+    // 8. The end of the turn.
+    if (UciMode.load()) UciInfoLine(true);
+    BookUsedTime();
+    ThinkingLine(-1, true);
+    ConsoleLine("");
+    ++Stats.MovesPlayed;
+    Stats.DepthSum += static_cast<std::uint64_t>(std::max(DepthDisplay, 0));
+    SearchReport();
+    PlayBestMove();
+}
+
+void SleepMode() {
+    ClockReading start = ClockNow();
+    ConsoleLine(std::string(ProgramName) + " in sleep mode (enter RESUME to finish sleep mode)");
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (CommandWaiting()) {
+            std::string upper = UpperCase(CommandMailbox.Line);
+            // QUIT stays waiting for the main loop: a sleeping engine can still be ended.
+            if (upper == "QUIT") break;
+            TakeCommand();
+            if (upper == "RESUME") break;
+        } else if (EndOfInput.load()) {
+            break;  // nobody is left to say RESUME
+        }
+    }
+    ConsoleLine("sleep mode finished");
+    if (ClockRestarted) {
+        auto paused = ClockNow() - start;
+        ThinkingStart += paused;
+        OutputState.Start += paused;
+    }
+}

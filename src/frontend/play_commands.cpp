@@ -1,0 +1,73 @@
+#include "frontend/play_commands.h"
+
+#include "board/fen.h"
+#include "board/game_end.h"
+#include "board/position.h"
+#include "driver/thinking.h"
+#include "driver/time_control.h"
+#include "eval/parameters.h"
+#include "frontend/game_state.h"
+#include "search/statistics.h"
+#include "search/tt.h"
+#include "shell/channels.h"
+#include "shell/text.h"
+
+// ---- Sequences -------------------------------------------------------------------------------
+
+void ThinkAndMoveSequence() {
+    ClockRestarted = false;
+    ThinkAndMove();
+    ClockRestarted = false;
+    SideMovedLast = ComputerSide;
+    AccumulateStatistics(false);
+    // TODO(pondering): ponder on the opponent's time when PonderSwitch is on and
+    // PonderingDisabled is off.
+}
+
+void NewGameSequence() {
+    // TODO(saving games): clear the game-already-saved mark of the autosave.
+    NewGamePosition();
+    ResetGameControl();
+    ClearPredictedReply();
+    StartFen.clear();
+    ResetThinkingForNewGame();
+    AccumulateStatistics(true);
+    ClearHashTables();
+    ResetClocksForNewGame();
+    ComputerSide = Black;
+    SideMovedLast = 0;
+    ConsoleLine("new game");
+    ComputeKeys(0);
+}
+
+// ---- Command handlers ------------------------------------------------------------------------
+
+void CmdGo(const CommandLine&) {
+    ComputerSide = SideToMove;
+    ThinkAndMoveSequence();
+}
+
+// The engine takes the side not to move and waits for the opponent's move.
+void CmdPlayOther(const CommandLine&) {
+    ComputerSide = -SideToMove;
+    // TODO(pondering): the ponder-after-move sequence when pondering is allowed.
+}
+
+void CmdTime(const CommandLine& line) { SetClock(line.Received); }
+void CmdOtim(const CommandLine& line) { SetClock(line.Received); }
+void CmdLevel(const CommandLine& line) { SetLevel(line.Received); }
+void CmdSd(const CommandLine& line) { SetDepthLevel(line.Received); }
+void CmdSt(const CommandLine& line) { SetTimePerMove(line.Received); }
+
+void CmdResult(const CommandLine& line) {
+    GameOverFlag = true;
+    ResultComment = BraceComment(line.Received);
+    // TODO(book learning): learn from the result (characters 8 to 10 of the line).
+    GameReport();
+    // TODO(saving games): autosave the game with the same three characters.
+    ComputerSide = 0;
+}
+
+void CmdPause(const CommandLine&) { SleepMode(); }
+
+void CmdNew(const CommandLine&) { NewGameSequence(); }
