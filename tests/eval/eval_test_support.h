@@ -20,7 +20,6 @@ class EvalTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetEngine();
-        FillSquareWeights();
         AllocatePawnHash(4096);
         HashAge = 0;
         PawnHashHits = PawnHashStores = 0;

@@ -70,6 +70,12 @@ TEST_F(Evaluation, RookEndingHasNoLazyCut) {
               "stat. eval: 5.04   (mat. balance: 5.00   pos. val: 0.04) {eg}\n");
 }
 
+TEST_F(Evaluation, MateRangeScoresPrintWithoutThePositionalPart) {
+    PawnValue = 31000;  // piece values are taken over at the next set-up
+    SetUpPosition("k7/8/8/4P3/8/8/8/K7 w - - 0 1");
+    EXPECT_EQ(PrintedEvaluation(), "stat. eval: 310.67   (mat. balance: 310.00) {peg}\n");
+}
+
 TEST_F(Evaluation, LazyCutReturnsTheMaterial) {
     SetUpPosition("rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1");
     EXPECT_EQ(Evaluate(0, 10, Black), -955);
