@@ -6,6 +6,7 @@
 #include "board/board_editor.h"
 #include "board/notation.h"
 #include "board/position.h"
+#include "eval/evaluate.h"
 #include "eval/parameters.h"
 #include "frontend/board_commands.h"
 #include "frontend/game_state.h"
@@ -35,6 +36,8 @@ void CmdEasy(const CommandLine&) {
     PonderSwitch = false;
     ConsoleLine("pondering disabled");
 }
+
+void CmdEval(const CommandLine&) { EvalCommand(); }
 
 void CmdForce(const CommandLine&) {
     ComputerSide = 0;
@@ -145,6 +148,7 @@ constexpr CommandRow Commands[] = {
     {"EASY", Match::Exact, CmdEasy},
     {"EDIT", Match::Exact, CmdEdit},
     {"END", Match::Exact, CmdEnd},
+    {"EVAL", Match::Exact, CmdEval},
     {"FORCE", Match::Exact, CmdForce},
     {"FORWARD", Match::Exact, CmdForward},
     {"+", Match::Exact, CmdForward},
