@@ -36,6 +36,13 @@ bench-eval: | deps
 	cmake --build $(BUILD) --target eval_bench -j $(JOBS)
 	$(BUILD)/bench/eval_bench
 
+# The search benchmark: fixed positions searched to a fixed depth, total nodes, time and nodes
+# per second, beside Stockfish (one thread, 16 MB hash) in the same run when it is installed.
+bench: | deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRAVENMOOR_BENCH=ON
+	cmake --build $(BUILD) --target search_bench -j $(JOBS)
+	$(BUILD)/bench/search_bench
+
 deps:
 	@bash scripts/install-deps.sh
 
