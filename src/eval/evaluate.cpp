@@ -77,7 +77,8 @@ int EvaluateEndgame(int alpha, int beta, int side) {
     }
 
     // Lazy cut, only while pieces are left that could turn the game.
-    if (pieces > 2 * BishopValue && (material < alpha - LazyMarginEG || material > beta + LazyMarginEG))
+    if (pieces > 2 * BishopValue &&
+        (material < alpha - LazyMarginEG || material > beta + LazyMarginEG))
         return material;
 
     int pawnScore = 0;
@@ -95,7 +96,8 @@ int PrintEvaluation() {
         balance = -balance;
     }
     const char* phase = !IsEndgame() ? "{op/mg}" : (PieceMaterial[0] != 0 ? "{eg}" : "{peg}");
-    std::string line = "stat. eval: " + PawnUnits(score) + "   (mat. balance: " + PawnUnits(balance);
+    std::string line =
+        "stat. eval: " + PawnUnits(score) + "   (mat. balance: " + PawnUnits(balance);
     if (std::abs(score) <= 32000 - 2000) line += "   pos. val: " + PawnUnits(score - balance);
     ConsoleLine(line + ") " + phase);
     return score;

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "eval/eval_table.h"
 #include "eval/eval_state.h"
+#include "eval/eval_table.h"
 #include "eval/parameters.h"
 
 namespace {
@@ -94,7 +94,8 @@ int SquareRuleTerms(int file, int rank) {
     const int kingFile = FileOf(opponentKing), kingRank = RelativeRank<Side>(opponentKing);
     bool outside;
     if (SideToMove == Side)
-        outside = kingFile > file + distance || kingFile < file - distance || kingRank + 1 < pawnRank;
+        outside =
+            kingFile > file + distance || kingFile < file - distance || kingRank + 1 < pawnRank;
     else
         outside = kingFile - 1 > file + distance || kingFile + 1 < file - distance ||
                   kingRank + 2 < pawnRank;
@@ -169,7 +170,8 @@ int EgOppositionScore() {
     } else if (PieceCount[0] + PieceCount[1] < 19) {
         const int row = std::abs(RankOf(white) + 1 - RankOf(black));
         const int column = std::abs(FileOf(white) - FileOf(black));
-        value = (pawnEnding ? FarOppositionInPEG : FarOpposition) * OppositionTable[10 * row + column];
+        value =
+            (pawnEnding ? FarOppositionInPEG : FarOpposition) * OppositionTable[10 * row + column];
     } else {
         return 0;
     }
@@ -195,7 +197,8 @@ int EgPawnPieceTerms(Square square) {
     const int file = FileOf(square), rank = RelativeRank<Side>(square);
     if (PawnsOnFile[file][them] != 0) return 0;
     int value = 0;
-    if (IsBackward<Side>(square) && RooksOnFile[file][them] > 0) value -= Eg.RookAttacksBackwardPawn;
+    if (IsBackward<Side>(square) && RooksOnFile[file][them] > 0)
+        value -= Eg.RookAttacksBackwardPawn;
     if (IsPassedPawn<Side>(square)) {
         if (RooksOnFile[file][them] > 0) value -= rank * RookAttacksPassedPawnFactor;
         if (RookBehind<Side>(square)) value += rank * RookHelpsPassedPawnFactor;

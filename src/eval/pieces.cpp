@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "board/position.h"
-#include "eval/eval_table.h"
 #include "eval/eval_state.h"
+#include "eval/eval_table.h"
 #include "eval/parameters.h"
 #include "eval/pawns.h"
 
@@ -180,7 +180,8 @@ int EgSideTerms(bool pawnHashHit, int& ownPawnScore, SideCounts& counts) {
                 CountBishopColour(square, counts);
                 break;
             case Queen:
-                value -= KingDistance(square, PieceList[them][1]) * Eg.QueenOpponentKingDistanceFactor;
+                value -=
+                    KingDistance(square, PieceList[them][1]) * Eg.QueenOpponentKingDistanceFactor;
                 break;
             case Rook: {
                 if (RelativeRank<Side>(square) >= 7) ++counts.RooksOnSeventh;
@@ -208,8 +209,8 @@ int EgSideTerms(bool pawnHashHit, int& ownPawnScore, SideCounts& counts) {
 // Bishops against the colours of the promotion squares: a White pawn on an odd file and a Black
 // pawn on an even file promote on a light square. `scale` multiplies every bishop count.
 int PromotionColourTerms(const SideCounts& white, const SideCounts& black, int scale) {
-    const int lightMinusDark = white.OddFilePawns - white.EvenFilePawns - black.OddFilePawns +
-                               black.EvenFilePawns;
+    const int lightMinusDark =
+        white.OddFilePawns - white.EvenFilePawns - black.OddFilePawns + black.EvenFilePawns;
     int value = 0;
     value += white.LightBishops * scale * lightMinusDark;
     value += white.DarkBishops * scale * -lightMinusDark;

@@ -52,11 +52,13 @@ inline std::string MirrorFen(const std::string& fen) {
     std::stringstream split(placement);
     for (std::string rank; std::getline(split, rank, '/');) ranks.insert(ranks.begin(), rank);
     auto swapCase = [](std::string text) {
-        for (char& c : text) c = std::isupper(static_cast<unsigned char>(c)) ? std::tolower(c) : std::toupper(c);
+        for (char& c : text)
+            c = std::isupper(static_cast<unsigned char>(c)) ? std::tolower(c) : std::toupper(c);
         return text;
     };
     std::string mirrored;
-    for (const std::string& rank : ranks) mirrored += (mirrored.empty() ? "" : "/") + swapCase(rank);
+    for (const std::string& rank : ranks)
+        mirrored += (mirrored.empty() ? "" : "/") + swapCase(rank);
     std::string rights = "-";
     if (castling != "-") {
         rights.clear();

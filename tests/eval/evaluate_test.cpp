@@ -6,8 +6,8 @@
 
 #include <fstream>
 
-#include "frontend/game_state.h"
 #include "eval_test_support.h"
+#include "frontend/game_state.h"
 #include "shell/settings.h"
 
 // The eval test program does not link the command front-end, which owns the engine's side.

@@ -1,10 +1,11 @@
 // Pawn terms, the king terms of the pawn score and the opposition, each on a small position with
 // the value worked out by hand from the built-in weights.
 
+#include "eval/pawns.h"
+
 #include <gtest/gtest.h>
 
 #include "eval/eval_table.h"
-#include "eval/pawns.h"
 #include "eval/pieces.h"
 #include "eval_test_support.h"
 
@@ -44,8 +45,8 @@ constexpr PawnCase PawnCases[] = {
     {"black passed pawn",        "6k1/8/8/8/4p3/8/8/6K1 b - - 0 1",   "E4", Term::MgPawn, 43},
     // Pawn ending: advance 4 x 5, isolated 15, own king outside the square 16, opponent king
     // outside 36 (inside with the opponent to move), passed 5 x 15 and 5 x 6.
-    {"pawn ending, opponent king outside", "k7/8/8/4P3/8/8/8/K7 w - - 0 1", "E5", Term::EgPawn, 130},
-    {"pawn ending, opponent to move",      "k7/8/8/4P3/8/8/8/K7 b - - 0 1", "E5", Term::EgPawn, 58},
+    {"pawn ending, king outside", "k7/8/8/4P3/8/8/8/K7 w - - 0 1", "E5", Term::EgPawn, 130},
+    {"pawn ending, Black to move", "k7/8/8/4P3/8/8/8/K7 b - - 0 1", "E5", Term::EgPawn, 58},
     // The double step shrinks the square: the king on g5 is outside only because of it.
     {"double step", "8/8/8/6k1/8/8/P7/K7 w - - 0 1", "A2", Term::EgPawn, 84},
     // A knight on the board: the smaller square-rule weights 2 and 4 and no pawn-ending factor.
@@ -55,7 +56,7 @@ constexpr PawnCase PawnCases[] = {
     // Wing pawns beyond the third rank before four pieces are developed.
     {"edge pawn pushed early", "6k1/8/8/8/6P1/8/8/6K1 w - - 0 1", "G4", Term::MgPawnPiece, -15},
     {"edge pawn on the third rank", "6k1/8/8/8/8/6P1/8/6K1 w - - 0 1", "G3", Term::MgPawnPiece, 0},
-    {"black edge pawn pushed early", "6k1/8/8/6p1/8/8/8/6K1 b - - 0 1", "G5", Term::MgPawnPiece, -15},
+    {"black edge pawn", "6k1/8/8/6p1/8/8/8/6K1 b - - 0 1", "G5", Term::MgPawnPiece, -15},
     // King table x 2 against the shield: three near pawns 42 + 15, two near and one far 33 + 5.
     {"full shield",          "6k1/8/8/8/8/8/5PPP/6K1 w - - 0 1", "G1", Term::MgKing, 57},
     {"shield with h3",       "6k1/8/8/8/8/7P/5PP1/6K1 w - - 0 1", "G1", Term::MgKing, 38},
@@ -67,11 +68,16 @@ constexpr PawnCase PawnCases[] = {
 template <int Side>
 int TermFor(Term which, Square square) {
     switch (which) {
-        case Term::MgPawn: return MgPawnScore<Side>(square);
-        case Term::EgPawn: return EgPawnScore<Side>(square);
-        case Term::MgPawnPiece: return MgPawnPieceTerms<Side>(square, DevelopmentCount(Side));
-        case Term::EgPawnPiece: return EgPawnPieceTerms<Side>(square);
-        case Term::MgKing: return MgKingPawnScore<Side>(square);
+        case Term::MgPawn:
+            return MgPawnScore<Side>(square);
+        case Term::EgPawn:
+            return EgPawnScore<Side>(square);
+        case Term::MgPawnPiece:
+            return MgPawnPieceTerms<Side>(square, DevelopmentCount(Side));
+        case Term::EgPawnPiece:
+            return EgPawnPieceTerms<Side>(square);
+        case Term::MgKing:
+            return MgKingPawnScore<Side>(square);
     }
     return 0;
 }
@@ -83,8 +89,8 @@ TEST_F(PawnTerms, EachCaseMatchesItsHandValue) {
         SetUpPosition(c.Fen);
         BuildEvaluationMaps(true);
         const Square square = ParseSquare(c.Square);
-        const int value = Board[square] > 0 ? TermFor<White>(c.Which, square)
-                                            : TermFor<Black>(c.Which, square);
+        const int value =
+            Board[square] > 0 ? TermFor<White>(c.Which, square) : TermFor<Black>(c.Which, square);
         EXPECT_EQ(value, c.Expected) << c.Name;
     }
 }

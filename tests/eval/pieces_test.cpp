@@ -3,9 +3,10 @@
 // included, square control left out) is the contribution of that feature, worked out by hand
 // from the built-in weights.
 
+#include "eval/pieces.h"
+
 #include <gtest/gtest.h>
 
-#include "eval/pieces.h"
 #include "eval_test_support.h"
 
 namespace {
