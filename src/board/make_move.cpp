@@ -10,6 +10,7 @@
 
 #include "board/notation.h"
 #include "eval/parameters.h"
+#include "frontend/game_state.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -32,10 +33,6 @@ constexpr std::array<int, 120> MakeRightsOfSquare() {
     return table;
 }
 constexpr std::array<int, 120> RightsOfSquare = MakeRightsOfSquare();
-
-// TODO(frontend): read ComputerSide (frontend/game_state.h) once the board tests link the
-// interpreter; until then the engine is taken to play Black, the side a new game gives it.
-constexpr int DefaultComputerSide = Black;
 
 }  // namespace
 
@@ -271,7 +268,7 @@ int RuleDraw(int side, int limit) {
         draw = true;
     if (!draw) return 0;
     DrawFound = true;
-    return side == DefaultComputerSide ? DrawValue : -DrawValue;
+    return side == ComputerSide ? DrawValue : -DrawValue;
 }
 
 void RecountMaterial() {

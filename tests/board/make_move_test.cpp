@@ -15,6 +15,9 @@
 #include "shell/settings.h"
 #include "support/engine.h"
 
+// The side the engine plays belongs to the interpreter, which this test program does not link.
+int ComputerSide = 0;
+
 namespace {
 
 // Everything TakeBack must restore; the piece lists compare as sets.
@@ -190,9 +193,13 @@ TEST_F(MakeMoveTest, RuleDrawByFiftyMovesUnlessTheOtherKingIsAttacked) {
     DrawValue = 25;
     SetUpFen("4k3/8/8/8/8/8/8/R3K3 b - - 101 80");
     DrawFound = false;
-    // Seen from White, the side the engine does not play after a new game.
+    // The draw score is seen from the engine's side.
+    ComputerSide = Black;
     EXPECT_EQ(RuleDraw(White, 2), -25);
     EXPECT_TRUE(DrawFound);
+    ComputerSide = White;
+    EXPECT_EQ(RuleDraw(White, 2), 25);
+    ComputerSide = 0;
     // With the black king attacked by White the fifty-move test fails, and no repetition.
     SetUpFen("R3k3/8/8/8/8/8/8/4K3 b - - 101 80");
     DrawFound = false;
