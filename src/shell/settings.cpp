@@ -295,8 +295,18 @@ void ReadKey(const IniFile& ini, const SettingKey& row) {
     }
 }
 
+// The log number the next run is to use: the one after the log in use, unless logging is off.
+int NextRunLogNumber() {
+    long long next = NextLogNumber;
+    if (UseLogfile) ++next;
+    return next > MaxLogNumber ? 1 : static_cast<int>(next);
+}
+
 void WriteKey(IniFile& ini, const SettingKey& row) {
-    if (row.Number)
+    // The held number names the log in use; saving it would make the next run overwrite it.
+    if (row.Number == &NextLogNumber)
+        IniWriteInt(ini, row.Section, row.Key, NextRunLogNumber());
+    else if (row.Number)
         IniWriteInt(ini, row.Section, row.Key, *row.Number / row.Scale);
     else if (row.Switch)
         IniWriteBool(ini, row.Section, row.Key, *row.Switch);
@@ -464,13 +474,10 @@ bool WriteSettings(bool defaultsMode, bool allKeys) {
 }
 
 bool AdvanceLogNumber() {
-    long long next = NextLogNumber;
-    if (UseLogfile) ++next;
-    if (next > MaxLogNumber) next = 1;
     IniFile ini;
     std::string path = ExistingSettingsFileName();
     if (!LoadForUpdate(ini, path)) return false;
-    IniWriteInt(ini, "LOG", "NextLogNumber", static_cast<int>(next));
+    IniWriteInt(ini, "LOG", "NextLogNumber", NextRunLogNumber());
     return SaveOrReport(ini);
 }
 

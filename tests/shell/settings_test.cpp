@@ -72,7 +72,8 @@ TEST_F(Settings, NoFileGivesBuiltInValuesAndSaveWritesCommonKeysOnly) {
 
     ASSERT_TRUE(WriteSettings(false, true));
     EXPECT_EQ(Key(path, "VARIOUS", "MinMem"), "2");
-    EXPECT_EQ(Key(path, "LOG", "NextLogNumber"), "1");
+    // The number saved is the next run's, so that run does not overwrite the log in use.
+    EXPECT_EQ(Key(path, "LOG", "NextLogNumber"), "2");
     EXPECT_EQ(Key(path, "VARIOUS", "FiftyMovesRule"), "50");
     EXPECT_EQ(Key(path, "VARIOUS", "PieceLetters"), "PNBRQK");
 }

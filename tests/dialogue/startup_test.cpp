@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "support/dialogue.h"
+
+namespace {
+
+// Lines that may come before "feature done=0": the settings and profile reading's own.
+bool IsReadingMessage(const std::string& line) {
+    return line == " " || line.rfind("> Engine profile ", 0) == 0 ||
+           line.rfind("Error (settings file", 0) == 0;
+}
+
+TEST(StartUp, TextModeShowsBannerMemoryLinesAndPrompt) {
+    Dialogue engine;
+    std::vector<std::string> seen;
+    ASSERT_TRUE(engine.WaitForLine("feature done=0", &seen));
+    for (size_t i = 0; i + 1 < seen.size(); ++i)
+        EXPECT_TRUE(IsReadingMessage(seen[i])) << "before feature done=0: " << seen[i];
+    EXPECT_EQ(engine.WaitForLineContaining("Welcome to ... "),
+              "Welcome to ... Ravenmoor 1.0 (Winboard and UCI chess engine)");
+    std::string before = engine.WaitForLineContaining(" MB are free before allocating");
+    EXPECT_NE(before.find(" of "), std::string::npos);
+    EXPECT_NE(engine.WaitForLineContaining(" MB are free after allocating hash tables and "
+                                           "table bases"),
+              "");
+    EXPECT_TRUE(engine.WaitForLine("type \"help\" for a command list ...."));
+    EXPECT_TRUE(engine.WaitForText("white(1): "));
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+TEST(StartUp, XboardArgumentSwitchesModeBeforeTheFirstLine) {
+    Dialogue engine({.Arguments = {"xboard"}});
+    EXPECT_TRUE(engine.WaitForLine(
+        "type \"textmode\" for a bit more output, if you want to play in console mode"));
+    engine.Send("ping 3");
+    EXPECT_TRUE(engine.WaitForLine("pong 3"));
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+    // Console lines are not shown in xboard mode, and the argument also ran as a command.
+    EXPECT_EQ(engine.Output().find("type \"info\""), std::string::npos);
+    EXPECT_EQ(engine.Output().find("white(1)"), std::string::npos);
+    std::string log = engine.ReadHomeFile("log/log00001.txt");
+    EXPECT_EQ(log.rfind("xboard-Mode\n", 0), 0u);
+    EXPECT_NE(log.find("\nswitched to xboard mode\n"), std::string::npos);
+}
+
+TEST(StartUp, HashOptionIsSetBeforeCommandsRun) {
+    Dialogue engine({.Arguments = {"-H", "64", "save ini"}});
+    EXPECT_TRUE(engine.WaitForLine("configuration saved to the ini file"));
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+    EXPECT_NE(engine.ReadHomeFile("ravenmoor.ini").find("\nHash=64\n"), std::string::npos);
+    // The option and its number are no commands.
+    EXPECT_EQ(engine.Output().find("Error ("), std::string::npos);
+}
+
+TEST(StartUp, QuitArgumentEndsBeforeTheSettingsReport) {
+    for (const char* word : {"Quit", "x", "EXIT"}) {
+        Dialogue engine({.Arguments = {word}});
+        EXPECT_EQ(engine.WaitForExit(), 0) << word;
+        EXPECT_NE(engine.Output().find("MB are free after allocating"), std::string::npos);
+        EXPECT_EQ(engine.Output().find("type \"info\""), std::string::npos) << word;
+    }
+}
+
+TEST(StartUp, TooLittleFreeMemoryEndsTheProgram) {
+    Dialogue engine({.Files = {{"ravenmoor.ini", "[VARIOUS]\nMinMem=2000000000\n"}}});
+    // Three BEL characters go straight to the screen in front of the line.
+    EXPECT_TRUE(engine.WaitForLine("\a\a\aerror (NOT enough free physical memory)"));
+    EXPECT_EQ(engine.WaitForExit(), 0);
+    EXPECT_EQ(engine.Output().find("white(1)"), std::string::npos);
+}
+
+}  // namespace
