@@ -9,6 +9,7 @@
 #include "board/position.h"
 #include "driver/thinking.h"
 #include "frontend/game_state.h"
+#include "frontend/uci.h"
 #include "search/search.h"
 #include "search/statistics.h"
 #include "search/tt.h"
@@ -241,7 +242,7 @@ std::string GuiMoveText(int index) {
 void AnnounceMove(int index) {
     std::string move = GuiMoveText(index);
     if (UciMode.load()) {
-        // TODO(uci): append the move to the UCI game line once the UCI dialogue keeps one.
+        PrepareUciBestMove(move);
         GuiLine("bestmove " + move);
     } else {
         SetConsoleColour(BrightGreen);

@@ -12,6 +12,7 @@
 #include "frontend/game_state.h"
 #include "frontend/play_commands.h"
 #include "frontend/options.h"
+#include "frontend/uci.h"
 #include "shell/channels.h"
 #include "shell/program.h"
 #include "shell/settings.h"
@@ -205,6 +206,7 @@ constexpr CommandRow Commands[] = {
     {"++", Match::Exact, CmdForwardTwo},
     {"?", Match::Exact, CmdIgnore},  // "move now" means something only during thinking
     {"TB", Match::Prefix, CmdTablebase},
+    {"UCI", Match::Exact, CmdUci},
     // Not in the xboard command set: the move-tree counts every engine author expects. They stay
     // the last rows, so that no command of the protocol is taken by them.
     {"PERFT", Match::Prefix, CmdPerft},

@@ -9,6 +9,7 @@
 #include "driver/time_control.h"
 #include "eval/parameters.h"
 #include "frontend/game_state.h"
+#include "frontend/uci.h"
 #include "search/search.h"
 #include "search/statistics.h"
 #include "shell/channels.h"
@@ -30,6 +31,10 @@ bool IsMoveNow(const std::string& line) { return line == (UciMode.load() ? "stop
 }  // namespace
 
 bool PollInput() {
+    // A UCI GUI may ask "isready" at any time and wants the answer at once; any other line but
+    // "stop" ends the search, or it would wait behind the line in the one-line mailbox.
+    if (UciMode.load() && !Pondering && !AnalyzeMode && UciLineStopsSearch())
+        return StopForCommand();
     if (CommandWaiting()) {
         // TODO(driver): while pondering the line goes to PonderCommand, and analyze mode serves
         // ".", "BK" and "HINT" itself; both drivers are not written yet. Until then analyze

@@ -15,6 +15,7 @@
 #include "driver/time_control.h"
 #include "eval/parameters.h"
 #include "frontend/commands.h"
+#include "frontend/uci.h"
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
@@ -201,9 +202,12 @@ void MainLoop() {
         SleepMs(2);
         if (CommandWaiting()) {
             std::string line = TakeCommand();
-            // The UCI interpreter takes the lines in UCI mode once it exists.
-            HandleCommand(line);
-            ShowPrompt();
+            if (UciMode.load()) {
+                HandleUciCommand(line);
+            } else {
+                HandleCommand(line);
+                ShowPrompt();
+            }
             // The game is autosaved here (empty result text) when a command set the quit flag.
         } else if (EndOfInput.load(std::memory_order_acquire)) {
             // Every line read before the end was handled: the input's end means QUIT.

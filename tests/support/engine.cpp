@@ -22,6 +22,7 @@ void ComputeKeys(int ply) WEAK;
 void ResetGameControl() WEAK;
 void ResetTimeControl() WEAK;
 void ResetSearch() WEAK;
+void ResetUci() WEAK;
 
 namespace {
 
@@ -54,4 +55,6 @@ void ResetEngine() {
     // Search: empty hash tables (allocated at the settings' sizes the first time), zero
     // statistics, no search running.
     CallIfLinked(ResetSearch);
+    // The UCI dialogue: no echo, no position or move list remembered.
+    CallIfLinked(ResetUci);
 }

@@ -1,0 +1,371 @@
+// The UCI interpreter. Its rows, first match wins, on the upper-case line:
+//
+//   debug on|off            echo every later line as "info string (command received: ...)"
+//   go [limits]             search under the limits, answer "bestmove <move>"
+//   isready                 "readyok" at once (also while a search runs)
+//   ponderhit               ignored: the engine does not ponder in UCI
+//   position startpos|fen <fen> [moves m1 m2 ...]
+//                           set up the position; no reply unless a move is illegal
+//   setoption name <id> [value <x>]
+//                           Hash, PawnHash, LogFile, NalimovPath, NalimovCache, OwnBook,
+//                           Clear_Hash; other names are ignored
+//   ucinewgame              a new game, as NEW
+//   anything else           the text interpreter ("quit", "stop", every text command)
+
+#include "frontend/uci.h"
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "board/fen.h"
+#include "board/notation.h"
+#include "board/position.h"
+#include "driver/thinking.h"
+#include "driver/time_control.h"
+#include "eval/parameters.h"
+#include "frontend/commands.h"
+#include "frontend/game_state.h"
+#include "frontend/options.h"
+#include "frontend/play_commands.h"
+#include "search/search.h"
+#include "search/statistics.h"
+#include "search/tt.h"
+#include "shell/channels.h"
+#include "shell/program.h"
+#include "shell/reader.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace {
+
+constexpr const char* StartPositionFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+}  // namespace
+
+bool UciDebugEcho = false;
+std::string UciLastPosition;
+std::string UciLastMoveList;
+bool UciInfiniteSearch = false;
+
+namespace {
+
+// Set when "bestmove" went out during the current "go".
+bool bestMoveSent = false;
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+std::string LowerCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The number behind a go keyword, -1 when none follows; `missing` when the keyword is absent.
+int NumberAfter(const std::string& upper, const char* keyword, int missing) {
+    size_t at = upper.find(keyword);
+    if (at == std::string::npos) return missing;
+    return GetWordAsInt(upper.substr(at), ' ', 2);
+}
+
+bool Contains(const std::string& upper, const char* keyword) {
+    return upper.find(keyword) != std::string::npos;
+}
+
+// The moves of the game since its set-up, as the GUI writes them, separated by one blank.
+std::string GameLineSinceSetup() {
+    std::string line;
+    for (int n = HistoryStart + 1; n <= HistoryLength; ++n) {
+        if (!line.empty()) line += ' ';
+        line += GameRecord[n].Coordinate;
+    }
+    return LowerCase(line);
+}
+
+// The words of a move list (a GUI may put more than one blank between them).
+std::vector<std::string> MoveWords(const std::string& moves) {
+    std::vector<std::string> words;
+    std::istringstream in(moves);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+// A move list with one blank between the moves, in lower case.
+std::string NormalisedMoveList(const std::string& moves) {
+    std::string line;
+    for (const std::string& word : MoveWords(moves)) line += (line.empty() ? "" : " ") + word;
+    return LowerCase(line);
+}
+
+// Plays one move of a position line; an illegal move is reported and skipped.
+void PlayListedMove(const std::string& move) {
+    BuildMoveTexts(0);
+    std::string coordinate;
+    if (ParseMoveText(move, coordinate) < 0 || !UserMove(move)) {
+        GuiLine("info illegal move: " + move);
+        return;
+    }
+    ForwardLimit = HistoryLength;  // a played move drops the moves FORWARD could replay
+    AccumulateStatistics(false);
+}
+
+// Waits for the "stop" of an infinite search that ended on its own. "isready" is answered
+// meanwhile; any other line (or the end of the input) ends the wait and stays for the main loop.
+void AwaitStop() {
+    for (;;) {
+        if (CommandWaiting()) {
+            const std::string upper = UpperCase(CommandMailbox.Line);
+            if (CommandMailbox.Line == "stop") {
+                TakeCommand();
+                return;
+            }
+            if (upper == "ISREADY") {
+                TakeCommand();
+                GuiLine("readyok");
+                continue;
+            }
+            if (upper == "PONDERHIT") {
+                TakeCommand();
+                continue;
+            }
+            return;
+        }
+        if (EndOfInput.load(std::memory_order_acquire)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// ---- Handlers of the rows --------------------------------------------------------------------
+
+void UciDebug(const CommandLine& line) { UciDebugEcho = Word(line.Upper, 2) == "ON"; }
+
+// "go": no pondering follows in UCI; the GUI decides what the engine does next.
+void UciGo(const CommandLine& line) {
+    SetUciLimits(line.Upper);
+    ComputerSide = SideToMove;
+    ClockRestarted = false;
+    // TODO(book): mark the opening book usable for this search once the book exists.
+    bestMoveSent = false;
+    ThinkAndMove();
+    // A turn that ended without a move (no legal move, a finished game) still owes the GUI
+    // an answer, or it would wait for ever: the null move.
+    if (!bestMoveSent) {
+        if (UciInfiniteSearch) AwaitStop();
+        GuiLine("bestmove 0000");
+    }
+    UciInfiniteSearch = false;
+    ClockRestarted = false;
+    SideMovedLast = ComputerSide;
+    AccumulateStatistics(false);
+}
+
+void UciIsReady(const CommandLine&) { GuiLine("readyok"); }
+
+// The engine never ponders in UCI, so a "ponderhit" has nothing to act on; the text command
+// PONDER would take it for its switch.
+void UciPonderHit(const CommandLine&) {}
+
+void UciPosition(const CommandLine& line) { SetUciPosition(line.Received); }
+
+// A size option: 0 or less (or no number) keeps the size, a new size reallocates the tables.
+void SetTableSize(int& megabytes, int requested) {
+    if (requested <= 0 || requested == megabytes) return;
+    megabytes = requested;
+    AllocateHashTables();
+}
+
+void UciSetOption(const CommandLine& line) {
+    const std::string name = Word(line.Upper, 3);
+    const std::string value = Word(line.Upper, 5);
+    if (name == "HASH") {
+        SetTableSize(Hash, GetWordAsInt(line.Upper, ' ', 5));
+    } else if (name == "PAWNHASH") {
+        SetTableSize(PawnHash, GetWordAsInt(line.Upper, ' ', 5));
+    } else if (name == "LOGFILE") {
+        const bool wanted = value == "TRUE";
+        if (wanted != UseLogfile) LogCommand(wanted ? "LOG ON" : "LOG OFF");
+    } else if (name == "NALIMOVPATH") {
+        std::string path = TrimText(Word(line.Received, 5));
+        if (path.empty()) path = TBPath;
+        // TODO(tablebases): also when the tables are not loaded, and set them up again.
+        if (path != TBPath) TBPath = path;
+    } else if (name == "NALIMOVCACHE") {
+        const int megabytes = GetWordAsInt(line.Upper, ' ', 5);
+        if (megabytes <= 0 || megabytes == TBCacheSize) return;
+        ConsoleLine("table base cache size changed from " + std::to_string(TBCacheSize) +
+                    " to " + std::to_string(megabytes));
+        TBCacheSize = megabytes;
+        // TODO(tablebases): set the tables up again with the new cache.
+    } else if (name == "OWNBOOK") {
+        if (value.empty()) return;
+        const bool wanted = value == "TRUE";
+        if (wanted != UseBook) BookCommand(wanted ? "BOOK ON" : "BOOK OFF");
+    } else if (name == "CLEAR_HASH") {
+        ClearHashTables();
+    }
+}
+
+void UciNewGame(const CommandLine&) { NewGameSequence(); }
+
+// ---- The UCI table ---------------------------------------------------------------------------
+
+constexpr CommandRow UciCommands[] = {
+    {"DEBUG", Match::Prefix, UciDebug},
+    {"GO", Match::Prefix, UciGo},
+    {"ISREADY", Match::Exact, UciIsReady},
+    {"PONDERHIT", Match::Exact, UciPonderHit},
+    {"POSITION", Match::Prefix, UciPosition},
+    {"SETOPTION NAME", Match::Prefix, UciSetOption},
+    {"UCINEWGAME", Match::Prefix, UciNewGame},
+};
+
+}  // namespace
+
+// ---- Public routines -------------------------------------------------------------------------
+
+void ResetUci() {
+    UciDebugEcho = false;
+    UciLastPosition.clear();
+    UciLastMoveList.clear();
+    UciInfiniteSearch = false;
+}
+
+void SwitchToUci() {
+    XboardMode = false;
+    UciMode = true;
+    Notation = "CN";
+    OutputFlags.MoveNr = false;
+    GuiLine("");
+    GuiLine("id name " + std::string(ProgramName) + " " + VersionText + "u");
+    GuiLine("id author " + std::string(AuthorName));
+    GuiLine("option name Hash type spin default " + std::to_string(Hash) + " min 1 max 1024");
+    GuiLine("option name NalimovCache type spin default " + std::to_string(TBCacheSize) +
+            " min 1 max 64");
+    GuiLine("option name NalimovPath type string default " + TBPath);
+    GuiLine("option name OwnBook type check default " + BoolToText(UseBook));
+    GuiLine("option name Clear_Hash type button");
+    GuiLine("uciok");
+}
+
+void CmdUci(const CommandLine&) { SwitchToUci(); }
+
+void HandleUciCommand(const std::string& received) {
+    CommandLine line{received, UpperCase(received)};
+    if (UciDebugEcho) GuiLine("info string (command received: \"" + received + "\")");
+    for (const CommandRow& row : UciCommands) {
+        if (RowMatches(row, line.Upper)) {
+            row.Run(line);
+            return;
+        }
+    }
+    HandleCommand(received);
+}
+
+void SetUciLimits(const std::string& upper) {
+    UciInfiniteSearch = Contains(upper, "INFINITE");
+    if (UciInfiniteSearch || Contains(upper, "NODES") || Contains(upper, "MATE")) {
+        TimeControl.SearchDepth = MaxSearchDepth;
+        TimeControl.Type = LevelDepth;
+        return;
+    }
+    if (Contains(upper, "DEPTH")) {
+        TimeControl.SearchDepth = std::clamp(NumberAfter(upper, "DEPTH", 0), 1, MaxSearchDepth);
+        TimeControl.Type = LevelDepth;
+        return;
+    }
+    if (Contains(upper, "MOVETIME")) {
+        const int milliseconds = std::max(NumberAfter(upper, "MOVETIME", 0), 10);
+        TimeControl.BaseTime = Limits.HardLimit = milliseconds / 10;
+        TimeControl.Increment = 0;
+        TimeControl.MovesPerPeriod = 1;
+        TimeControl.SearchDepth = 0;
+        TimeControl.Type = LevelTimePerMove;
+        return;
+    }
+    WhiteClock = NumberAfter(upper, "WTIME", 0) / 10;
+    BlackClock = NumberAfter(upper, "BTIME", 0) / 10;
+    TimeControl.Increment =
+        NumberAfter(upper, SideToMove == White ? "WINC" : "BINC", 0) / 10;
+    TimeControl.SearchDepth = 0;
+    const int movesToGo = NumberAfter(upper, "MOVESTOGO", 0);
+    if (movesToGo == 0) {
+        TimeControl.Type = LevelIncrement;
+        return;
+    }
+    // The period ends movestogo moves from now: AllocateTime counts the moves left from it.
+    TimeControl.Type = LevelMovesPerTime;
+    TimeControl.MovesPerPeriod = TimeControl.PeriodEnd = movesToGo + GameMoveNumber() - 1;
+}
+
+void SetUciPosition(const std::string& received) {
+    const std::string upper = UpperCase(received);
+    ComputerSide = 0;
+    const size_t movesAt = upper.find("MOVES");
+    const std::string moves =
+        movesAt == std::string::npos ? "" : TrimText(received.substr(movesAt + 5));
+    const size_t fenAt = upper.find("FEN");
+    const std::string fen =
+        fenAt == std::string::npos ? StartPositionFen : TrimText(received.substr(fenAt + 3));
+    const int lastBlank = LastCharPos(' ', moves);
+    const std::string lastMove =
+        moves.size() < 6 || lastBlank < 0 ? moves : TrimText(moves.substr(lastBlank));
+
+    // A continuation adds one move to the list the engine's position came from. The engine's
+    // own game must still be that list: a command in between (ucinewgame, undo, a typed move)
+    // may have changed it.
+    const bool continuation =
+        fen == UciLastPosition && moves.size() >= 6 &&
+        NormalisedMoveList(moves) == NormalisedMoveList(UciLastMoveList + " " + lastMove) &&
+        GameLineSinceSetup() == NormalisedMoveList(UciLastMoveList);
+    if (continuation) {
+        if (!lastMove.empty()) PlayListedMove(lastMove);
+        UciLastMoveList = moves;
+        return;
+    }
+
+    UciLastPosition = fen;
+    ClearPredictedReply();
+    const bool setUp = SetupFromFen(fen);
+    AccumulateStatistics(true);
+    ComputeKeys(0);
+    UciLastMoveList = moves;
+    // Moves played on the start position that replaced a rejected FEN would give the GUI a
+    // game it never asked for; and no later line may continue from it.
+    if (!setUp) {
+        GuiLine("info string ERROR (" + FenError + ")");
+        UciLastPosition.clear();
+        return;
+    }
+    for (const std::string& move : MoveWords(moves)) PlayListedMove(move);
+}
+
+void PrepareUciBestMove(const std::string& move) {
+    // A search stopped by "stop" has had its answer asked for; one that ended on its own
+    // (the full depth, a mate found) waits for it.
+    if (UciInfiniteSearch && AbortReason != AbortMoveNow) AwaitStop();
+    UciInfiniteSearch = false;
+    UciLastMoveList = TrimText(UciLastMoveList + " " + move);
+    bestMoveSent = true;
+}
+
+bool UciLineStopsSearch() {
+    if (!CommandWaiting()) return UciInfiniteSearch && EndOfInput.load(std::memory_order_acquire);
+    const std::string& line = CommandMailbox.Line;
+    const std::string upper = UpperCase(line);
+    if (upper == "ISREADY") {
+        TakeCommand();
+        GuiLine("readyok");
+        return false;
+    }
+    if (upper == "PONDERHIT") {
+        TakeCommand();
+        return false;
+    }
+    if (upper.rfind("DEBUG", 0) == 0) {
+        HandleUciCommand(TakeCommand());
+        return false;
+    }
+    return line != "stop";
+}
