@@ -8,6 +8,8 @@
 
 #include "board/position.h"
 
+#include <cassert>
+
 #include "board/notation.h"
 #include "eval/parameters.h"
 #include "frontend/game_state.h"
@@ -200,6 +202,7 @@ void MakeMove(int index) {
     Key[p + 1] = key;
     PawnKey[p + 1] = pawnKey;
     HistoryKey[line + 1] = key;
+    assert(BoardIsConsistent());
 }
 
 void TakeBack(int index) {
@@ -207,6 +210,7 @@ void TakeBack(int index) {
     SideToMove = -SideToMove;
     --Ply;
     UnmakeOnBoard(MoveList[index], SideToMove);
+    assert(BoardIsConsistent());
 }
 
 void UnmakeOnBoard(const Move& m, int mover) {

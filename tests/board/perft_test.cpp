@@ -18,7 +18,7 @@
 namespace {
 
 // Depths whose counts stay below this run here; the deeper ones belong to `make perft`.
-constexpr std::uint64_t MaxTestNodes = 1'500'000;
+constexpr std::uint64_t MaxTestNodes = 600'000;
 
 struct PerftLine {
     std::string Fen;
