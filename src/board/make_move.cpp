@@ -22,6 +22,14 @@
 
 namespace {
 
+// The full board check costs more than the move itself: unoptimised (debug) builds run it
+// after every make and take-back, optimised builds leave it out.
+#ifdef __OPTIMIZE__
+constexpr bool CheckEveryMove = false;
+#else
+constexpr bool CheckEveryMove = true;
+#endif
+
 // Bits of the castling rights (in Zobrist entry order 2..5) that depend on each square.
 constexpr int RightWhiteKing = 1, RightWhiteQueen = 2, RightBlackKing = 4, RightBlackQueen = 8;
 constexpr std::array<int, 120> MakeRightsOfSquare() {
@@ -202,7 +210,7 @@ void MakeMove(int index) {
     Key[p + 1] = key;
     PawnKey[p + 1] = pawnKey;
     HistoryKey[line + 1] = key;
-    assert(BoardIsConsistent());
+    if constexpr (CheckEveryMove) assert(BoardIsConsistent());
 }
 
 void TakeBack(int index) {
@@ -210,7 +218,7 @@ void TakeBack(int index) {
     SideToMove = -SideToMove;
     --Ply;
     UnmakeOnBoard(MoveList[index], SideToMove);
-    assert(BoardIsConsistent());
+    if constexpr (CheckEveryMove) assert(BoardIsConsistent());
 }
 
 void UnmakeOnBoard(const Move& m, int mover) {
