@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays a match between two xboard engines under xboard itself (headless, under xvfb-run), then
 # checks the PGN file xboard writes: every game must end by mate, a rule draw, resignation or
-# adjudication, never by an illegal move, a crash, a protocol error or a loss on time. Prints
+# adjudication, never by an illegal move, a crash, a protocol error or a loss on time of the
+# engine under test (the first engine; an opponent that loses on time is its own affair). Prints
 # the score of the first engine and, for longer matches, the Elo difference with its 95% margin.
 #
 #   scripts/xboard_match.sh --engine build/ravenmoor --games 2 --tc 0:15 --mps 40
@@ -135,18 +136,21 @@ while IFS='|' read -r number result white black comment; do
         1-0|0-1|1/2-1/2) ;;
         *) verdict="unfinished game" ;;
     esac
+    # xboard alternates colours: the first engine has White in the odd games.
+    if [ $((number % 2)) -eq 1 ]; then mine="1-0"; theirs="0-1"; else mine="0-1"; theirs="1-0"; fi
     if [ "$verdict" = ok ]; then
-        if echo "$lower" | grep -Eq 'time|flag|illegal|crash|disconnect|forfeit|error|exit|terminat|false|abort|protocol'; then
+        if echo "$lower" | grep -q 'on time' && [ "$result" = "$mine" ]; then
+            verdict="ok (the opponent lost on time)"
+        elif echo "$lower" | grep -Eq 'time|flag|illegal|crash|disconnect|forfeit|error|exit|terminat|false|abort|protocol'; then
             verdict="bad ending"
         elif ! echo "$lower" | grep -Eq 'mate|stalemate|repetition|50|fifty|insufficient|material|resign|adjudicat|draw'; then
             verdict="unknown ending"
         fi
     fi
-    if [ "$verdict" != ok ]; then
-        failures=$((failures + 1))
-    fi
-    # xboard alternates colours: the first engine has White in the odd games.
-    if [ $((number % 2)) -eq 1 ]; then mine="1-0"; theirs="0-1"; else mine="0-1"; theirs="1-0"; fi
+    case "$verdict" in
+        ok*) ;;
+        *) failures=$((failures + 1)) ;;
+    esac
     case "$result" in
         "$mine") wins=$((wins + 1)) ;;
         "$theirs") losses=$((losses + 1)) ;;

@@ -77,10 +77,18 @@ bool ParseMinutes(const std::string& text, int& centiseconds) {
 int& EngineClock() { return ComputerSide == Black ? BlackClock : WhiteClock; }
 int& SideClock(int side) { return side == Black ? BlackClock : WhiteClock; }
 
-// When the clock is almost empty the usual reserve of two seconds can no longer be kept; the
-// hard limit then takes a tenth of what is left (never more than half a second), so that a
-// fast game with a small increment is not lost on time.
-int ShortClockFloor(int clock) { return std::clamp(clock / 10, 0, 50); }
+// Below five seconds on the clock the usual reserve of two seconds can no longer be kept, and
+// the fixed minimum of half a second a move would lose a fast game on time (1 s + 0.01 s per
+// move). There a move may take at most a tenth of what is left above a reserve of 0.6 s; at
+// the reserve the engine answers at once and the increment rebuilds the clock.
+constexpr int ShortClock = 500;
+constexpr int ShortClockReserve = 60;
+
+int SafeHardLimit(int hard, int clock) {
+    if (hard <= 0) hard = 50;
+    if (clock < ShortClock) hard = std::min(hard, std::max((clock - ShortClockReserve) / 10, 0));
+    return hard;
+}
 
 // The soft limits never reach past the hard limit.
 void KeepSoftLimitsBelowHard() {
@@ -107,7 +115,7 @@ void AllocateMovesPerTime(int outOfBookMoves) {
     hard = std::min(hard, static_cast<int>(Limits.Target * 3.5));
     hard = std::max(hard, Limits.MoveLimit);
     hard = std::min(hard, r - 200);
-    Limits.HardLimit = std::max(hard, ShortClockFloor(clock));
+    Limits.HardLimit = SafeHardLimit(hard, clock);
     Limits.IterationLimit =
         std::min(Limits.IterationLimit, static_cast<int>(Limits.HardLimit * 0.25));
     Limits.MoveLimit = std::min(Limits.MoveLimit, static_cast<int>(Limits.HardLimit * 0.75));
@@ -128,7 +136,7 @@ void AllocateWithIncrement() {
     hard = std::min(hard, static_cast<int>(Limits.Target * 3.5));
     hard = std::max(hard, Limits.MoveLimit);
     hard = std::min(hard, r - 200);
-    Limits.HardLimit = std::max(hard, ShortClockFloor(clock));
+    Limits.HardLimit = SafeHardLimit(hard, clock);
     KeepSoftLimitsBelowHard();
 }
 
@@ -318,8 +326,7 @@ bool AdjustTime(double x) {
     hard = std::min(hard, static_cast<int>(clock * (movesLeft == 1 ? 0.24 : 0.33)));
     hard = std::min(hard, static_cast<int>(Limits.Target * 3.5));
     hard = std::min(hard, clock - 200);
-    if (hard <= 0) hard = std::min(Limits.HardLimit, ShortClockFloor(clock));
-    Limits.HardLimit = std::max(hard, 0);
+    Limits.HardLimit = std::min(SafeHardLimit(hard, clock), Limits.HardLimit);
     if (Limits.MoveLimit > Limits.HardLimit) {
         Limits.MoveLimit = Limits.HardLimit;
         Limits.IterationLimit = static_cast<int>(Limits.HardLimit * 0.4);

@@ -205,10 +205,11 @@ TEST_F(TimeControlTest, AllocationTable) {
         {"2+12 start", "level 0 2 12", 0, 12000, 100, 1476, 590, 3690, 3690},
         {"2+12 move 40", "level 0 2 12", 78, 12000, 100, 1572, 628, 3930, 3930},
         // A nearly empty clock still gives a usable, safe allocation.
-        {"1+0.01 start", "level 0 0:01 0.01", 0, 100, 100, 10, 4, 10, 10},
-        {"1+0.01 low", "level 0 0:01 0.01", 120, 30, 100, 10, 1, 3, 3},
+        {"1+0.01 start", "level 0 0:01 0.01", 0, 100, 100, 10, 1, 4, 4},
+        {"1+0.01 low", "level 0 0:01 0.01", 120, 70, 100, 10, 0, 1, 1},
         {"1+0.01 empty", "level 0 0:01 0.01", 120, 3, 100, 10, 0, 0, 0},
-        {"40/15s low", "level 40 0:15 0", 70, 200, 100, 28, 5, 15, 20},
+        {"40/15s low", "level 40 0:15 0", 70, 200, 100, 28, 3, 10, 14},
+        {"5+0.1 at 4s", "level 0 0:05 0.1", 60, 400, 100, 22, 13, 34, 34},
     };
     for (const AllocationCase& c : cases) {
         Output([&] { SetLevel(c.Level); });
