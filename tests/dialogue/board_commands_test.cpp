@@ -1,0 +1,169 @@
+// The board commands as a GUI and a person use them: set-up, typed moves, take-backs and
+// replays, the editor, the side to move, the game-end lines, and the perft and divide counts
+// (which also serve here to look at the position the engine holds).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/dialogue.h"
+
+namespace {
+
+// Sends the lines, then a ping, and returns the lines the engine wrote before the pong.
+std::vector<std::string> Exchange(Dialogue& engine, const std::vector<std::string>& lines) {
+    static int ping = 0;
+    for (const std::string& line : lines) engine.Send(line);
+    const std::string pong = "pong " + std::to_string(++ping);
+    engine.Send("ping " + std::to_string(ping));
+    std::vector<std::string> seen;
+    EXPECT_TRUE(engine.WaitForLine(pong, &seen)) << "no " << pong;
+    if (!seen.empty()) seen.pop_back();
+    return seen;
+}
+
+// The node count of "perft N" in the engine's current position, or -1.
+long long PerftNodes(Dialogue& engine, int depth) {
+    const std::vector<std::string> lines = Exchange(engine, {"perft " + std::to_string(depth)});
+    const std::string prefix = "perft " + std::to_string(depth) + " nodes ";
+    for (const std::string& line : lines)
+        if (line.rfind(prefix, 0) == 0) return std::stoll(line.substr(prefix.size()));
+    return -1;
+}
+
+// An xboard engine in force mode: it plays no moves of its own.
+struct XboardEngine {
+    Dialogue engine{{.Arguments = {"xboard"}}};
+    XboardEngine() { Exchange(engine, {"force"}); }
+    ~XboardEngine() { engine.Send("quit"); }
+};
+
+}  // namespace
+
+TEST(BoardDialogue, PerftAndDivideCountTheMoveTree) {
+    XboardEngine x;
+    const std::vector<std::string> perft = Exchange(x.engine, {"perft 3"});
+    ASSERT_EQ(perft.size(), 1u);
+    EXPECT_EQ(perft[0].rfind("perft 3 nodes 8902 time ", 0), 0u) << perft[0];
+    EXPECT_EQ(perft[0].substr(perft[0].size() - 3), " ms");
+    EXPECT_EQ(PerftNodes(x.engine, 1), 20);
+    EXPECT_EQ(Exchange(x.engine, {"PERFT 2"}).size(), 1u);  // any case
+
+    const std::vector<std::string> divide = Exchange(x.engine, {"divide 2"});
+    ASSERT_EQ(divide.size(), 21u);
+    EXPECT_EQ(divide[0], "h2h3 20");
+    EXPECT_EQ(divide[19], "b1c3 20");
+    EXPECT_EQ(divide[20].rfind("perft 2 nodes 400 time ", 0), 0u);
+
+    // Promotions appear with a lower-case letter.
+    Exchange(x.engine, {"setboard 7k/4P3/8/8/8/8/8/4K3 w - - 0 1"});
+    const std::vector<std::string> promotions = Exchange(x.engine, {"divide 1"});
+    ASSERT_GE(promotions.size(), 4u);
+    EXPECT_EQ(promotions[0], "e7e8q 1");
+    EXPECT_EQ(promotions[1], "e7e8n 1");
+
+    for (const char* wrong : {"perft 0", "perft 21", "perft x", "perft", "perft 2 3", "divide -1"})
+        EXPECT_EQ(Exchange(x.engine, {wrong}),
+                  std::vector<std::string>{std::string("Error (wrong perft depth): ") + wrong});
+}
+
+TEST(BoardDialogue, MovesUndoRemoveAndForward) {
+    XboardEngine x;
+    EXPECT_EQ(Exchange(x.engine, {"undo"}), std::vector<std::string>{"tellusererror No moves to undo!"});
+    EXPECT_EQ(Exchange(x.engine, {"e2e4", "e7e5", "Nf3"}), std::vector<std::string>{});
+    EXPECT_EQ(PerftNodes(x.engine, 1), 29);  // Black after 1. e4 e5 2. Nf3
+    Exchange(x.engine, {"remove"});
+    EXPECT_EQ(PerftNodes(x.engine, 1), 20);  // Black after 1. e4
+    Exchange(x.engine, {"undo"});
+    EXPECT_EQ(PerftNodes(x.engine, 3), 8902);
+    Exchange(x.engine, {"forward", "+"});
+    EXPECT_EQ(PerftNodes(x.engine, 1), 29);  // White after 1. e4 e5
+    Exchange(x.engine, {"begin"});
+    EXPECT_EQ(PerftNodes(x.engine, 1), 20);
+    Exchange(x.engine, {"end"});
+    EXPECT_EQ(PerftNodes(x.engine, 1), 29);  // Black again, after 2. Nf3
+    EXPECT_EQ(Exchange(x.engine, {"forward"}),
+              std::vector<std::string>{"tellusererror No moves to go forward"});
+    // A new move drops the moves that could have been replayed.
+    EXPECT_EQ(Exchange(x.engine, {"--", "d7d5", "++"}),
+              std::vector<std::string>{"tellusererror No moves to go forward"});
+    EXPECT_EQ(PerftNodes(x.engine, 1), 31);  // White after 1. e4 d5
+}
+
+TEST(BoardDialogue, IllegalMovesGetOneLine) {
+    XboardEngine x;
+    EXPECT_EQ(Exchange(x.engine, {"e2e5"}),
+              std::vector<std::string>{"Error (unknown command or illegal move): e2e5"});
+    EXPECT_EQ(Exchange(x.engine, {"usermove e2e5"}),
+              (std::vector<std::string>{"Error (unknown command or illegal move): e2e5",
+                                        "Illegal move: e2e5"}));
+    EXPECT_EQ(Exchange(x.engine, {"usermove e2e4"}), std::vector<std::string>{});
+    EXPECT_EQ(PerftNodes(x.engine, 1), 20);
+}
+
+TEST(BoardDialogue, SetboardAndItsErrors) {
+    XboardEngine x;
+    EXPECT_EQ(Exchange(x.engine, {"setboard 8/8/8/8/8/8/8/8 w - - 0 1"}),
+              (std::vector<std::string>{"tellusererror Ravenmoor says \"illegal number of kings\"",
+                                        "8/8/8/8/8/8/8/8 w - - 0 1"}));
+    EXPECT_EQ(PerftNodes(x.engine, 2), 400);  // left in the initial position
+    EXPECT_EQ(Exchange(x.engine, {"setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"}),
+              std::vector<std::string>{});
+    EXPECT_EQ(PerftNodes(x.engine, 3), 97862);
+}
+
+TEST(BoardDialogue, GameEndLinesInForceMode) {
+    XboardEngine x;
+    EXPECT_EQ(Exchange(x.engine, {"f2f3", "e7e5", "g2g4", "d8h4"}),
+              std::vector<std::string>{"0-1 {Ravenmoor says black mates}"});
+}
+
+TEST(BoardDialogue, EditorBuildsThePosition) {
+    XboardEngine x;
+    EXPECT_EQ(Exchange(x.engine, {"edit", "#", "Ke1", "c", "Ke8", "Qd8", "."}), std::vector<std::string>{});
+    EXPECT_EQ(PerftNodes(x.engine, 1), 3);  // Ke2, Kf1, Kf2: the queen holds the d-file
+    EXPECT_EQ(Exchange(x.engine, {"edit", "#", "."}),
+              std::vector<std::string>{
+                  "tellusererror Ravenmoor says \"ILLEGAL POSITION\" (each side must have one king)"});
+    EXPECT_EQ(Exchange(x.engine, {"e2e4"}),
+              std::vector<std::string>{"Error (unknown command or illegal move): e2e4"});
+    EXPECT_EQ(Exchange(x.engine, {"perft 1"}),
+              std::vector<std::string>{
+                  "Error (Illegal position: each side must have one king): perft 1"});
+}
+
+TEST(BoardDialogue, HistoryLimitRefusesTheMoveAndTheGameGoesOn) {
+    XboardEngine x;
+    Exchange(x.engine, {"setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 500", "Kd1", "Kd8"});
+    EXPECT_EQ(Exchange(x.engine, {"Ke1"}),
+              std::vector<std::string>{"Error (the game has reached 1000 half-moves, no more moves "
+                                       "can be played): Ke1"});
+    EXPECT_EQ(PerftNodes(x.engine, 1), 5);  // still White to move with the king on d1
+    Exchange(x.engine, {"undo", "Kf8"});
+    EXPECT_EQ(PerftNodes(x.engine, 1), 5);
+    EXPECT_EQ(Exchange(x.engine, {"setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 502"}),
+              (std::vector<std::string>{"tellusererror Ravenmoor says \"move number too high\"",
+                                        "4k3/8/8/8/8/8/8/4K3 w - - 0 502"}));
+}
+
+TEST(TextDialogue, ShowRotateAndTheSideToMove) {
+    Dialogue engine;
+    engine.Send("force");
+    engine.Send("show");
+    EXPECT_FALSE(engine.WaitForLineContaining("8  r n b q k b n r <- black").empty());
+    EXPECT_FALSE(engine.WaitForLineContaining("1  R N B Q K B N R <- white").empty());
+    EXPECT_TRUE(engine.WaitForText("   a b c d e f g h\n"));
+    EXPECT_FALSE(engine.WaitForLineContaining("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1").empty());
+    engine.Send("rotate");
+    EXPECT_FALSE(engine.WaitForLineContaining("1  R N B K Q B N R <- white").empty());
+    EXPECT_TRUE(engine.WaitForText("   h g f e d c b a\n"));
+    engine.Send("black");
+    EXPECT_FALSE(engine.WaitForLineContaining("side to move is now black (Ravenmoor plays white)").empty());
+    engine.Send("force");
+    engine.Send("Nf6");
+    EXPECT_FALSE(engine.WaitForLineContaining("your move: g8f6").empty());
+    EXPECT_FALSE(engine.WaitForLineContaining("rnbqkb1r/pppppppp/5n2/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 1 1").empty());
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+}
