@@ -14,6 +14,7 @@
 #include "board/position.h"
 #include "driver/time_control.h"
 #include "frontend/game_state.h"
+#include "frontend/play_commands.h"
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
@@ -182,8 +183,8 @@ void CmdUserMove(const CommandLine& line) {
         GuiLine("Illegal move: " + move);
         return;
     }
-    ForwardLimit = HistoryLength;
-    // TODO(driver): the think-and-move sequence when ComputerSide equals SideToMove.
+    ForwardLimit = HistoryLength;  // a new move drops the moves FORWARD could replay
+    if (ComputerSide != 0 && ComputerSide == SideToMove) ThinkAndMoveSequence();
 }
 
 void CmdPerft(const CommandLine& line) {
