@@ -8,6 +8,7 @@
 #include "board/board_display.h"
 #include "board/fen.h"
 #include "board/game_end.h"
+#include "driver/time_control.h"
 #include "shell/channels.h"
 #include "shell/program.h"
 #include "shell/settings.h"
@@ -236,7 +237,7 @@ bool UserMove(const std::string& typed) {
     ComputeKeys(0);
     if (!Pondering) {
         GameEndTest();
-        // TODO(driver): the time-control bookkeeping after a completed block of moves.
+        CompleteTimePeriod();
     }
     // TODO(driver): reset the resignation counter of the side now to move.
     return true;

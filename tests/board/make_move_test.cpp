@@ -15,8 +15,10 @@
 #include "shell/settings.h"
 #include "support/engine.h"
 
-// The side the engine plays belongs to the interpreter, which this test program does not link.
+// The side the engine plays belongs to the interpreter, and the time control to the driver;
+// this test program links neither. A user move here completes no time period.
 int ComputerSide = 0;
+void CompleteTimePeriod() {}
 
 namespace {
 
