@@ -1,0 +1,265 @@
+#include "driver/thinking_output.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/fen.h"
+#include "board/position.h"
+#include "driver/thinking.h"
+#include "frontend/game_state.h"
+#include "search/root_moves.h"
+#include "search/statistics.h"
+#include "shell/channels.h"
+#include "shell/settings.h"
+#include "support/engine.h"
+
+namespace {
+
+class ThinkingOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetEngine();
+        BuildRootMoveList();
+        XboardMode = false;
+        UciMode = false;
+        ApplyOutputPreset("NONE");
+        OutputFlags.PV = true;
+        NoBraceOutput = false;
+        OutputState = ThinkingOutputState{LineKind::Thinking, 0, 2, 20, ClockNow(), ClockNow(), ""};
+        numbers = ThinkingNumbers{5, 35, 120, 12345, 9, 12, 0, 0, false, "e2e4 e7e5 ", "g1f3"};
+    }
+    void TearDown() override {
+        XboardMode = false;
+        UciMode = false;
+    }
+
+    template <typename Action>
+    std::string Output(Action action) {
+        testing::internal::CaptureStdout();
+        action();
+        return testing::internal::GetCapturedStdout();
+    }
+
+    ThinkingNumbers numbers{};
+};
+
+// The fixed columns: iteration in 7, score in 6, time in 8, nodes in 10, each with a blank.
+const std::string Columns = "5          35      120      12345 ";
+
+TEST_F(ThinkingOutputTest, WithoutCommentSelectionsTheLineEndsInABlank) {
+    EXPECT_EQ(FormatThinkingLine(numbers, 2, false), Columns + "e2e4 e7e5  ");
+    OutputFlags.PV = false;
+    EXPECT_EQ(FormatThinkingLine(numbers, 2, false), Columns + " ");
+}
+
+struct SelectionCase {
+    const char* Name;
+    bool OutputSelection::*Switch;
+    int Score;
+    char Mark;
+    int RootIndex;
+    bool Final;
+    const char* Comment;  // the expected part after the principal variation
+};
+
+TEST_F(ThinkingOutputTest, EveryCommentSelection) {
+    XboardMode = true;
+    const SelectionCase cases[] = {
+        {"mate", &OutputSelection::Mate, 31996, 0, 2, false, " {mate2}"},
+        {"mated", &OutputSelection::Mate, -31997, 0, 2, false, " {-mate1}"},
+        {"mate unsure", &OutputSelection::Mate, 30500, 0, 2, false, " {mate?}"},
+        {"mated unsure", &OutputSelection::Mate, -30500, 0, 2, false, " {-mate?}"},
+        {"king taken", &OutputSelection::Mate, -32000, 0, 2, false, " "},
+        {"no mate", &OutputSelection::Mate, 35, 0, 2, false, " "},
+        {"last move", &OutputSelection::LastMove, 35, 0, 2, false, " {3/20}"},
+        {"last move without one", &OutputSelection::LastMove, 35, 0, -1, false, " "},
+        {"best move", &OutputSelection::BestMove, 35, 0, 2, false, " {bm2}"},
+        {"best move final", &OutputSelection::BestMove, 35, 0, 2, true, " "},
+        {"fail high", &OutputSelection::FailHL, 35, '!', 2, false, " {!}"},
+        {"fail low", &OutputSelection::FailHL, 35, '?', 2, false, " {?}"},
+        {"no fail", &OutputSelection::FailHL, 35, 0, 2, false, " "},
+        {"search move", &OutputSelection::SearchMove, 35, 0, 2, false, " {g1f3 3/20}"},
+        {"search move final", &OutputSelection::SearchMove, 35, 0, 2, true, " "},
+        {"speed", &OutputSelection::kNs, 35, 0, 2, false, " {10kNs}"},
+        {"used time", &OutputSelection::UsedTime, 35, 0, 2, false, " {0:01,20}"},
+        {"nodes", &OutputSelection::Nodes, 35, 0, 2, false, " {12kN}"},
+        {"no tablebase hits", &OutputSelection::TBHits, 35, 0, 2, false, " "},
+    };
+    for (const SelectionCase& c : cases) {
+        ApplyOutputPreset("NONE");
+        OutputFlags.PV = true;
+        OutputFlags.*c.Switch = true;
+        numbers.Score = c.Score;
+        OutputState.Mark = c.Mark;
+        std::string line = FormatThinkingLine(numbers, c.RootIndex, c.Final);
+        std::string expected = FitToWidth(7, "5", true) + IntToStrRight(6, c.Score) +
+                               "      120      12345 e2e4 e7e5 " + c.Comment;
+        EXPECT_EQ(line, expected) << c.Name;
+    }
+}
+
+TEST_F(ThinkingOutputTest, SelectionsCombineInOneBracedPart) {
+    OutputFlags.Mate = OutputFlags.LastMove = OutputFlags.Nodes = OutputFlags.TBHits = true;
+    numbers.Score = 31994;
+    numbers.TablebaseHits = 7;
+    EXPECT_EQ(FormatThinkingLine(numbers, 4, false),
+              "5       31994      120      12345 e2e4 e7e5  {mate3 5/20 12kN 7t}");
+    // FRITZ leaves the braced part out; analysis keeps it.
+    NoBraceOutput = true;
+    EXPECT_EQ(FormatThinkingLine(numbers, 4, false),
+              "5       31994      120      12345 e2e4 e7e5 ");
+    OutputState.Kind = LineKind::Analysis;
+    EXPECT_EQ(FormatThinkingLine(numbers, 4, false),
+              "5       31994      120      12345 e2e4 e7e5  {mate3 5/20 12kN 7t}");
+}
+
+TEST_F(ThinkingOutputTest, ColumnsOfDepthScoreAndBestMove) {
+    OutputFlags.Depth = true;
+    EXPECT_EQ(FormatThinkingLine(numbers, 0, false), Columns + "(5/9/12) e2e4 e7e5  ");
+    numbers.SelectiveDepth = 3;  // never below the iteration
+    numbers.QuiescenceDepth = 4;
+    EXPECT_EQ(FormatThinkingLine(numbers, 0, false), Columns + "(5/5/5) e2e4 e7e5  ");
+    OutputFlags.Depth = false;
+    // Scores from White's view: negated while Black is to move.
+    OutputFlags.WhiteScore = true;
+    numbers.BlackToMove = true;
+    EXPECT_EQ(FormatThinkingLine(numbers, 0, false),
+              "5         -35      120      12345 e2e4 e7e5  ");
+    OutputFlags.WhiteScore = false;
+    // Text mode shows the best move's position beside the iteration, except in the final line.
+    OutputFlags.BestMove = true;
+    EXPECT_EQ(FormatThinkingLine(numbers, 0, false),
+              "5.2        35      120      12345 e2e4 e7e5  ");
+    EXPECT_EQ(FormatThinkingLine(numbers, 0, true), Columns + "e2e4 e7e5  ");
+    OutputFlags.BestMove = false;
+    // Pondering lines show the guessed move in braces before the variation.
+    OutputFlags.Pondermove = true;
+    OutputState.Kind = LineKind::Pondering;
+    OutputState.PonderMoveText = "Nf3";
+    EXPECT_EQ(FormatThinkingLine(numbers, 0, false), Columns + "{Nf3} e2e4 e7e5  ");
+}
+
+TEST_F(ThinkingOutputTest, BookLine) {
+    numbers.Iteration = 0;
+    numbers.Elapsed = 3;
+    EXPECT_EQ(FormatBookLine(numbers, "e2e4", "(12 games)"),
+              "0           1        3          1 e2e4 (12 games)");
+}
+
+TEST_F(ThinkingOutputTest, UciInfoLines) {
+    struct UciCase {
+        int Score;
+        char Mark;
+        const char* ScoreText;
+    };
+    const UciCase cases[] = {{31998, 0, "mate 1"},
+                             {-31997, 0, "mate -1"},
+                             {20, 0, "cp 20"},
+                             {20, '?', "cp 20 upperbound"},
+                             {20, '!', "cp 20 lowerbound"}};
+    numbers.Pv = "e7e8Q d7d8 ";
+    for (const UciCase& c : cases) {
+        numbers.Score = c.Score;
+        OutputState.Mark = c.Mark;
+        // The variation comes last: a GUI reads every word after "pv" as a move.
+        EXPECT_EQ(FormatUciInfoLine(numbers),
+                  std::string("info depth 5 seldepth 9 time 1200 nodes 12345 score ") +
+                      c.ScoreText + " nps 10288 pv e7e8q d7d8");
+    }
+    numbers.Elapsed = 0;
+    numbers.HashFull = 12;
+    numbers.TablebaseHits = 3;
+    numbers.Score = 0;
+    OutputState.Mark = 0;
+    EXPECT_EQ(FormatUciInfoLine(numbers),
+              "info depth 5 seldepth 9 time 1 nodes 12345 score cp 0 hashfull 12 nps 12345000 "
+              "tbhits 3 pv e7e8q d7d8");
+}
+
+TEST_F(ThinkingOutputTest, KibitzScores) {
+    const std::pair<int, const char*> cases[] = {
+        {35, "+0.35"},        {-120, "-1.20"},        {0, "+0.00"},         {29999, "+299.99"},
+        {30500, "mate in ?"}, {-30500, "-mate in ?"}, {31996, "mate in 2"}, {-31997, "-mate in 1"}};
+    for (const auto& [score, text] : cases) EXPECT_EQ(KibitzScoreText(score), text) << score;
+}
+
+TEST_F(ThinkingOutputTest, LinesGoToTheGuiOnlyWhenWantedAndDue) {
+    Iteration = 5;
+    OutputFlags.OutputFromPly = 5;
+    OutputState.Start = ClockNow();
+    // Early in the search a line is not worth showing; the final line always is.
+    EXPECT_EQ(Output([] { ThinkingLine(0, false); }), "");
+    std::string final = Output([] { ThinkingLine(-1, true); });
+    EXPECT_EQ(final.substr(0, 7), "5      ");
+    // Below OutputFromPly nothing but the final line.
+    Iteration = 4;
+    OutputState.Start = ClockNow() - std::chrono::seconds(2);
+    EXPECT_EQ(Output([] { ThinkingLine(0, false); }), "");
+    Iteration = 5;
+    EXPECT_NE(Output([] { ThinkingLine(0, false); }), "");
+    // NOPOST: nothing reaches the screen.
+    PostSwitch = false;
+    EXPECT_EQ(Output([] { ThinkingLine(-1, true); }), "");
+    PostSwitch = true;
+    // A mark lasts for one line.
+    OutputState.Mark = '!';
+    Output([] { ThinkingLine(0, false); });
+    EXPECT_EQ(OutputState.Mark, 0);
+}
+
+TEST_F(ThinkingOutputTest, MovesToTheGuiHaveALowerCasePromotionLetter) {
+    ASSERT_TRUE(SetupFromFen("8/4P3/8/8/8/8/k7/7K w - - 0 1"));
+    ComputeKeys(0);
+    BuildRootMoveList();
+    int promotion = -1;
+    for (int i = ListStart[0]; i < ListStart[0] + RootMoveCount; ++i)
+        if (MoveList[i].Promotion == Queen) promotion = i;
+    ASSERT_GE(promotion, 0);
+    XboardMode = true;
+    EXPECT_EQ(Output([&] { AnnounceMove(promotion); }), "move e7e8q\n");
+    XboardMode = false;
+    UciMode = true;
+    EXPECT_EQ(Output([&] { AnnounceMove(promotion); }), "bestmove e7e8q\n");
+    UciMode = false;
+    EXPECT_EQ(Output([&] { AnnounceMove(promotion); }), "move e7e8q\n");
+}
+
+TEST_F(ThinkingOutputTest, CurrentMoveLinesWaitTwoSeconds) {
+    NewGamePosition();
+    ComputeKeys(0);
+    BuildRootMoveList();
+    UciMode = true;
+    OutputState.Start = OutputState.LastCurrentMoveLine = ClockNow();
+    EXPECT_EQ(Output([] { UciCurrentMove(0, false); }), "");
+    std::string final = Output([] { UciCurrentMove(0, true); });
+    EXPECT_EQ(
+        final.rfind("info currmove " + GuiMoveText(ListStart[0]) + " currmovenumber 1 nps ", 0), 0u)
+        << final;
+    OutputState.Start = OutputState.LastCurrentMoveLine = ClockNow() - std::chrono::seconds(3);
+    EXPECT_NE(Output([] { UciCurrentMove(1, false); }), "");
+    // Not again within half a second.
+    EXPECT_EQ(Output([] { UciCurrentMove(2, false); }), "");
+}
+
+TEST_F(ThinkingOutputTest, KibitzGoesOnlyToAChessServer) {
+    HistoryLength = 1;
+    ScoreHistory[1] = 35;
+    Stats.Nodes = 1234;
+    EXPECT_EQ(Output([] { KibitzLine('C', 6, 50, "e4 e5"); }), "");
+    IcsHost = "freechess.org";
+    std::string lines = Output([] { KibitzLine('C', 6, 50, "e4 e5"); });
+    std::string first = lines.substr(0, lines.find('\n'));
+    EXPECT_EQ(first.rfind("tellics whisper score: +0.35  ply: 6/", 0), 0u) << first;
+    EXPECT_NE(first.find("  time: 0:00,50  N: 1234  kNs: 2"), std::string::npos) << first;
+    EXPECT_EQ(lines.substr(first.size() + 1), first + "  pv: e4 e5\n");
+    // Against a computer with AutoKibitz on, it is a kibitz; book lines carry no score.
+    OpponentIsComputer = true;
+    AutoKibitz = true;
+    lines = Output([] { KibitzLine('B', 0, 0, "e4 (opening book)"); });
+    EXPECT_EQ(lines.rfind("tellics kibitz  ply: 0/", 0), 0u) << lines;
+    EXPECT_EQ(lines.find("score"), std::string::npos);
+    Stats.Nodes = 0;
+}
+
+}  // namespace
