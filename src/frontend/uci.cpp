@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -54,6 +55,9 @@ namespace {
 
 // Set when "bestmove" went out during the current "go".
 bool bestMoveSent = false;
+// "go nodes n": the search stops once it has visited n nodes (0: no such limit). The input
+// poll looks at it, so the search may overrun it by up to PollFrequency nodes.
+std::uint64_t nodeLimit = 0;
 
 // ---- Private helpers -------------------------------------------------------------------------
 
@@ -265,6 +269,8 @@ void HandleUciCommand(const std::string& received) {
 
 void SetUciLimits(const std::string& upper) {
     UciInfiniteSearch = Contains(upper, "INFINITE");
+    const int nodes = NumberAfter(upper, "NODES", 0);
+    nodeLimit = !UciInfiniteSearch && nodes > 0 ? static_cast<std::uint64_t>(nodes) : 0;
     if (UciInfiniteSearch || Contains(upper, "NODES") || Contains(upper, "MATE")) {
         TimeControl.SearchDepth = MaxSearchDepth;
         TimeControl.Type = LevelDepth;
@@ -351,6 +357,7 @@ void PrepareUciBestMove(const std::string& move) {
 }
 
 bool UciLineStopsSearch() {
+    if (nodeLimit > 0 && Stats.Nodes >= nodeLimit) return true;
     if (!CommandWaiting()) return UciInfiniteSearch && EndOfInput.load(std::memory_order_acquire);
     const std::string& line = CommandMailbox.Line;
     const std::string upper = UpperCase(line);

@@ -42,8 +42,8 @@ void SetUciPosition(const std::string& received);
 // its answer until "stop" arrives (answering "isready" meanwhile), and the engine's move joins
 // the game line so that the GUI's next "position" line is recognised as a continuation.
 void PrepareUciBestMove(const std::string& move);
-// Called by the search's input poll in UCI mode while a line waits: answers "isready" at once
-// and drops "ponderhit"; true when the search must stop so that the line can be handled
-// (any other line but "stop", which the poll takes as the move-now word, or the end of the
-// input during an infinite search).
+// Called by the search's input poll in UCI mode: answers a waiting "isready" at once and drops
+// "ponderhit"; true when the search must stop: for any other waiting line but "stop" (which
+// the poll takes as the move-now word), so that it can be handled; at the node limit of
+// "go nodes"; at the end of the input during an infinite search.
 bool UciLineStopsSearch();

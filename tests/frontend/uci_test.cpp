@@ -302,6 +302,15 @@ TEST_F(Uci, LinesDuringASearch) {
     EXPECT_TRUE(UciLineStopsSearch());
     TakeCommand();
     EXPECT_FALSE(UciLineStopsSearch());
+
+    // "go nodes": the poll stops the search once the count is reached.
+    SetUciLimits("GO NODES 5000");
+    Stats.Nodes = 4999;
+    EXPECT_FALSE(UciLineStopsSearch());
+    Stats.Nodes = 5000;
+    EXPECT_TRUE(UciLineStopsSearch());
+    SetUciLimits("GO DEPTH 5");
+    EXPECT_FALSE(UciLineStopsSearch());
 }
 
 TEST_F(Uci, InfiniteSearchHoldsItsAnswerUntilStop) {

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/dialogue.h"
+
+namespace {
+
+const std::vector<std::string> Identification = {
+    "",
+    "id name Ravenmoor 1.0u",
+    "id author the Ravenmoor authors",
+    "option name Hash type spin default 8 min 1 max 1024",
+    "option name NalimovCache type spin default 1 min 1 max 64",
+    "option name NalimovPath type string default ",
+    "option name OwnBook type check default true",
+    "option name Clear_Hash type button",
+    "uciok",
+};
+
+// Sends "uci" and returns the lines from the empty line before "id name" to "uciok".
+std::vector<std::string> SwitchToUci(Dialogue& engine) {
+    engine.Send("uci");
+    std::vector<std::string> seen;
+    EXPECT_TRUE(engine.WaitForLine("uciok", &seen));
+    for (size_t i = seen.size(); i-- > 1;)
+        if (seen[i].rfind("id name ", 0) == 0)
+            return {seen.begin() + static_cast<long>(i - 1), seen.end()};
+    return seen;
+}
+
+// Reads up to the "bestmove" line; its move, or "" when none came. `infos` gets the info lines.
+std::string BestMove(Dialogue& engine, std::vector<std::string>* infos = nullptr,
+                     int timeoutMs = DialogueTimeoutMs) {
+    std::string line;
+    while (engine.ReadLine(line, timeoutMs)) {
+        if (line.rfind("bestmove ", 0) == 0) return line.substr(9);
+        if (infos && line.rfind("info ", 0) == 0) infos->push_back(line);
+    }
+    return "";
+}
+
+// True when no "bestmove" line arrives for `ms` milliseconds (lines seen go to `seen`).
+bool NoBestMoveFor(Dialogue& engine, int ms, std::vector<std::string>* seen = nullptr) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    std::string line;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              end - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0 || !engine.ReadLine(line, static_cast<int>(left))) return true;
+        if (seen) seen->push_back(line);
+        if (line.rfind("bestmove", 0) == 0) return false;
+    }
+}
+
+bool IsUciMove(const std::string& move) {
+    return std::regex_match(move, std::regex("[a-h][1-8][a-h][1-8][qrbn]?"));
+}
+
+// The FEN of the engine's current position, as the text mode shows it (the engine leaves UCI).
+std::string CurrentFen(Dialogue& engine) {
+    engine.Send("textmode");
+    EXPECT_TRUE(engine.WaitForLine("switched to text mode"));
+    engine.Send("show");
+    const std::regex fen("([1-8pnbrqkPNBRQK]+/){7}[1-8pnbrqkPNBRQK]+ [wb] .*");
+    std::string line;
+    while (engine.ReadLine(line))
+        if (std::regex_match(line, fen)) return line;
+    return "";
+}
+
+TEST(UciDialogue, IdentificationAndReadiness) {
+    Dialogue engine;
+    EXPECT_EQ(SwitchToUci(engine), Identification);
+    engine.Send("isready");
+    std::string line;
+    ASSERT_TRUE(engine.ReadLine(line));
+    EXPECT_EQ(line, "readyok");
+    engine.Send("debug on");
+    engine.Send("isready");
+    ASSERT_TRUE(engine.ReadLine(line));
+    EXPECT_EQ(line, "info string (command received: \"isready\")");
+    ASSERT_TRUE(engine.ReadLine(line));
+    EXPECT_EQ(line, "readyok");
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+TEST(UciDialogue, SetOptionChangesTheValuesShownAsDefaults) {
+    Dialogue engine;
+    SwitchToUci(engine);
+    engine.Send("setoption name Hash value 16");
+    engine.Send("setoption name NalimovCache value 4");
+    engine.Send("setoption name NalimovPath value /no/tables here");
+    engine.Send("setoption name OwnBook value false");
+    engine.Send("setoption name Clear_Hash");
+    engine.Send("setoption name PawnHash value 2");
+    engine.Send("setoption name LogFile value true");
+    engine.Send("setoption name Unknown value 3");
+    std::vector<std::string> lines = SwitchToUci(engine);
+    ASSERT_EQ(lines.size(), Identification.size());
+    EXPECT_EQ(lines[3], "option name Hash type spin default 16 min 1 max 1024");
+    EXPECT_EQ(lines[4], "option name NalimovCache type spin default 4 min 1 max 64");
+    EXPECT_EQ(lines[5], "option name NalimovPath type string default /no/tables");
+    EXPECT_EQ(lines[6], "option name OwnBook type check default false");
+    // The options answered nothing: "uci" was the next thing to reply.
+    EXPECT_EQ(engine.Output().find("Error"), std::string::npos);
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+TEST(UciDialogue, GoUnderEveryKindOfLimitAnswersALegalMove) {
+    struct Case {
+        const char* Position;
+        const char* Go;
+    };
+    const Case cases[] = {
+        {"position startpos", "go depth 3"},
+        {"position startpos moves e2e4", "go movetime 300"},
+        {"position startpos moves e2e4 e7e5", "go wtime 3000 btime 3000 winc 100 binc 100"},
+        {"position startpos moves e2e4 e7e5 g1f3", "go wtime 2000 btime 5000 movestogo 10"},
+        {"position startpos moves d2d4", "go nodes 20000"},
+        {"position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "go mate 1"},
+    };
+    Dialogue engine;
+    SwitchToUci(engine);
+    engine.Send("ucinewgame");
+    for (const Case& c : cases) {
+        engine.Send(c.Position);
+        engine.Send(c.Go);
+        std::vector<std::string> infos;
+        const std::string move = BestMove(engine, &infos);
+        EXPECT_TRUE(IsUciMove(move)) << c.Go << ": " << move;
+        ASSERT_FALSE(infos.empty()) << c.Go;
+        EXPECT_EQ(infos.back().rfind("info depth ", 0), 0u) << infos.back();
+    }
+    // A fixed depth is searched to exactly that depth.
+    engine.Send("position startpos");
+    engine.Send("go depth 4");
+    std::vector<std::string> infos;
+    BestMove(engine, &infos);
+    ASSERT_FALSE(infos.empty());
+    EXPECT_EQ(infos.back().rfind("info depth 4 ", 0), 0u) << infos.back();
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+TEST(UciDialogue, PromotionsAreWrittenInLowerCase) {
+    Dialogue engine;
+    SwitchToUci(engine);
+    engine.Send("position fen 8/5P1k/8/8/8/8/8/K7 w - - 0 1");
+    engine.Send("go depth 3");
+    EXPECT_EQ(BestMove(engine), "f7f8q");
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+TEST(UciDialogue, InfiniteSearchAnswersOnlyAfterStop) {
+    Dialogue engine;
+    SwitchToUci(engine);
+    engine.Send("position startpos moves e2e4");
+    engine.Send("go infinite");
+    std::vector<std::string> seen;
+    EXPECT_TRUE(NoBestMoveFor(engine, 700, &seen));
+    // "isready" is answered while the search runs.
+    engine.Send("isready");
+    EXPECT_TRUE(engine.WaitForLine("readyok", &seen));
+    for (const std::string& line : seen) EXPECT_EQ(line.rfind("bestmove", 0), std::string::npos);
+    engine.Send("stop");
+    EXPECT_TRUE(IsUciMove(BestMove(engine)));
+
+    // A mate in one is found at once, yet the answer still waits for "stop".
+    engine.Send("position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
+    engine.Send("go infinite");
+    EXPECT_TRUE(NoBestMoveFor(engine, 700));
+    engine.Send("isready");
+    EXPECT_TRUE(engine.WaitForLine("readyok"));
+    engine.Send("stop");
+    EXPECT_EQ(BestMove(engine), "a1a8");
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+TEST(UciDialogue, QuitDuringASearchEndsTheProgram) {
+    Dialogue engine;
+    SwitchToUci(engine);
+    engine.Send("position startpos");
+    engine.Send("go infinite");
+    EXPECT_TRUE(NoBestMoveFor(engine, 300));
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+TEST(UciDialogue, StopAnswersAtOnceDuringATimedSearch) {
+    Dialogue engine;
+    SwitchToUci(engine);
+    engine.Send("position startpos");
+    engine.Send("go wtime 600000 btime 600000");  // a long think at this clock
+    EXPECT_TRUE(NoBestMoveFor(engine, 300));
+    engine.Send("stop");
+    EXPECT_TRUE(IsUciMove(BestMove(engine, nullptr, 10000)));
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+TEST(UciDialogue, PositionContinuesFromTheEnginesOwnMove) {
+    Dialogue engine;
+    SwitchToUci(engine);
+    engine.Send("position startpos moves e2e4");
+    engine.Send("go depth 2");
+    const std::string reply = BestMove(engine);
+    ASSERT_TRUE(IsUciMove(reply));
+    // The GUI repeats the game with the engine's reply and one new move; the engine plays only
+    // the new move on the game it holds, then answers and plays its own move.
+    const std::string next = "position startpos moves e2e4 " + reply + " g1f3";
+    engine.Send(next);
+    engine.Send("go depth 2");
+    const std::string secondReply = BestMove(engine);
+    ASSERT_TRUE(IsUciMove(secondReply));
+    const std::string held = CurrentFen(engine);
+
+    // A fresh engine set up from the whole list reaches the same position.
+    Dialogue fresh;
+    SwitchToUci(fresh);
+    fresh.Send(next + " " + secondReply);
+    EXPECT_EQ(CurrentFen(fresh), held);
+    EXPECT_FALSE(held.empty());
+
+    // An illegal move in a list is reported, and the moves after it are still played.
+    fresh.Send("uci");
+    ASSERT_TRUE(fresh.WaitForLine("uciok"));
+    fresh.Send("position startpos moves e2e4 e2e5 e7e5");
+    std::string line;
+    ASSERT_TRUE(fresh.ReadLine(line));
+    EXPECT_EQ(line, "info illegal move: e2e5");
+    EXPECT_EQ(CurrentFen(fresh), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2");
+}
+
+}  // namespace
