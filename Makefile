@@ -2,6 +2,7 @@
 # runs every test. The build needs cmake, ninja, g++ and GoogleTest; `make deps` installs them.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 
 .PHONY: all run test test-asan deps perft bench bench-eval clean
@@ -38,13 +39,15 @@ bench-eval: | deps
 
 # The search benchmark: fixed positions searched to a fixed depth, total nodes, time and nodes
 # per second, beside Stockfish (one thread, 16 MB hash) in the same run when it is installed.
+# Built on its own without the internal consistency checks (NDEBUG), as a user's engine runs.
 bench: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRAVENMOOR_BENCH=ON
-	cmake --build $(BUILD) --target search_bench -j $(JOBS)
-	$(BUILD)/bench/search_bench
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRAVENMOOR_BENCH=ON \
+	      -DRAVENMOOR_TESTS=OFF -DCMAKE_CXX_FLAGS=-DNDEBUG
+	cmake --build $(BENCH_BUILD) --target search_bench -j $(JOBS)
+	$(BENCH_BUILD)/bench/search_bench
 
 deps:
 	@bash scripts/install-deps.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)

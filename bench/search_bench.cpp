@@ -3,15 +3,19 @@
 // from empty tables and killers, so the node total is the same in every run of one build (the
 // search's signature). When Stockfish is installed it searches the same positions in the same
 // run (one thread, 16 MB hash, "go depth N"), position by position in turn with ours, so that
-// the load of the machine falls on both alike.
+// the load of the machine falls on both alike. Each engine's own processor time is measured as
+// well: on a shared machine it says more about speed than the clock on the wall does.
 //
 // Usage: search_bench [--depth N] [--stockfish-depth N] [--no-stockfish] [--positions K]
 
+#include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
+#include <ctime>
+#include <fstream>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +73,26 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Processor time of this process in seconds.
+double OwnProcessorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// Processor time of another process in seconds: the sum over its threads of the time the
+// scheduler ran them (nanoseconds, first field of each thread's schedstat).
+double ProcessorSecondsOf(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (dir == nullptr) return 0;
+    double seconds = 0;
+    while (dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        std::ifstream file(tasks + "/" + entry->d_name + "/schedstat");
+        unsigned long long nanoseconds = 0;
+        if (file >> nanoseconds) seconds += nanoseconds / 1e9;
+    }
+    closedir(dir);
+    return seconds;
 }
 
 // ---- Our search ------------------------------------------------------------------------------
@@ -197,6 +221,26 @@ std::string Rate(std::uint64_t nodes, double seconds) {
     return text;
 }
 
+double Ratio(double ours, double theirs) { return theirs > 0 ? ours / theirs : 0.0; }
+
+// The sums of one engine over all positions.
+struct Totals {
+    std::uint64_t Nodes = 0;
+    double Seconds = 0;    // by the clock on the wall
+    double Processor = 0;  // processor time of the engine's own process
+    void Add(std::uint64_t nodes, double seconds, double processor) {
+        Nodes += nodes;
+        Seconds += seconds;
+        Processor += processor;
+    }
+    void Print(const char* name) const {
+        std::printf("%s: %llu nodes in %.3f s, %s nodes per second (processor time %.3f s, %s nodes "
+                    "per second)\n",
+                    name, static_cast<unsigned long long>(Nodes), Seconds, Rate(Nodes, Seconds).c_str(),
+                    Processor, Rate(Nodes, Processor).c_str());
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,23 +278,22 @@ int main(int argc, char** argv) {
     if (compare) std::printf(" %12s %9s %10s", "sf nodes", "sf sec", "sf nps");
     std::printf("\n");
 
-    std::uint64_t totalNodes = 0, totalPeerNodes = 0;
-    double totalSeconds = 0, totalPeerSeconds = 0;
+    Totals own, peer;
     for (size_t i = 0; i < count; ++i) {
         const BenchPosition& position = Positions[i];
         Clock::time_point start = Clock::now();
+        double processor = OwnProcessorSeconds();
         const std::uint64_t nodes = SearchPosition(position.Fen, depth);
         const double seconds = SecondsSince(start);
-        totalNodes += nodes;
-        totalSeconds += seconds;
+        own.Add(nodes, seconds, OwnProcessorSeconds() - processor);
         std::printf("%-3zu %-11s %12llu %9.3f %10s", i + 1, position.Kind,
                     static_cast<unsigned long long>(nodes), seconds, Rate(nodes, seconds).c_str());
         if (compare) {
             start = Clock::now();
+            processor = ProcessorSecondsOf(stockfish.Pid);
             const std::uint64_t peerNodes = stockfish.SearchPosition(position.Fen, stockfishDepth);
             const double peerSeconds = SecondsSince(start);
-            totalPeerNodes += peerNodes;
-            totalPeerSeconds += peerSeconds;
+            peer.Add(peerNodes, peerSeconds, ProcessorSecondsOf(stockfish.Pid) - processor);
             std::printf(" %12llu %9.3f %10s", static_cast<unsigned long long>(peerNodes),
                         peerSeconds, Rate(peerNodes, peerSeconds).c_str());
         }
@@ -259,17 +302,14 @@ int main(int argc, char** argv) {
     }
     stockfish.Stop();
 
-    std::printf("\nRavenmoor: %llu nodes in %.3f s, %s nodes per second\n",
-                static_cast<unsigned long long>(totalNodes), totalSeconds,
-                Rate(totalNodes, totalSeconds).c_str());
+    std::printf("\n");
+    own.Print("Ravenmoor");
     if (compare) {
-        std::printf("Stockfish: %llu nodes in %.3f s, %s nodes per second\n",
-                    static_cast<unsigned long long>(totalPeerNodes), totalPeerSeconds,
-                    Rate(totalPeerNodes, totalPeerSeconds).c_str());
-        const double ours = totalSeconds > 0 ? totalNodes / totalSeconds : 0;
-        const double theirs = totalPeerSeconds > 0 ? totalPeerNodes / totalPeerSeconds : 0;
-        std::printf("speed ratio Ravenmoor / Stockfish: %.2f\n", theirs > 0 ? ours / theirs : 0.0);
+        peer.Print("Stockfish");
+        std::printf("speed ratio Ravenmoor / Stockfish: %.2f by the clock, %.2f by processor time\n",
+                    Ratio(own.Nodes / own.Seconds, peer.Nodes / peer.Seconds),
+                    Ratio(own.Nodes / own.Processor, peer.Nodes / peer.Processor));
     }
-    std::printf("Bench: %llu\n", static_cast<unsigned long long>(totalNodes));
+    std::printf("Bench: %llu\n", static_cast<unsigned long long>(own.Nodes));
     return 0;
 }

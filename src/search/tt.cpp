@@ -26,6 +26,7 @@ constexpr int EmptyDepth = -99;
 
 tHashArray HashTable;      // sized by AllocateHashTables at start-up
 std::int64_t HashSlots = 0;
+std::int64_t HashSlotMask = -1;
 bool HashTablesInUse = true;
 
 namespace {
@@ -39,11 +40,6 @@ int AllocatedPawnHash = 0;
 
 inline bool SameKey(const HashEntry& entry, HashKey key) {
     return entry.KeyLow == KeyLow(key) && entry.KeyHigh == KeyHigh(key);
-}
-
-inline std::int64_t BucketOf(HashKey key) {
-    // Keys stay below 2^63, so the unsigned remainder equals the signed one.
-    return static_cast<std::int64_t>(key % static_cast<std::uint64_t>(HashSlots));
 }
 
 void ClearTranspositionEntries() {
@@ -105,6 +101,7 @@ bool TryAllocate(int hash, int pawnHash) {
         return false;
     }
     HashSlots = slots;
+    HashSlotMask = (slots & (slots - 1)) == 0 ? slots - 1 : -1;
     AllocatedHash = hash;
     AllocatedPawnHash = pawnHash;
     return true;
@@ -155,7 +152,7 @@ bool HashEntryValid(const HashEntry& entry) { return entry.Age >= HashAge - 2; }
 HashProbeResult ProbeHash() {
     ++Stats.HashProbes;
     const HashKey key = Key[Ply];
-    const std::int64_t first = 2 * BucketOf(key);
+    const std::int64_t first = 2 * HashBucket(key);
     const HashEntry& always = HashTable[first];
     const HashEntry& deep = HashTable[first + 1];
     const bool alwaysMatches = SameKey(always, key) && HashEntryValid(always);
@@ -181,7 +178,7 @@ void StoreHash(int score, int alpha, int beta, Square from, Square to, int promo
     if (depth > 127) depth = 127;
 
     const HashKey key = Key[Ply];
-    const std::int64_t first = 2 * BucketOf(key);
+    const std::int64_t first = 2 * HashBucket(key);
     WriteEntry(HashTable[first], key, stored, from, to, promotion, bound, depth);
 
     HashEntry& deep = HashTable[first + 1];

@@ -40,6 +40,9 @@ constexpr int MateThreshold = 30000; // |score| above this is a mate score
 
 extern tHashArray HashTable;     // 2 x HashSlots entries; bucket b is entries 2b and 2b + 1
 extern std::int64_t HashSlots;   // number of buckets
+// HashSlots - 1 when HashSlots is a power of two (a mask then gives the same bucket as the
+// remainder, without a division), else -1.
+extern std::int64_t HashSlotMask;
 // Cleared by book creation for its run: while it is clear, clearing the tables does nothing.
 extern bool HashTablesInUse;
 
@@ -78,5 +81,12 @@ inline int ScoreFromHash(int stored, int ply) {
     if (stored < -MateThreshold) return stored + (ply - 1);
     return stored;
 }
+// The bucket of a key: the key modulo HashSlots.
+inline std::int64_t HashBucket(HashKey key) {
+    // Keys stay below 2^63, so the unsigned remainder equals the signed one.
+    return HashSlotMask >= 0 ? static_cast<std::int64_t>(key) & HashSlotMask
+                             : static_cast<std::int64_t>(key % static_cast<std::uint64_t>(HashSlots));
+}
+
 // Whether an entry belongs to one of the last searches (its age at least HashAge - 2).
 bool HashEntryValid(const HashEntry& entry);
