@@ -278,6 +278,9 @@ void ResetThinkingForNewGame() {
     PonderResult = Move{};
     PrincipalVariationLine.clear();
     BestScore = 0;
+    Iteration = 1;
+    DepthDisplay = 0;
+    OutputState = ThinkingOutputState{LineKind::Thinking, 0, 1, 0, ClockNow(), ClockNow(), ""};
 }
 
 std::array<int, 2> AspirationWindow(int iteration, int previous, int previousButOne) {

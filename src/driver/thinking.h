@@ -27,7 +27,8 @@ extern Move PonderResult;
 // The principal variation as text, in the output notation.
 extern std::string PrincipalVariationLine;
 
-// A new game: empty score history, out-of-book counters high, no ponder result.
+// A new game (and the start): empty score history, out-of-book counters high, no ponder
+// result, a clean output state.
 void ResetThinkingForNewGame();
 
 // ---- The turn --------------------------------------------------------------------------------

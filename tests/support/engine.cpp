@@ -21,6 +21,7 @@ void NewGamePosition() WEAK;
 void ComputeKeys(int ply) WEAK;
 void ResetGameControl() WEAK;
 void ResetTimeControl() WEAK;
+void ResetThinkingForNewGame() WEAK;
 void ResetSearch() WEAK;
 void ResetUci() WEAK;
 
@@ -52,6 +53,7 @@ void ResetEngine() {
     // Game control and the level.
     CallIfLinked(ResetGameControl);
     CallIfLinked(ResetTimeControl);
+    CallIfLinked(ResetThinkingForNewGame);  // the driver: score history, output state
     // Search: empty hash tables (allocated at the settings' sizes the first time), zero
     // statistics, no search running.
     CallIfLinked(ResetSearch);

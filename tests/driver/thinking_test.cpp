@@ -1,0 +1,192 @@
+#include "driver/thinking.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/fen.h"
+#include "board/game_end.h"
+#include "board/position.h"
+#include "driver/time_control.h"
+#include "eval/parameters.h"
+#include "frontend/game_state.h"
+#include "search/search.h"
+#include "shell/channels.h"
+#include "shell/reader.h"
+#include "support/engine.h"
+
+namespace {
+
+class ThinkingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetEngine();
+        EmptyMailbox();
+    }
+    void TearDown() override { EmptyMailbox(); }
+
+    static void EmptyMailbox() {
+        CommandMailbox.Line.clear();
+        CommandMailbox.Waiting.store(false, std::memory_order_release);
+        EndOfInput = false;
+    }
+    // A line that waits in the mailbox as if typed while the engine thinks.
+    static void Pending(const std::string& line) {
+        CommandMailbox.Line = line;
+        CommandMailbox.Waiting.store(true, std::memory_order_release);
+    }
+
+    // Sets up the position with the engine to move under the given level; true when valid.
+    bool Position(const std::string& fen, const std::string& level) {
+        testing::internal::CaptureStdout();
+        bool ok = SetupFromFen(fen);
+        ComputeKeys(0);
+        if (level.rfind("sd", 0) == 0)
+            SetDepthLevel(level);
+        else if (level.rfind("st", 0) == 0)
+            SetTimePerMove(level);
+        else
+            SetLevel(level);
+        ComputerSide = SideToMove;
+        testing::internal::GetCapturedStdout();
+        return ok;
+    }
+
+    // Runs the engine's turn; returns everything it wrote.
+    static std::string Think() {
+        testing::internal::CaptureStdout();
+        ThinkAndMove();
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+const char* const StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+TEST_F(ThinkingTest, AspirationWindows) {
+    struct WindowCase {
+        int Iteration, Previous, PreviousButOne, Alpha, Beta;
+    };
+    const WindowCase cases[] = {
+        {1, 40, 40, -32000, 32000},  // the first iteration always has the full window
+        {2, 40, 10, -10, 90},
+        {5, 60, 40, 10, 110},  // up to iteration 5: +/- 50
+        {6, 60, 40, 35, 110},  // rising: the narrow side below
+        {6, 40, 60, -10, 65},  // falling: the narrow side above
+        {6, 40, 40, 15, 65},
+        {6, 100, 40, 50, 150},            // a jump of more than 23: +/- 50
+        {7, 31990, 31990, 31950, 32000},  // clamped near the mate scores
+        {7, -31990, -31990, -32000, -31950},
+    };
+    for (const WindowCase& c : cases) {
+        auto window = AspirationWindow(c.Iteration, c.Previous, c.PreviousButOne);
+        EXPECT_EQ(window[0], c.Alpha)
+            << c.Iteration << " " << c.Previous << " " << c.PreviousButOne;
+        EXPECT_EQ(window[1], c.Beta) << c.Iteration << " " << c.Previous << " " << c.PreviousButOne;
+    }
+}
+
+TEST_F(ThinkingTest, PlaysAndRecordsItsMove) {
+    ASSERT_TRUE(Position(StartFen, "sd 5"));
+    std::string out = Think();
+    EXPECT_EQ(HistoryLength, 1);
+    EXPECT_EQ(SideToMove, Black);
+    EXPECT_EQ(Iteration, 5);  // a depth level stops after that iteration
+    std::string move = "move " + std::string(GameRecord[1].Coordinate);
+    EXPECT_NE(out.find(move + "\n"), std::string::npos) << out;
+    EXPECT_EQ(ScoreHistory[1], BestScore);
+    EXPECT_EQ(ForwardLimit, 1);
+    EXPECT_FALSE(GameOverFlag);
+    EXPECT_TRUE(BoardIsConsistent());
+}
+
+TEST_F(ThinkingTest, MateEndsTheSearchAndTheGame) {
+    // Ra8 mates at once: found at once, confirmed by PlysAfterMate more iterations.
+    ASSERT_TRUE(Position("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "sd 30"));
+    std::string out = Think();
+    EXPECT_EQ(BestScore, 31998);
+    EXPECT_EQ(Iteration, 2 + PlysAfterMate);
+    EXPECT_NE(out.find("move a1a8\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("1-0 {Ravenmoor says white mates}\n"), std::string::npos) << out;
+    EXPECT_TRUE(GameOverFlag);
+    // A turn after the end of the game plays nothing and announces nothing again.
+    ComputerSide = SideToMove;
+    out = Think();
+    EXPECT_EQ(out.find("white mates"), std::string::npos) << out;
+    EXPECT_EQ(HistoryLength, 1);
+}
+
+TEST_F(ThinkingTest, OneLegalMoveStopsEarlyUnderATimeLevel) {
+    ASSERT_TRUE(Position("k7/8/8/8/8/8/1q6/K7 w - - 0 1", "level 40 5 0"));
+    Think();
+    EXPECT_EQ(Iteration, AbortBy1RootMove);
+    EXPECT_EQ(std::string(GameRecord[HistoryLength].Coordinate), "a1b2");
+}
+
+TEST_F(ThinkingTest, NoLegalMoveNoTurn) {
+    ASSERT_TRUE(Position("k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", "sd 4"));
+    int before = HistoryLength;
+    std::string out = Think();
+    EXPECT_EQ(HistoryLength, before);
+    EXPECT_TRUE(GameOverFlag);
+    EXPECT_EQ(out.find("move "), std::string::npos);
+}
+
+TEST_F(ThinkingTest, InputWhileThinking) {
+    struct InputCase {
+        const char* Line;
+        bool Moves;         // a move is played
+        bool StillWaiting;  // the line is left for the main loop
+        int Side;           // ComputerSide afterwards (2: unchanged)
+        bool GameOver;
+    };
+    const InputCase cases[] = {
+        {"?", true, false, 2, false},  // move now
+        {"force", false, true, 0, false},
+        {"quit", false, true, 0, false},
+        {"result 1-0 {White mates}", false, true, 0, true},
+        {"new", true, true, 2, false},  // other commands wait until the move is made
+    };
+    for (const InputCase& c : cases) {
+        ResetEngine();
+        ASSERT_TRUE(Position(StartFen, c.Moves && std::string(c.Line) == "?" ? "st 60" : "sd 3"));
+        int side = ComputerSide;
+        Pending(c.Line);
+        Think();
+        EXPECT_EQ(HistoryLength, c.Moves ? 1 : 0) << c.Line;
+        EXPECT_EQ(CommandWaiting(), c.StillWaiting) << c.Line;
+        if (c.StillWaiting) {
+            EXPECT_EQ(CommandMailbox.Line, c.Line) << "kept as typed";
+        }
+        EXPECT_EQ(ComputerSide, c.Side == 2 ? side : c.Side) << c.Line;
+        EXPECT_EQ(GameOverFlag, c.GameOver) << c.Line;
+        EmptyMailbox();
+    }
+}
+
+TEST_F(ThinkingTest, SleepModeEndsOnResumeAndDoesNotCharge) {
+    Pending("resume");
+    ClockRestarted = true;
+    ClockReading before = ThinkingStart;
+    testing::internal::CaptureStdout();
+    SleepMode();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out,
+              "Ravenmoor in sleep mode (enter RESUME to finish sleep mode)\nsleep mode finished\n");
+    EXPECT_FALSE(CommandWaiting());
+    EXPECT_GE(ThinkingStart, before);
+    // QUIT still ends a sleeping engine: the line stays for the main loop.
+    Pending("quit");
+    testing::internal::CaptureStdout();
+    SleepMode();
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(CommandWaiting());
+    // So does the end of the input.
+    EmptyMailbox();
+    EndOfInput = true;
+    testing::internal::CaptureStdout();
+    SleepMode();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("sleep mode finished"),
+              std::string::npos);
+}
+
+}  // namespace
