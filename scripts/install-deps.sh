@@ -11,6 +11,8 @@ command -v g++ >/dev/null || need+=(g++)
 command -v xvfb-run >/dev/null || need+=(xvfb)
 command -v xauth >/dev/null || need+=(xauth)
 [ -x /usr/games/fairymax ] || command -v fairymax >/dev/null || need+=(fairymax)
+# xboard runs a UCI engine through the polyglot adapter (the UCI end-to-end games).
+[ -x /usr/games/polyglot ] || command -v polyglot >/dev/null || need+=(polyglot)
 if [ ${#need[@]} -gt 0 ]; then
     SUDO=""
     [ "$(id -u)" -ne 0 ] && SUDO=sudo

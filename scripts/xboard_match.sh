@@ -7,6 +7,8 @@
 #
 #   scripts/xboard_match.sh --engine build/ravenmoor --games 2 --tc 0:15 --mps 40
 #   scripts/xboard_match.sh --engine build/ravenmoor --games 40 --tc 0:10 --inc 0.1
+#   scripts/xboard_match.sh --engine build/ravenmoor --uci --games 2 --tc 0:05 --inc 0.1
+#     (--uci: the first engine speaks UCI; xboard runs it through its adapter, polyglot)
 #
 # Exit code 0 when every game ended soundly, 1 otherwise, 77 when xboard, xvfb-run or the
 # opponent is not installed (ctest reports the test as skipped).
@@ -23,12 +25,14 @@ max_moves=0
 loss_threshold=0
 timeout_s=0
 pause_ms=500
+uci=0
 
 usage() {
-    sed -n '2,12p' "$0" >&2
+    sed -n '2,14p' "$0" >&2
     echo "options: --engine CMD --opponent CMD --games N --tc MIN[:SEC] --inc SEC --mps MOVES" >&2
     echo "         --out DIR --max-moves N (draw adjudication) --timeout SEC" >&2
     echo "         --loss-threshold CP (loss adjudication when both engines agree)" >&2
+    echo "         --uci (the first engine speaks UCI, through polyglot)" >&2
     exit 2
 }
 
@@ -44,6 +48,7 @@ while [ $# -gt 0 ]; do
         --max-moves) max_moves="$2"; shift 2 ;;
         --loss-threshold) loss_threshold="$2"; shift 2 ;;
         --timeout) timeout_s="$2"; shift 2 ;;
+        --uci) uci=1; shift ;;
         *) usage ;;
     esac
 done
@@ -56,6 +61,10 @@ for tool in xboard xvfb-run; do
         exit 77
     fi
 done
+if [ "$uci" -eq 1 ] && ! command -v polyglot >/dev/null; then
+    echo "SKIP: polyglot is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+fi
 if ! command -v "${opponent%% *}" >/dev/null; then
     echo "SKIP: the opponent ${opponent%% *} is not installed"
     exit 77
@@ -89,11 +98,12 @@ args=(-fcp "$engine" -fd "$out/engine" -scp "$opponent" -sd "$out/engine"
       -saveSettingsOnExit false -noGUI -matchPause "$pause_ms"
       -debug -nameOfDebugFile "$out/xboard.debug" -engineDebugOutput 1)
 [ -n "$inc" ] && args+=(-inc "$inc")
+[ "$uci" -eq 1 ] && args+=(-fUCI)
 [ -n "$mps" ] && args+=(-mps "$mps")
 [ "$max_moves" -gt 0 ] && args+=(-adjudicateDrawMoves "$max_moves")
 [ "$loss_threshold" -gt 0 ] && args+=(-adjudicateLossThreshold "-$loss_threshold")
 
-echo "xboard match: $engine vs $opponent, $games games, tc $tc${mps:+ mps $mps}${inc:+ inc $inc}, in $out"
+echo "xboard match: $engine$([ "$uci" -eq 1 ] && echo " (UCI)") vs $opponent, $games games, tc $tc${mps:+ mps $mps}${inc:+ inc $inc}, in $out"
 # A private home keeps the user's xboard settings out, and RAVENMOOR_HOME keeps the engine's
 # log and settings files inside the output folder.
 HOME="$out/home" RAVENMOOR_HOME="$out/engine" \
