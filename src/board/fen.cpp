@@ -37,8 +37,9 @@ struct ScratchPosition {
 };
 
 void ResetForSetup() {
-    // TODO(search, driver): clear the hash tables, reset the search statistics and restore the
-    // time control here, as a new game does, once their owners exist.
+    // The board part of a new game. The hash tables, the search statistics and the time
+    // control belong to the search and the driver: a caller that sets up a position resets
+    // them as a new game does (SETBOARD does so before it calls the set-up).
     NewGamePosition();
     QueenCount = {0, 0};
 }

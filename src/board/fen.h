@@ -9,7 +9,8 @@ extern std::string StartFen;    // FEN of the game's start position (empty for t
 
 // Sets up the position of a FEN text (an EPD record's first four fields plus the optional
 // counters); false, with the initial position and a report, when the text is rejected. The
-// caller computes the keys afterwards.
+// caller clears the hash tables, resets the search statistics and the time control before, and
+// computes the keys afterwards.
 bool SetupFromFen(const std::string& text);
 // The FEN of the current position.
 std::string PositionToFen();
