@@ -15,11 +15,6 @@
 #include "shell/settings.h"
 #include "support/engine.h"
 
-// The side the engine plays belongs to the interpreter, and the time control to the driver;
-// this test program links neither. A user move here completes no time period.
-int ComputerSide = 0;
-void CompleteTimePeriod() {}
-
 namespace {
 
 // Everything TakeBack must restore; the piece lists compare as sets.

@@ -10,9 +10,6 @@
 #include "frontend/game_state.h"
 #include "shell/settings.h"
 
-// The eval test program does not link the command front-end, which owns the engine's side.
-int ComputerSide = 0;
-
 namespace {
 
 using Evaluation = EvalTest;
