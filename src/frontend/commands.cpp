@@ -13,6 +13,7 @@
 #include "frontend/play_commands.h"
 #include "frontend/options.h"
 #include "frontend/uci.h"
+#include "search/search_commands.h"
 #include "shell/channels.h"
 #include "shell/program.h"
 #include "shell/settings.h"
@@ -144,6 +145,7 @@ constexpr CommandRow Commands[] = {
     {"BEGIN", Match::Exact, CmdBegin},
     {"BOOK", Match::Prefix, CmdBook},
     {"BLACK", Match::Exact, CmdBlack},
+    {"CLRHASH", Match::Exact, CmdClearHash},
     {"CN", Match::Exact, CmdCoordinateNotation},
     {"COMPUTER", Match::Exact, CmdComputer},
     {"DEFAULT", Match::Exact, CmdDefault},
@@ -157,6 +159,7 @@ constexpr CommandRow Commands[] = {
     {"FRITZ", Match::Exact, CmdFritz},
     {"GO", Match::Exact, CmdGo},
     {"HARD", Match::Exact, CmdHard},
+    {"HASH", Match::Prefix, CmdHash},
     {"ICS", Match::Prefix, CmdIcs},
     {"LAN", Match::Exact, CmdLongNotation},
     {"LEVEL", Match::Prefix, CmdLevel},
@@ -194,6 +197,7 @@ constexpr CommandRow Commands[] = {
     {"SAVE PROFILE", Match::Prefix, CmdSaveProfile},
     {"SETBOARD ", Match::Prefix, CmdSetboard},
     {"SHOW", Match::Exact, CmdShow},
+    {"STAT", Match::Exact, CmdStat},
     {"STOP", Match::Exact, CmdIgnore},  // during thinking the search takes it
     {"ST", Match::Prefix, CmdSt},
     {"TEXTMODE", Match::Exact, CmdTextMode},
@@ -207,6 +211,7 @@ constexpr CommandRow Commands[] = {
     {"XBOARD", Match::Exact, CmdXboard},
     {"++", Match::Exact, CmdForwardTwo},
     {"?", Match::Exact, CmdIgnore},  // "move now" means something only during thinking
+    {"PAWNHASH", Match::Prefix, CmdPawnHash},
     {"TB", Match::Prefix, CmdTablebase},
     {"UCI", Match::Exact, CmdUci},
     // Not in the xboard command set: the move-tree counts every engine author expects. They stay
