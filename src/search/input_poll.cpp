@@ -37,8 +37,13 @@ bool PollInput() {
         return StopForCommand();
     if (CommandWaiting()) {
         // TODO(driver): while pondering the line goes to PonderCommand, and analyze mode serves
-        // ".", "BK" and "HINT" itself; both drivers are not written yet. Until then analyze
-        // mode stops for every line, which leaves it pending for the analysis loop.
+        // ".", "BK" and "HINT" itself; neither driver exists yet. Until then both stop for
+        // every line but "move now", which leaves it pending for the driver's own loop.
+        if (Pondering && !IsMoveNow(CommandMailbox.Line)) {
+            AbortSearch = true;
+            AbortReason = AbortPonderOther;
+            return true;
+        }
         if (AnalyzeMode) return StopForCommand();
         if (UpperCase(CommandMailbox.Line) == "FORCE") {
             ComputerSide = 0;
