@@ -7,17 +7,17 @@
 
 #include "board/position.h"
 
-extern int ComputerSide;         // side the engine plays: White, Black, or 0 in force mode
-extern int SideMovedLast;        // ComputerSide when the engine last moved; 0 for none
-extern bool PonderSwitch;        // pondering allowed (HARD on, EASY off)
-extern bool PostSwitch;          // thinking lines wanted (POST, NOPOST); on after a new game
-extern bool OpponentIsComputer;  // COMPUTER: thinking goes out as "kibitz", not "whisper"
-extern bool NoBraceOutput;       // FRITZ: thinking lines leave out their braced part
-extern bool Protover2Seen;       // "protover 2" was received
-extern std::string IcsHost;      // server name given with ICS; empty after a new game
-extern std::string OwnRating;      // stored by RATING while IcsHost is set
-extern std::string OpponentRating; // stored by RATING while IcsHost is set
-extern std::string ResultComment;  // braced part of the last result; empty after a new game
+extern int ComputerSide;            // side the engine plays: White, Black, or 0 in force mode
+extern int SideMovedLast;           // ComputerSide when the engine last moved; 0 for none
+extern bool PonderSwitch;           // pondering allowed (HARD on, EASY off)
+extern bool PostSwitch;             // thinking lines wanted (POST, NOPOST); on after a new game
+extern bool OpponentIsComputer;     // COMPUTER: thinking goes out as "kibitz", not "whisper"
+extern bool NoBraceOutput;          // FRITZ: thinking lines leave out their braced part
+extern bool Protover2Seen;          // "protover 2" was received
+extern std::string IcsHost;         // server name given with ICS; empty after a new game
+extern std::string OwnRating;       // stored by RATING while IcsHost is set
+extern std::string OpponentRating;  // stored by RATING while IcsHost is set
+extern std::string ResultComment;   // braced part of the last result; empty after a new game
 // The opponent move the engine expects while pondering; cleared (From 0) by every command
 // that changes the position outside normal play.
 extern Move PredictedReply;

@@ -1,9 +1,10 @@
 #include "shell/channels.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 #include "shell/settings.h"
 #include "shell/text.h"

@@ -7,11 +7,11 @@
 #include <mutex>
 #include <string>
 
-extern std::atomic<bool> QuitFlag;       // set when the program is to end
-extern std::atomic<bool> XboardMode;     // the xboard flag of InterfaceMode (also INI key `xboard`)
-extern std::atomic<bool> UciMode;        // the UCI flag of InterfaceMode; never both set
-extern bool OutputEnabled;               // off while a book is being created: nothing reaches the screen
-extern std::mutex LogMutex;              // one log write (a line and its flush) at a time
+extern std::atomic<bool> QuitFlag;    // set when the program is to end
+extern std::atomic<bool> XboardMode;  // the xboard flag of InterfaceMode (also INI key `xboard`)
+extern std::atomic<bool> UciMode;     // the UCI flag of InterfaceMode; never both set
+extern bool OutputEnabled;   // off while a book is being created: nothing reaches the screen
+extern std::mutex LogMutex;  // one log write (a line and its flush) at a time
 
 // Text mode is neither xboard nor UCI.
 inline bool TextMode() { return !XboardMode.load() && !UciMode.load(); }

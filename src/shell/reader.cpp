@@ -1,9 +1,10 @@
 #include "shell/reader.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <thread>
-#include <unistd.h>
 
 #include "shell/channels.h"
 #include "shell/settings.h"
@@ -21,7 +22,9 @@ void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)
 class TInterfaceThread {
 public:
     explicit TInterfaceThread(int fd) : input_(fd) {}
-    void Start() { std::thread([this] { Execute(); }).detach(); }
+    void Start() {
+        std::thread([this] { Execute(); }).detach();
+    }
 
 private:
     void Execute() {
@@ -88,7 +91,8 @@ void StartReader(int inputFd) {
     // main thread writes next are in it) before start-up goes on.
     if (UseLogfile && !LogIsOpen()) OpenLog();
     LogLine(XboardMode.load() ? "xboard-Mode" : "No xboard-Mode");
-    static TInterfaceThread* reader = new TInterfaceThread(inputFd);  // lives as long as the process
+    static TInterfaceThread* reader =
+        new TInterfaceThread(inputFd);  // lives as long as the process
     reader->Start();
 }
 

@@ -11,8 +11,8 @@
 #include <string>
 
 struct CommandMailboxState {
-    std::string Line;            // the cleaned input line (no codes 0 to 31)
-    std::atomic<bool> Waiting;   // set while Line waits to be taken
+    std::string Line;           // the cleaned input line (no codes 0 to 31)
+    std::atomic<bool> Waiting;  // set while Line waits to be taken
 };
 extern CommandMailboxState CommandMailbox;
 

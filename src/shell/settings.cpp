@@ -1,5 +1,8 @@
 #include "shell/settings.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -7,9 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "eval/parameters.h"
@@ -51,12 +52,14 @@ int NextLogNumber = 1;
 int NextGameNumber = 1;
 
 namespace {
+// clang-format off
 OutputSelection BuiltInOutputFlags() {
     return {.Set = "DEFAULT", .OutputFromPly = 5, .PVMaxLength = 0, .WhiteScore = false,
             .MoveNr = false, .Pondermove = true, .PV = true, .Mate = false, .Depth = true,
             .BestMove = false, .LastMove = false, .FailHL = false, .kNs = false,
             .UsedTime = false, .Nodes = false, .TBHits = false, .SearchMove = false};
 }
+// clang-format on
 }  // namespace
 OutputSelection OutputFlags = BuiltInOutputFlags();
 std::string Notation = "SAN";
@@ -198,6 +201,7 @@ struct OutputPreset {
     bool MoveNr, PV, Pondermove, Mate, Depth, BestMove, LastMove, FailHL, SearchMove, kNs;
     bool UsedTime, Nodes, TBHits;
 };
+// clang-format off
 constexpr OutputPreset OutputPresets[] = {
     {.Set = "ALL", .Notation = "SAN", .WhiteScore = Keep::Same, .MoveNr = true, .PV = true,
      .Pondermove = true, .Mate = true, .Depth = true, .BestMove = true, .LastMove = true,
@@ -216,6 +220,7 @@ constexpr OutputPreset OutputPresets[] = {
      .FailHL = true, .SearchMove = false, .kNs = true, .UsedTime = true, .Nodes = false,
      .TBHits = true},
 };
+// clang-format on
 
 bool FileExists(const std::string& path) {
     std::error_code ec;

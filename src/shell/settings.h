@@ -55,12 +55,12 @@ extern bool ResignInBlitz;  // resigning allowed in blitz games
 
 // ---- [LOG] -----------------------------------------------------------------------------------
 
-extern bool UseLogfile;      // write the log file
-extern int MaxLogNumber;     // highest log number before the numbering starts again at 1
-extern bool AutoSavePGN;     // autosave finished games as PGN
-extern bool AutoSaveList;    // autosave finished games as move lists
-extern int NextLogNumber;    // number of this run's log file
-extern int NextGameNumber;   // number of the next saved game
+extern bool UseLogfile;     // write the log file
+extern int MaxLogNumber;    // highest log number before the numbering starts again at 1
+extern bool AutoSavePGN;    // autosave finished games as PGN
+extern bool AutoSaveList;   // autosave finished games as move lists
+extern int NextLogNumber;   // number of this run's log file
+extern int NextGameNumber;  // number of the next saved game
 
 // ---- [OUTPUT] --------------------------------------------------------------------------------
 
@@ -102,7 +102,7 @@ extern std::string WhiteBookMove;  // the engine's first move as White instead o
 // "BlackBookMoveOn_" + the move.
 constexpr int BlackBookMoveCount = 20;
 constexpr std::array<const char*, BlackBookMoveCount> BlackBookFirstMoves = {
-    "a3", "b3", "c3", "d3", "e3", "f3", "g3", "h3", "a4", "b4",
+    "a3", "b3", "c3", "d3", "e3", "f3", "g3",  "h3",  "a4",  "b4",
     "c4", "d4", "e4", "f4", "g4", "h4", "Na3", "Nc3", "Nf3", "Nh3"};
 extern std::array<std::string, BlackBookMoveCount> BlackBookMoveOn;  // replies, same order
 

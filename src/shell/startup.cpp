@@ -1,10 +1,11 @@
 #include "shell/startup.h"
 
+#include <cxxabi.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <cxxabi.h>
 #include <exception>
 #include <iterator>
 #include <memory>
@@ -30,15 +31,9 @@ void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)
 
 // The bishop of the banner; its base line is followed by three blanks and the program name.
 constexpr const char* BannerPicture[] = {
-    "                 _+_",
-    "                 (/)",
-    "                 / \\",
-    "                ( o )",
-    "                 \\ /",
-    "                 ) (",
-    "                /   \\",
-    "               (_____)",
-    "              [_______]",
+    "                 _+_",   "                 (/)",   "                 / \\",
+    "                ( o )",  "                 \\ /",  "                 ) (",
+    "                /   \\", "               (_____)", "              [_______]",
 };
 
 bool IsQuitWord(const std::string& upper) {

@@ -1,15 +1,16 @@
 #include "shell/text.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cstdlib>
-#include <cmath>
-#include <cstdio>
-#include <ctime>
-#include <fstream>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
 
 #include "shell/channels.h"
 
@@ -206,7 +207,8 @@ long long TotalMemoryMB() { return MemInfoMB("MemTotal"); }
 long long FreeMemoryMB() { return MemInfoMB("MemAvailable"); }
 
 std::string UserName() {
-    if (const char* user = std::getenv("USER"); user && *user) return std::string(user).substr(0, 1023);
+    if (const char* user = std::getenv("USER"); user && *user)
+        return std::string(user).substr(0, 1023);
     if (const passwd* account = getpwuid(getuid()); account && account->pw_name)
         return account->pw_name;
     return "";
@@ -244,9 +246,8 @@ std::string QuotedFileName(const std::string& argument, const std::string& defau
     size_t open = argument.find('"');
     if (open == std::string::npos) return "";
     size_t close = argument.find('"', open + 1);
-    std::string name = argument.substr(open + 1, close == std::string::npos
-                                                     ? std::string::npos
-                                                     : close - open - 1);
+    std::string name = argument.substr(
+        open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
     if (!defaultExtension.empty() && name.find('.') == std::string::npos)
         name += "." + defaultExtension;
     return TrimText(name);

@@ -19,7 +19,7 @@ TEST(LogFile, RecordsInputAndOutputUnderTheRunNumber) {
     EXPECT_NE(log.find("\nfrom input: ping 1\n"), std::string::npos);
     EXPECT_NE(log.find("\n>pong 1\n"), std::string::npos);
     EXPECT_NE(log.find("\nswitched to text mode\n"), std::string::npos);  // console: no ">"
-    EXPECT_EQ(log.find("from input: \n"), std::string::npos);            // empty lines are not
+    EXPECT_EQ(log.find("from input: \n"), std::string::npos);             // empty lines are not
     EXPECT_EQ(log.find("white(1)"), std::string::npos);                   // nor is the prompt
     EXPECT_NE(engine.ReadHomeFile("ravenmoor.ini").find("[LOG]\nNextLogNumber=2"),
               std::string::npos);

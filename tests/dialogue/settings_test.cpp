@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
-#include <sys/stat.h>
 
 #include "support/dialogue.h"
 
@@ -24,9 +24,9 @@ TEST(SettingsDialogue, SavedSettingsComeBackOnTheNextStart) {
         saved = engine.ReadHomeFile("ravenmoor.ini");
     }
     EXPECT_EQ(saved.rfind("; kept\n[VARIOUS]\n", 0), 0u) << saved;
-    for (const char* line : {"\nFiftyMovesRule=40\n", "\nHash=16\n", "\nxboard=1\n",
-                             "\nNotation=LAN\n", "\nSet=USER\n", "\nMinMem=2\n",
-                             "\nNextLogNumber=2\n", "\nResignValue=7\n"})
+    for (const char* line :
+         {"\nFiftyMovesRule=40\n", "\nHash=16\n", "\nxboard=1\n", "\nNotation=LAN\n",
+          "\nSet=USER\n", "\nMinMem=2\n", "\nNextLogNumber=2\n", "\nResignValue=7\n"})
         EXPECT_NE(saved.find(line), std::string::npos) << line;
 
     // The saved xboard switch starts the next run in xboard mode.

@@ -1,6 +1,7 @@
+#include "frontend/commands.h"
+
 #include <gtest/gtest.h>
 
-#include "frontend/commands.h"
 #include "frontend/game_state.h"
 #include "shell/channels.h"
 #include "shell/program.h"
@@ -32,14 +33,13 @@ TEST(CommandMatching, ExactAndPrefixRows) {
         bool Matches;
     };
     const Case cases[] = {
-        {&exact, "STOP", true},    {&exact, "STOP ", false},  {&exact, "STO", false},
-        {&prefix, "BOOK", true},   {&prefix, "BOOKX", true},  {&prefix, "BOOK ON", true},
-        {&prefix, "BOO", false},   {&prefix, " BOOK", false}, {&blank, "SD 5", true},
-        {&blank, "SD", false},     {&blank, "SDX", false},
+        {&exact, "STOP", true},  {&exact, "STOP ", false},  {&exact, "STO", false},
+        {&prefix, "BOOK", true}, {&prefix, "BOOKX", true},  {&prefix, "BOOK ON", true},
+        {&prefix, "BOO", false}, {&prefix, " BOOK", false}, {&blank, "SD 5", true},
+        {&blank, "SD", false},   {&blank, "SDX", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RowMatches(*c.Row, c.Upper), c.Matches)
-            << c.Row->Keyword << " vs " << c.Upper;
+        EXPECT_EQ(RowMatches(*c.Row, c.Upper), c.Matches) << c.Row->Keyword << " vs " << c.Upper;
 }
 
 TEST(CommandMatching, WordsAndRests) {
@@ -71,8 +71,8 @@ TEST_F(Commands, UnknownLinesGetOneErrorLineWithTheReceivedText) {
 }
 
 TEST_F(Commands, SilentCommandsPrintNothing) {
-    for (const char* line : {"accepted usermove", "REJECTED ics", "random", "stop", "?",
-                             "computer", "post", "nopost", "fritz"})
+    for (const char* line : {"accepted usermove", "REJECTED ics", "random", "stop", "?", "computer",
+                             "post", "nopost", "fritz"})
         EXPECT_EQ(Reply(line), "") << line;
     EXPECT_TRUE(OpponentIsComputer);
     EXPECT_TRUE(NoBraceOutput);

@@ -1,11 +1,12 @@
+#include "shell/channels.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
-#include "shell/channels.h"
 #include "shell/settings.h"
 #include "support/engine.h"
 
@@ -84,8 +85,7 @@ TEST_F(LogChannels, EachChannelReachesScreenAndLogByMode) {
               "");
     OutputEnabled = true;
     LogLine("from input: x");
-    EXPECT_EQ(LogText(),
-              "console\n>guiline\nparthidden\n>pong 1\nquiet console\nfrom input: x\n");
+    EXPECT_EQ(LogText(), "console\n>guiline\nparthidden\n>pong 1\nquiet console\nfrom input: x\n");
     UseLogfile = false;  // the engine's own lines follow the setting; input lines do not
     ConsoleLine("unlogged");
     LogLine("from input: y");

@@ -1,11 +1,11 @@
+#include "shell/reader.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
-
-#include "shell/reader.h"
 
 namespace {
 

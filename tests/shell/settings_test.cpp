@@ -1,15 +1,16 @@
+#include "shell/settings.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "eval/parameters.h"
 #include "shell/channels.h"
 #include "shell/ini_file.h"
-#include "shell/settings.h"
 #include "shell/text.h"
 
 namespace fs = std::filesystem;
@@ -81,14 +82,29 @@ TEST_F(Settings, NoFileGivesBuiltInValuesAndSaveWritesCommonKeysOnly) {
 TEST_F(Settings, NewFileHasTheKeysInTableOrder) {
     ASSERT_TRUE(WriteSettings(false, true));
     std::string text = ReadFile(SettingsFileName());
-    const char* inOrder[] = {"[VARIOUS]",      "Hash=8",         "TBPath=",
-                             "xboard=0",       "Profile=Ravenmoor.cfg",
-                             "DefaultLevel=SD 7", "PieceLetters=", "[RESIGN]",
-                             "ResignInBlitz=0", "[LOG]",         "NextGameNumber=1",
-                             "[OUTPUT]",       "Set=DEFAULT",    "SearchMove=0",
-                             "[BOOK]",         "BookFileName=medium.hbk", "[OPENING]",
-                             "WhiteBookMove=", "BlackBookMoveOn_a3=", "BlackBookMoveOn_Nh3=",
-                             "[PGN]",          "Event=?",        "WithEval=0"};
+    const char* inOrder[] = {"[VARIOUS]",
+                             "Hash=8",
+                             "TBPath=",
+                             "xboard=0",
+                             "Profile=Ravenmoor.cfg",
+                             "DefaultLevel=SD 7",
+                             "PieceLetters=",
+                             "[RESIGN]",
+                             "ResignInBlitz=0",
+                             "[LOG]",
+                             "NextGameNumber=1",
+                             "[OUTPUT]",
+                             "Set=DEFAULT",
+                             "SearchMove=0",
+                             "[BOOK]",
+                             "BookFileName=medium.hbk",
+                             "[OPENING]",
+                             "WhiteBookMove=",
+                             "BlackBookMoveOn_a3=",
+                             "BlackBookMoveOn_Nh3=",
+                             "[PGN]",
+                             "Event=?",
+                             "WithEval=0"};
     size_t at = 0;
     for (const char* piece : inOrder) {
         size_t found = text.find(piece, at);
@@ -106,7 +122,7 @@ TEST_F(Settings, ValuesAreConvertedAndCheckedWhenRead) {
               "[OUTPUT]\nSet=user\nNotation=san\nNodes=5\n"
               "[PGN]\nEvent=\nName=?me\nSite=club\n");
     ReadSettings(false);
-    EXPECT_EQ(Hash, 8);      // a negative size keeps the value in force
+    EXPECT_EQ(Hash, 8);  // a negative size keeps the value in force
     EXPECT_EQ(PawnHash, 2);
     EXPECT_EQ(FiftyMovesRule, 80);
     EXPECT_EQ(PieceLetters, "BSLTDK");
@@ -135,7 +151,7 @@ TEST_F(Settings, ValuesAreConvertedAndCheckedWhenRead) {
 
 TEST_F(Settings, EdgeValuesOfSingleKeys) {
     struct Case {
-        const char* Line;   // [VARIOUS]/[RESIGN]/[OUTPUT] lines
+        const char* Line;  // [VARIOUS]/[RESIGN]/[OUTPUT] lines
         const char* What;
         std::string Expected;
     };

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "shell/text.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -12,25 +12,16 @@ struct WordCase {
 
 TEST(Text, GetWordSplitsAtBlanks) {
     const WordCase cases[] = {
-        {"HASH 64", 2, "64"},
-        {"HASH  64", 2, ""},       // two separators in a row make an empty field
-        {"HASH  64", 3, "64"},
-        {"HASH 64 ", 2, "64"},     // the last field is trimmed
-        {"go", 1, "go"},
-        {"go", 2, ""},
-        {" go", 1, ""},            // a separator at the start makes the first field empty
-        {" go", 2, "go"},
-        {"  go  ", 1, ""},
-        {"a b c", 0, ""},
-        {"a b c", -1, ""},
-        {"a b c", 3, "c"},
-        {"a b c", 4, ""},
-        {" solo ", 1, ""},
-        {"solo ", 1, "solo"},
-        {"  solo  ", 1, ""},
-        {"", 1, ""},
-        {"ping 7", 2, "7"},
-        {"setboard 8/8/8 w - - 0 1", 3, "w"},
+        {"HASH 64", 2, "64"},  {"HASH  64", 2, ""},  // two separators in a row make an empty field
+        {"HASH  64", 3, "64"}, {"HASH 64 ", 2, "64"},  // the last field is trimmed
+        {"go", 1, "go"},       {"go", 2, ""},
+        {" go", 1, ""},  // a separator at the start makes the first field empty
+        {" go", 2, "go"},      {"  go  ", 1, ""},
+        {"a b c", 0, ""},      {"a b c", -1, ""},
+        {"a b c", 3, "c"},     {"a b c", 4, ""},
+        {" solo ", 1, ""},     {"solo ", 1, "solo"},
+        {"  solo  ", 1, ""},   {"", 1, ""},
+        {"ping 7", 2, "7"},    {"setboard 8/8/8 w - - 0 1", 3, "w"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetWord(c.Text, ' ', c.N), c.Word) << '"' << c.Text << "\" field " << c.N;
@@ -41,10 +32,16 @@ TEST(Text, GetWordSplitsAtBlanks) {
 
 TEST(Text, GetWordAsIntGivesMinusOneForNonNumbers) {
     const WordCase cases[] = {
-        {"SD x", 2, nullptr},  {"SD", 2, nullptr},       {"HASH 64", 2, "64"},
-        {"HASH -5", 2, "-5"},  {"HASH +5", 2, "5"},      {"HASH 5x", 2, nullptr},
-        {"HASH 99999999999", 2, nullptr},                {"HASH 0", 2, "0"},
-        {"LEVEL 40 5 0 ", 4, "0"},                       {"HASH ++5", 2, nullptr},
+        {"SD x", 2, nullptr},
+        {"SD", 2, nullptr},
+        {"HASH 64", 2, "64"},
+        {"HASH -5", 2, "-5"},
+        {"HASH +5", 2, "5"},
+        {"HASH 5x", 2, nullptr},
+        {"HASH 99999999999", 2, nullptr},
+        {"HASH 0", 2, "0"},
+        {"LEVEL 40 5 0 ", 4, "0"},
+        {"HASH ++5", 2, nullptr},
     };
     for (const auto& c : cases) {
         int expected = c.Word ? std::stoi(c.Word) : -1;
@@ -133,11 +130,10 @@ TEST(Text, FileNamesFromArguments) {
         int Count;
     };
     const CountCase cases[] = {
-        {"games.pgn 5", "games.pgn", 5},      {"games.pgn", "games.pgn", 1},
-        {"games.pgn 0", "games.pgn", 1},      {"games.pgn x", "games.pgn", 1},
-        {"\"my games.pgn\" 3", "my games.pgn", 3},
-        {"\"my games.pgn\"", "my games.pgn", 1},
-        {"\"my games.pgn", "my games.pgn", 1}, {"\"a.pgn\" -2", "a.pgn", -2},
+        {"games.pgn 5", "games.pgn", 5},           {"games.pgn", "games.pgn", 1},
+        {"games.pgn 0", "games.pgn", 1},           {"games.pgn x", "games.pgn", 1},
+        {"\"my games.pgn\" 3", "my games.pgn", 3}, {"\"my games.pgn\"", "my games.pgn", 1},
+        {"\"my games.pgn", "my games.pgn", 1},     {"\"a.pgn\" -2", "a.pgn", -2},
     };
     for (const auto& c : cases) {
         FileNameCount result = FileNameAndCount(c.Argument);

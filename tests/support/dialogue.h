@@ -5,9 +5,10 @@
 // when the dialogue ends. Waits take a timeout only so that a broken engine fails a test
 // instead of hanging it; no test asserts on speed.
 
+#include <sys/types.h>
+
 #include <map>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 // Generous for sanitizer builds on a busy machine.
@@ -64,7 +65,7 @@ private:
     int toEngine_ = -1;
     int fromEngine_ = -1;
     bool outputEnded_ = false;
-    std::string output_;   // all output so far
-    size_t lineStart_ = 0; // start of the first line not yet returned by ReadLine
-    int exitCode_ = -2;    // -2 while running
+    std::string output_;    // all output so far
+    size_t lineStart_ = 0;  // start of the first line not yet returned by ReadLine
+    int exitCode_ = -2;     // -2 while running
 };
