@@ -30,11 +30,19 @@ namespace {
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // The bishop of the banner; its base line is followed by three blanks and the program name.
+// clang-format off
 constexpr const char* BannerPicture[] = {
-    "                 _+_",   "                 (/)",   "                 / \\",
-    "                ( o )",  "                 \\ /",  "                 ) (",
-    "                /   \\", "               (_____)", "              [_______]",
+    "                 _+_",
+    "                 (/)",
+    "                 / \\",
+    "                ( o )",
+    "                 \\ /",
+    "                 ) (",
+    "                /   \\",
+    "               (_____)",
+    "              [_______]",
 };
+// clang-format on
 
 bool IsQuitWord(const std::string& upper) {
     return upper == "QUIT" || upper == "EXIT" || upper == "Q" || upper == "X";
