@@ -14,11 +14,11 @@
 
 #include <array>
 #include <chrono>
-#include <ctime>
-#include <fstream>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <string>
 
 #include "board/fen.h"
@@ -182,7 +182,8 @@ struct Stockfish {
         char buffer[8192];
         while (std::fgets(buffer, sizeof buffer, FromEngine)) {
             const std::string line(buffer);
-            if (lastInfo && line.rfind("info depth", 0) == 0 && line.find(" nodes ") != std::string::npos)
+            if (lastInfo && line.rfind("info depth", 0) == 0 &&
+                line.find(" nodes ") != std::string::npos)
                 *lastInfo = line;
             if (line.rfind(prefix, 0) == 0) return true;
         }
@@ -234,10 +235,11 @@ struct Totals {
         Processor += processor;
     }
     void Print(const char* name) const {
-        std::printf("%s: %llu nodes in %.3f s, %s nodes per second (processor time %.3f s, %s nodes "
-                    "per second)\n",
-                    name, static_cast<unsigned long long>(Nodes), Seconds, Rate(Nodes, Seconds).c_str(),
-                    Processor, Rate(Nodes, Processor).c_str());
+        std::printf(
+            "%s: %llu nodes in %.3f s, %s nodes per second (processor time %.3f s, %s nodes "
+            "per second)\n",
+            name, static_cast<unsigned long long>(Nodes), Seconds, Rate(Nodes, Seconds).c_str(),
+            Processor, Rate(Nodes, Processor).c_str());
     }
 };
 
@@ -306,9 +308,10 @@ int main(int argc, char** argv) {
     own.Print("Ravenmoor");
     if (compare) {
         peer.Print("Stockfish");
-        std::printf("speed ratio Ravenmoor / Stockfish: %.2f by the clock, %.2f by processor time\n",
-                    Ratio(own.Nodes / own.Seconds, peer.Nodes / peer.Seconds),
-                    Ratio(own.Nodes / own.Processor, peer.Nodes / peer.Processor));
+        std::printf(
+            "speed ratio Ravenmoor / Stockfish: %.2f by the clock, %.2f by processor time\n",
+            Ratio(own.Nodes / own.Seconds, peer.Nodes / peer.Seconds),
+            Ratio(own.Nodes / own.Processor, peer.Nodes / peer.Processor));
     }
     std::printf("Bench: %llu\n", static_cast<unsigned long long>(own.Nodes));
     return 0;

@@ -50,8 +50,7 @@ bool PollInput() {
             return StopForCommand();
         }
     }
-    if (!Pondering && TimeControl.Type > LevelDepth &&
-        ElapsedThinkingTime() >= Limits.HardLimit) {
+    if (!Pondering && TimeControl.Type > LevelDepth && ElapsedThinkingTime() >= Limits.HardLimit) {
         AbortSearch = true;
         AbortReason = AbortTimeUp;
     }

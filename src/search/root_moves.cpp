@@ -174,7 +174,10 @@ std::string PrincipalVariationText(int maxMoves) {
             texts.San += mate ? "#" : "+";
             texts.Lan += mate ? "#" : "+";
         }
-        text += (Notation == "SAN" ? texts.San : Notation == "LAN" ? texts.Lan : texts.Coordinate) + " ";
+        text += (Notation == "SAN"   ? texts.San
+                 : Notation == "LAN" ? texts.Lan
+                                     : texts.Coordinate) +
+                " ";
         if (HalfMoveCount <= MaxHistoryLength) {
             GameMove& record = GameRecord[HalfMoveCount];
             CopyText(record.Coordinate, texts.Coordinate);

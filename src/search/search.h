@@ -24,26 +24,26 @@ constexpr int MaxPly = 64;        // the deepest ply a node may search from
 
 // Why the search was stopped (AbortReason).
 constexpr int AbortNone = 0;
-constexpr int AbortTimeUp = 1;      // the hard time limit of the move was reached
-constexpr int AbortCommand = 2;     // a command arrived that is handled outside the search
-constexpr int AbortMoveNow = 4;     // "?" or UCI "stop"
-constexpr int AbortPonderOther = 5; // while pondering: another command
-constexpr int AbortPonderBook = 6;  // while pondering: the guessed book move was played
-constexpr int AbortPonderResult = 7;// while pondering: a result arrived
+constexpr int AbortTimeUp = 1;        // the hard time limit of the move was reached
+constexpr int AbortCommand = 2;       // a command arrived that is handled outside the search
+constexpr int AbortMoveNow = 4;       // "?" or UCI "stop"
+constexpr int AbortPonderOther = 5;   // while pondering: another command
+constexpr int AbortPonderBook = 6;    // while pondering: the guessed book move was played
+constexpr int AbortPonderResult = 7;  // while pondering: a result arrived
 
 // ---------------------------------------------------------------------------------------------
 // Per-search state (main thread only)
 
-extern bool AbortSearch;             // every node returns at once while it is set
-extern int AbortReason;              // one of the Abort... values
-extern std::uint64_t NextPoll;       // node count at which the input is looked at next
-extern int SelectiveDepth;           // highest ply reached by Search in this search
-extern int QuiesceDepth;             // highest ply reached by Quiesce in this search
-extern int IterationDepth;           // the drivers' current iteration
-extern int ExtensionLimit;           // iteration + MaxExtensions: no extension at ply + depth >= it
-extern int RootAlpha;                // window of the current iteration at the root; a node whose
-extern int RootBeta;                 //   window equals it (negated at odd plies) is a PV node
-extern bool AnalyzeMode;             // set by analyze mode while it searches (pondering: Pondering)
+extern bool AbortSearch;        // every node returns at once while it is set
+extern int AbortReason;         // one of the Abort... values
+extern std::uint64_t NextPoll;  // node count at which the input is looked at next
+extern int SelectiveDepth;      // highest ply reached by Search in this search
+extern int QuiesceDepth;        // highest ply reached by Quiesce in this search
+extern int IterationDepth;      // the drivers' current iteration
+extern int ExtensionLimit;      // iteration + MaxExtensions: no extension at ply + depth >= it
+extern int RootAlpha;           // window of the current iteration at the root; a node whose
+extern int RootBeta;            //   window equals it (negated at odd plies) is a PV node
+extern bool AnalyzeMode;        // set by analyze mode while it searches (pondering: Pondering)
 // Extensions in sixteenths of a ply, per ply, not yet turned into a whole ply.
 extern std::array<int, PlySlots> ExtensionAccumulator;
 

@@ -70,7 +70,8 @@ std::string Number(Count value) { return std::to_string(value); }
 
 // "label" + count + "    " + percentage of `total` + `suffix`.
 void CountLine(const char* label, Count value, Count total, const char* suffix) {
-    ConsoleLine(std::string(label) + Column(value) + "    " + PercentText(3, value, total) + suffix);
+    ConsoleLine(std::string(label) + Column(value) + "    " + PercentText(3, value, total) +
+                suffix);
 }
 
 void NodeLines(const SearchCounters& c) {
@@ -133,8 +134,8 @@ void MoveLines(const SearchCounters& c, bool withLastDepth) {
                 Number(c.BookMoves) + " | ponder hits = " + Number(c.PonderHits));
     const Count searched = static_cast<Count>(c.MovesPlayed - c.BookMoves - c.PonderHits);
     if (searched != 0) {
-        std::string line = "average depth = " +
-                           FixedText(3, static_cast<double>(c.DepthSum) / searched / 10.0);
+        std::string line =
+            "average depth = " + FixedText(3, static_cast<double>(c.DepthSum) / searched / 10.0);
         // One search has one final iteration, so its depth sum is the last depth display.
         if (withLastDepth) line += " | last depth = " + FixedText(1, c.DepthSum / 10.0);
         ConsoleLine(line);
@@ -152,8 +153,8 @@ void MoveLines(const SearchCounters& c, bool withLastDepth) {
                     Number(b) + " | " + Number(a) + " )");
     }
     const Count first = c.FirstMoveCutoffs, all = first + c.LaterMoveCutoffs;
-    ConsoleLine("Moveordering efficiency:" + PercentText(3, first, all) + " (" + Number(first) + "/" +
-                Number(all) + ")");
+    ConsoleLine("Moveordering efficiency:" + PercentText(3, first, all) + " (" + Number(first) +
+                "/" + Number(all) + ")");
     ConsoleLine("");
 }
 
@@ -179,7 +180,8 @@ SearchCounters CurrentSearchCounters() {
 
 void AccumulateStatistics(bool full) {
     const SearchCounters current = CurrentSearchCounters();
-    ForEachCounter(GameStats, current, [](std::uint64_t& total, std::uint64_t part) { total += part; });
+    ForEachCounter(GameStats, current,
+                   [](std::uint64_t& total, std::uint64_t part) { total += part; });
     Stats = SearchCounters{};
     FullGenerations = TacticalGenerations = 0;
     PawnHashHits = PawnHashStores = 0;

@@ -25,29 +25,29 @@ struct SearchCounters {
     std::uint64_t PawnPush6Extensions;
     std::uint64_t MateThreatExtensions;
     std::uint64_t SingleMoveExtensions;
-    std::uint64_t ReSearches;           // null-window fail-highs searched again
-    std::uint64_t IidRuns;              // internal iterative deepening searches
-    std::uint64_t IidHits;              // ... that left a hash move behind
+    std::uint64_t ReSearches;  // null-window fail-highs searched again
+    std::uint64_t IidRuns;     // internal iterative deepening searches
+    std::uint64_t IidHits;     // ... that left a hash move behind
     std::uint64_t TablebaseHits;
     std::uint64_t HashProbes;
-    std::uint64_t HashHits;             // probes that found a valid entry
-    std::uint64_t ExactCutoffs;         // hash hits that ended the node, by bound type
+    std::uint64_t HashHits;      // probes that found a valid entry
+    std::uint64_t ExactCutoffs;  // hash hits that ended the node, by bound type
     std::uint64_t UpperCutoffs;
     std::uint64_t LowerCutoffs;
-    std::uint64_t HashMovesFound;       // moves given BonusHash or BonusHash2
-    std::uint64_t HashStored;           // stores into the depth-preferred entry
-    std::uint64_t HashOverwritten;      // ... that replaced an entry of the same search
-    std::uint64_t StoredExact;          // stores by bound type
+    std::uint64_t HashMovesFound;   // moves given BonusHash or BonusHash2
+    std::uint64_t HashStored;       // stores into the depth-preferred entry
+    std::uint64_t HashOverwritten;  // ... that replaced an entry of the same search
+    std::uint64_t StoredExact;      // stores by bound type
     std::uint64_t StoredUpper;
     std::uint64_t StoredLower;
-    std::uint64_t PawnHashHits;         // shown as the pawn-hash probes
+    std::uint64_t PawnHashHits;  // shown as the pawn-hash probes
     std::uint64_t PawnHashStores;
-    std::uint64_t FirstMoveCutoffs;     // beta cut-offs by the first move searched
-    std::uint64_t LaterMoveCutoffs;     // beta cut-offs by a later move
-    std::uint64_t BookMoves;            // written by the thinking driver
+    std::uint64_t FirstMoveCutoffs;  // beta cut-offs by the first move searched
+    std::uint64_t LaterMoveCutoffs;  // beta cut-offs by a later move
+    std::uint64_t BookMoves;         // written by the thinking driver
     std::uint64_t PonderHits;
     std::uint64_t MovesPlayed;
-    std::uint64_t DepthSum;             // depth display (iteration x 10) of each final iteration
+    std::uint64_t DepthSum;  // depth display (iteration x 10) of each final iteration
     // Node counts at the end of the last three complete iterations: [0] oldest .. [2] newest.
     std::array<std::uint64_t, 3> IterationNodes;
 };

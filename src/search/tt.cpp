@@ -24,7 +24,7 @@ constexpr int EmptyDepth = -99;
 // ---------------------------------------------------------------------------------------------
 // State
 
-tHashArray HashTable;      // sized by AllocateHashTables at start-up
+tHashArray HashTable;  // sized by AllocateHashTables at start-up
 std::int64_t HashSlots = 0;
 std::int64_t HashSlotMask = -1;
 bool HashTablesInUse = true;
@@ -161,8 +161,9 @@ HashProbeResult ProbeHash() {
         if (!deepMatches) return {first, 0};
         // Both hold the position: the deeper, or at equal depth the weaker-bounded, leads, and
         // the other supplies the second hash move.
-        const bool deepLeads = deep.Depth > always.Depth ||
-                               (deep.Depth == always.Depth && (deep.Bound & 127) > (always.Bound & 127));
+        const bool deepLeads =
+            deep.Depth > always.Depth ||
+            (deep.Depth == always.Depth && (deep.Bound & 127) > (always.Bound & 127));
         return deepLeads ? HashProbeResult{first + 1, -1} : HashProbeResult{first, +1};
     }
     if (deepMatches) return {first + 1, 0};

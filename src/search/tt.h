@@ -17,29 +17,29 @@
 // One entry, 16 bytes, so that a bucket fills 32 bytes. The key halves come first: a probe
 // compares them before it looks at anything else.
 struct HashEntry {
-    std::uint32_t KeyLow;     // low half of the position's key; all ones in an empty entry
-    std::uint32_t KeyHigh;    // high half; all ones in an empty entry
-    std::int16_t Score;       // mate scores relative to the node (see ScoreToHash)
-    std::uint8_t From;        // best move's from square; NoMoveSquare when there is none
-    std::uint8_t To;          // best move's to square
-    std::int8_t Promotion;    // promotion kind of the best move, 0 if none
-    std::uint8_t Bound;       // low 7 bits: HashExact/HashLower/HashUpper; bit 7: mate threat
-    std::int8_t Depth;        // remaining depth in whole plies; -99 in an empty entry
-    std::uint8_t Age;         // HashAge of the search that wrote it; 0 in an empty entry
+    std::uint32_t KeyLow;   // low half of the position's key; all ones in an empty entry
+    std::uint32_t KeyHigh;  // high half; all ones in an empty entry
+    std::int16_t Score;     // mate scores relative to the node (see ScoreToHash)
+    std::uint8_t From;      // best move's from square; NoMoveSquare when there is none
+    std::uint8_t To;        // best move's to square
+    std::int8_t Promotion;  // promotion kind of the best move, 0 if none
+    std::uint8_t Bound;     // low 7 bits: HashExact/HashLower/HashUpper; bit 7: mate threat
+    std::int8_t Depth;      // remaining depth in whole plies; -99 in an empty entry
+    std::uint8_t Age;       // HashAge of the search that wrote it; 0 in an empty entry
 };
 static_assert(sizeof(HashEntry) == 16);
 
 using tHashArray = std::vector<HashEntry>;
 
-constexpr int HashExact = 1;         // the score is exact
-constexpr int HashLower = 2;         // score >= beta: a lower bound
-constexpr int HashUpper = 3;         // score <= alpha: an upper bound
-constexpr int HashMateThreat = 128;  // bit of Bound: the null move found a mate threat
-constexpr int NoMoveSquare = 100;    // From of an entry without a move
-constexpr int MateThreshold = 30000; // |score| above this is a mate score
+constexpr int HashExact = 1;          // the score is exact
+constexpr int HashLower = 2;          // score >= beta: a lower bound
+constexpr int HashUpper = 3;          // score <= alpha: an upper bound
+constexpr int HashMateThreat = 128;   // bit of Bound: the null move found a mate threat
+constexpr int NoMoveSquare = 100;     // From of an entry without a move
+constexpr int MateThreshold = 30000;  // |score| above this is a mate score
 
-extern tHashArray HashTable;     // 2 x HashSlots entries; bucket b is entries 2b and 2b + 1
-extern std::int64_t HashSlots;   // number of buckets
+extern tHashArray HashTable;    // 2 x HashSlots entries; bucket b is entries 2b and 2b + 1
+extern std::int64_t HashSlots;  // number of buckets
 // HashSlots - 1 when HashSlots is a power of two (a mask then gives the same bucket as the
 // remainder, without a division), else -1.
 extern std::int64_t HashSlotMask;
@@ -84,8 +84,9 @@ inline int ScoreFromHash(int stored, int ply) {
 // The bucket of a key: the key modulo HashSlots.
 inline std::int64_t HashBucket(HashKey key) {
     // Keys stay below 2^63, so the unsigned remainder equals the signed one.
-    return HashSlotMask >= 0 ? static_cast<std::int64_t>(key) & HashSlotMask
-                             : static_cast<std::int64_t>(key % static_cast<std::uint64_t>(HashSlots));
+    return HashSlotMask >= 0
+               ? static_cast<std::int64_t>(key) & HashSlotMask
+               : static_cast<std::int64_t>(key % static_cast<std::uint64_t>(HashSlots));
 }
 
 // Whether an entry belongs to one of the last searches (its age at least HashAge - 2).

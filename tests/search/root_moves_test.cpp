@@ -29,7 +29,8 @@ void SetVariation(const std::vector<PvMoveSpec>& moves) {
 
 constexpr Square E2 = 35, E4 = 55, E7 = 85, E5 = 65, F3 = 46, D2 = 34, D4 = 54;
 
-// ---- Root list -----------------------------------------------------------------------------------
+// ---- Root list
+// -----------------------------------------------------------------------------------
 
 TEST_F(SearchTest, RootListHoldsTheLegalMovesOnly) {
     // The knight on e2 is pinned: none of its moves may stand.
@@ -77,7 +78,8 @@ TEST_F(SearchTest, MoveToFrontKeepsTheOrderOfTheOthers) {
     }
 }
 
-// ---- Disambiguation ------------------------------------------------------------------------------
+// ---- Disambiguation
+// ------------------------------------------------------------------------------
 
 TEST_F(SearchTest, DisambiguationNamesFileRankOrSquare) {
     struct Case {
@@ -86,10 +88,10 @@ TEST_F(SearchTest, DisambiguationNamesFileRankOrSquare) {
         const char* Text;
     };
     const Case cases[] = {
-        {"4k3/8/8/8/8/8/8/1N2KN2 w - - 0 1", 22, "b"},       // b1 and f1 share the rank
-        {"4k3/8/8/8/8/1N6/8/1N2K3 w - - 0 1", 22, "1"},      // b1 and b3 share the file
-        {"4k3/8/8/8/8/1N6/8/1N2KN2 w - - 0 1", 22, "b1"},    // b3 shares the file, f1 the rank
-        {"4k3/8/8/8/8/8/8/1N2K3 w - - 0 1", 22, ""},         // a lone knight
+        {"4k3/8/8/8/8/8/8/1N2KN2 w - - 0 1", 22, "b"},     // b1 and f1 share the rank
+        {"4k3/8/8/8/8/1N6/8/1N2K3 w - - 0 1", 22, "1"},    // b1 and b3 share the file
+        {"4k3/8/8/8/8/1N6/8/1N2KN2 w - - 0 1", 22, "b1"},  // b3 shares the file, f1 the rank
+        {"4k3/8/8/8/8/8/8/1N2K3 w - - 0 1", 22, ""},       // a lone knight
     };
     for (const Case& c : cases) {
         SetUpPosition(c.Fen);
@@ -100,7 +102,8 @@ TEST_F(SearchTest, DisambiguationNamesFileRankOrSquare) {
     }
 }
 
-// ---- Principal-variation text --------------------------------------------------------------------
+// ---- Principal-variation text
+// --------------------------------------------------------------------
 
 class VariationTest : public SearchTest {
 protected:
@@ -143,14 +146,12 @@ TEST_F(VariationTest, TheTextsOfEachMoveGoIntoTheGameRecord) {
 
 TEST_F(VariationTest, CapturesPromotionsAndCastling) {
     EXPECT_EQ(TextOf("4k3/1P6/8/3p4/4P3/8/8/R3K2R w KQ - 0 1", {{E4, 64}}, "SAN", false), "exd5 ");
-    EXPECT_EQ(TextOf("4k3/1P6/8/3p4/4P3/8/8/R3K2R w KQ - 0 1", {{E4, 64}}, "LAN", false),
-              "e4xd5 ");
+    EXPECT_EQ(TextOf("4k3/1P6/8/3p4/4P3/8/8/R3K2R w KQ - 0 1", {{E4, 64}}, "LAN", false), "e4xd5 ");
     EXPECT_EQ(TextOf("4k3/1P6/8/3p4/4P3/8/8/R3K2R w KQ - 0 1", {{82, 92, Queen}}, "SAN", false),
               "b8=Q+ ");
     EXPECT_EQ(TextOf("4k3/1P6/8/3p4/4P3/8/8/R3K2R w KQ - 0 1", {{82, 92, Queen}}, "CN", false),
               "b7b8Q ");
-    EXPECT_EQ(TextOf("4k3/1P6/8/3p4/4P3/8/8/R3K2R w KQ - 0 1", {{25, 27}}, "LAN", false),
-              "O-O ");
+    EXPECT_EQ(TextOf("4k3/1P6/8/3p4/4P3/8/8/R3K2R w KQ - 0 1", {{25, 27}}, "LAN", false), "O-O ");
 }
 
 TEST_F(VariationTest, AMoveThatIsNotLegalEndsTheVariation) {

@@ -1,9 +1,10 @@
+#include "search/search_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "frontend/commands.h"
-#include "search/search_commands.h"
 #include "search/search_test_support.h"
 #include "shell/settings.h"
 #include "shell/text.h"

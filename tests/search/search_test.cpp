@@ -38,13 +38,12 @@ TEST_P(MateScores, RootScoreCountsTheDistanceToMate) {
     EXPECT_FALSE(AbortSearch);
 }
 
-INSTANTIATE_TEST_SUITE_P(Search, MateScores, ::testing::ValuesIn(MateCases),
-                         [](const auto& info) {
-                             std::string name = info.param.Name;
-                             for (char& ch : name)
-                                 if (ch == ' ') ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Search, MateScores, ::testing::ValuesIn(MateCases), [](const auto& info) {
+    std::string name = info.param.Name;
+    for (char& ch : name)
+        if (ch == ' ') ch = '_';
+    return name;
+});
 
 TEST_F(SearchTest, MateInOneIsPlayedAndItsVariationEndsWithTheMate) {
     SetUpPosition("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
@@ -247,9 +246,9 @@ void MoveRootToPly(int ply) {
 }
 
 TEST_F(SearchTest, EveryExtensionAtTheDeepestPliesStaysInsideThePerPlyArrays) {
-    for (std::int32_t* amount : {&CheckExtension, &PerpetualCheckExtension, &RecaptureExtension,
-                                 &MateThreatExtension, &PawnPush7Extension, &PawnPush6Extension,
-                                 &SingleMoveExtension})
+    for (std::int32_t* amount :
+         {&CheckExtension, &PerpetualCheckExtension, &RecaptureExtension, &MateThreatExtension,
+          &PawnPush7Extension, &PawnPush6Extension, &SingleMoveExtension})
         *amount = 16;
     MaxExtensions = 200;
     // Queens and checks everywhere, pawns one step from promotion.

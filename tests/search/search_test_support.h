@@ -39,9 +39,9 @@ inline void SetUpPosition(const std::string& fen) {
 }
 
 struct RootResult {
-    int Score;     // score of the best root move, side to move's view
-    Move Best;     // the best root move
-    int Depth;     // the last complete iteration
+    int Score;  // score of the best root move, side to move's view
+    Move Best;  // the best root move
+    int Depth;  // the last complete iteration
 };
 
 // Iterative deepening to `depth` with a full window at every iteration: the first root move

@@ -128,7 +128,7 @@ TEST_F(StatisticsTest, ShortSearchesLeaveOutTheBranchingFactorAndDepths) {
     Stats.Nodes = 50;
     Stats.IterationNodes = {0, 20, 50};  // two complete iterations only
     Stats.BookMoves = 1;
-    Stats.MovesPlayed = 1;                // a book move: nothing was searched
+    Stats.MovesPlayed = 1;  // a book move: nothing was searched
     const std::vector<std::string> lines = ReportOf(SearchReport);
     EXPECT_FALSE(HasLineStartingWith(lines, "branching factor"));
     EXPECT_FALSE(HasLineStartingWith(lines, "average depth"));

@@ -16,20 +16,21 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// ---- Allocation ----------------------------------------------------------------------------------
+// ---- Allocation
+// ----------------------------------------------------------------------------------
 
 struct SizeCase {
     bool Uci;
-    int Hash, PawnHash;      // the settings before the allocation
+    int Hash, PawnHash;  // the settings before the allocation
     int HashAfter, PawnAfter;
     std::int64_t Slots, PawnEntries;
 };
 
 constexpr SizeCase SizeCases[] = {
     {false, 8, 2, 8, 2, 262144, 131072},
-    {false, 0, -3, 1, 1, 32768, 65536},    // sizes of 0 and below are raised to 1 MB
-    {true, 64, 2, 64, 4, 2097152, 262144}, // UCI: the pawn hash is a sixteenth of the hash
-    {true, 8, 5, 8, 1, 262144, 65536},     // 8 / 16 = 0, raised to 1
+    {false, 0, -3, 1, 1, 32768, 65536},     // sizes of 0 and below are raised to 1 MB
+    {true, 64, 2, 64, 4, 2097152, 262144},  // UCI: the pawn hash is a sixteenth of the hash
+    {true, 8, 5, 8, 1, 262144, 65536},      // 8 / 16 = 0, raised to 1
 };
 
 TEST_F(SearchTest, AllocationSizesBothTablesFromTheSettings) {
@@ -72,8 +73,9 @@ TEST_F(SearchTest, ASizeTheMachineCannotGiveKeepsTheTablesInForce) {
     AllocateHashTables();
     const std::vector<std::string> lines = Lines(testing::internal::GetCapturedStdout());
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "Error (not enough memory for the hash tables): 1073741824 MB hash table "
-                        "and 1 MB pawn hash table cannot be allocated; keeping 2 MB and 1 MB");
+    EXPECT_EQ(lines[0],
+              "Error (not enough memory for the hash tables): 1073741824 MB hash table "
+              "and 1 MB pawn hash table cannot be allocated; keeping 2 MB and 1 MB");
     EXPECT_EQ(Hash, 2);
     EXPECT_EQ(PawnHash, 1);
     EXPECT_EQ(HashSlots, 65536);
@@ -117,7 +119,8 @@ TEST_F(SearchTest, ClearingWithMessageSaysSo) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "hash tables cleared\n");
 }
 
-// ---- Probe and store -----------------------------------------------------------------------------
+// ---- Probe and store
+// -----------------------------------------------------------------------------
 
 class HashTableTest : public SearchTest {
 protected:
@@ -162,7 +165,7 @@ TEST_F(HashTableTest, TheSecondEntryKeepsTheDeeperOrBetterBoundedResult) {
     EXPECT_EQ(Deep().Bound, HashExact);
     EXPECT_EQ(Stats.HashStored, 1u);
 
-    Key[0] = KeyB;        // another position, deeper
+    Key[0] = KeyB;  // another position, deeper
     Store(HashUpper, 6);
     EXPECT_EQ(Deep().Depth, 6);
     Store(HashLower, 6);  // lower beats upper at equal depth
@@ -172,7 +175,7 @@ TEST_F(HashTableTest, TheSecondEntryKeepsTheDeeperOrBetterBoundedResult) {
     EXPECT_EQ(Stats.HashStored, 4u);
     EXPECT_EQ(Stats.HashOverwritten, 3u);
 
-    HashAge = 11;         // a new search replaces whatever is there
+    HashAge = 11;  // a new search replaces whatever is there
     Store(HashUpper, 1);
     EXPECT_EQ(Deep().Depth, 1);
     EXPECT_EQ(Stats.HashOverwritten, 3u);
@@ -205,7 +208,7 @@ TEST_F(HashTableTest, TheProbeLeadsWithTheDeeperEntryAndNamesItsPartner) {
     EXPECT_EQ(probe.Index, First() + 1);
     EXPECT_EQ(probe.Partner, -1);
 
-    Key[0] = KeyB;        // a shallow store of another position takes the first entry only
+    Key[0] = KeyB;  // a shallow store of another position takes the first entry only
     Store(HashUpper, 1);
     probe = ProbeHash();
     EXPECT_EQ(probe.Index, First());
