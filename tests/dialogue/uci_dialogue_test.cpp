@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/program.h"
 #include "support/dialogue.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 const std::vector<std::string> Identification = {
     "",
     "id name Ravenmoor 1.0u",
-    "id author the Ravenmoor authors",
+    "id author " + std::string(AuthorName),
     "option name Hash type spin default 8 min 1 max 1024",
     "option name NalimovCache type spin default 1 min 1 max 64",
     "option name NalimovPath type string default ",

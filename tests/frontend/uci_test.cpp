@@ -12,6 +12,7 @@
 #include "search/search.h"
 #include "search/statistics.h"
 #include "shell/channels.h"
+#include "shell/program.h"
 #include "shell/reader.h"
 #include "shell/settings.h"
 #include "support/engine.h"
@@ -64,7 +65,7 @@ TEST_F(Uci, SwitchIdentifiesWithTheValuesInForce) {
     EXPECT_EQ(Reply("UCI"),
               "\n"
               "id name Ravenmoor 1.0u\n"
-              "id author the Ravenmoor authors\n"
+              "id author " + std::string(AuthorName) + "\n"
               "option name Hash type spin default 64 min 1 max 1024\n"
               "option name NalimovCache type spin default 1 min 1 max 64\n"
               "option name NalimovPath type string default /tables\n"
