@@ -358,11 +358,19 @@ bool SetProgramFolder(const std::string& folder) {
 }
 
 bool ResolveProgramFolder() {
-    if (const char* home = std::getenv("RAVENMOOR_HOME"); home && *home)
-        return SetProgramFolder(home);
+    std::string wanted;
+    if (const char* home = std::getenv("RAVENMOOR_HOME"); home && *home) {
+        wanted = home;
+    } else {
+        std::error_code ec;
+        wanted = fs::read_symlink("/proc/self/exe", ec).parent_path().string();
+    }
+    if (!wanted.empty() && SetProgramFolder(wanted)) return true;
+    // Without a usable folder the files are taken from the folder the program was started in.
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return !ec && SetProgramFolder(exe.parent_path().string());
+    programFolder = fs::current_path(ec).string();
+    ConsoleLine("Error (program folder not usable): " + wanted);
+    return false;
 }
 
 const std::string& ProgramFolder() { return programFolder; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/dialogue.h"
 
 namespace {
@@ -70,6 +72,28 @@ TEST(StartUp, TooLittleFreeMemoryEndsTheProgram) {
     EXPECT_TRUE(engine.WaitForLine("\a\a\aerror (NOT enough free physical memory)"));
     EXPECT_EQ(engine.WaitForExit(), 0);
     EXPECT_EQ(engine.Output().find("white(1)"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramFolder, MissingFolderIsCreatedAndHoldsTheFiles) {
+    Dialogue engine({.HomeInside = "new/home"});
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+    EXPECT_TRUE(std::filesystem::exists(engine.HomeFile("new/home/log/log00001.txt")));
+    EXPECT_TRUE(std::filesystem::exists(engine.HomeFile("new/home/ravenmoor.ini")));
+}
+
+TEST(ProgramFolder, UnusableFolderIsReportedAndTheStartFolderServes) {
+    Dialogue engine({.Files = {{"plainfile", "x"}}, .HomeInside = "plainfile"});
+    EXPECT_NE(engine.WaitForLineContaining("Error (program folder not usable): "), "");
+    engine.Send("ping 1");
+    EXPECT_TRUE(engine.WaitForLine("pong 1"));
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+    EXPECT_TRUE(std::filesystem::exists(engine.HomeFile("log/log00001.txt")));
 }
 
 }  // namespace

@@ -67,7 +67,9 @@ Dialogue::Dialogue(const DialogueSetup& setup) : home_(MakeHome()) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry)
         if (std::string(*entry).rfind("RAVENMOOR_HOME=", 0) != 0) environment.push_back(*entry);
-    environment.push_back("RAVENMOOR_HOME=" + home_);
+    environment.push_back("RAVENMOOR_HOME=" + home_ +
+                          (setup.HomeInside.empty() ? "" : "/" + setup.HomeInside));
+    const char* startFolder = home_.c_str();
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -79,6 +81,7 @@ Dialogue::Dialogue(const DialogueSetup& setup) : home_(MakeHome()) {
         close(input[1]);
         close(output[0]);
         close(output[1]);
+        if (chdir(startFolder) != 0) _exit(126);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }

@@ -17,6 +17,9 @@ constexpr int DialogueTimeoutMs = 60000;
 struct DialogueSetup {
     std::vector<std::string> Arguments = {};        // command-line arguments
     std::map<std::string, std::string> Files = {};  // program-folder files: name -> contents
+    // RAVENMOOR_HOME names this path inside the temporary folder instead of the folder itself
+    // (Files still go to the temporary folder); the engine starts in the temporary folder.
+    std::string HomeInside = "";
 };
 
 class Dialogue {
