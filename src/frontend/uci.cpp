@@ -103,6 +103,12 @@ std::string NormalisedMoveList(const std::string& moves) {
     return LowerCase(line);
 }
 
+// The lines a GUI may send while the engine searches and that are answered without stopping
+// the search: "isready", "debug" and "ponderhit".
+bool AnsweredDuringSearch(const std::string& upper) {
+    return upper == "ISREADY" || upper == "PONDERHIT" || upper.rfind("DEBUG", 0) == 0;
+}
+
 // Plays one move of a position line; an illegal move is reported and skipped.
 void PlayListedMove(const std::string& move) {
     BuildMoveTexts(0);
@@ -120,21 +126,13 @@ void PlayListedMove(const std::string& move) {
 void AwaitStop() {
     for (;;) {
         if (CommandWaiting()) {
-            const std::string upper = UpperCase(CommandMailbox.Line);
             if (CommandMailbox.Line == "stop") {
                 TakeCommand();
                 return;
             }
-            if (upper == "ISREADY") {
-                TakeCommand();
-                GuiLine("readyok");
-                continue;
-            }
-            if (upper == "PONDERHIT") {
-                TakeCommand();
-                continue;
-            }
-            return;
+            if (!AnsweredDuringSearch(UpperCase(CommandMailbox.Line))) return;
+            HandleUciCommand(TakeCommand());
+            continue;
         }
         if (EndOfInput.load(std::memory_order_acquire)) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -359,20 +357,9 @@ void PrepareUciBestMove(const std::string& move) {
 bool UciLineStopsSearch() {
     if (nodeLimit > 0 && Stats.Nodes >= nodeLimit) return true;
     if (!CommandWaiting()) return UciInfiniteSearch && EndOfInput.load(std::memory_order_acquire);
-    const std::string& line = CommandMailbox.Line;
-    const std::string upper = UpperCase(line);
-    if (upper == "ISREADY") {
-        TakeCommand();
-        GuiLine("readyok");
-        return false;
-    }
-    if (upper == "PONDERHIT") {
-        TakeCommand();
-        return false;
-    }
-    if (upper.rfind("DEBUG", 0) == 0) {
+    if (AnsweredDuringSearch(UpperCase(CommandMailbox.Line))) {
         HandleUciCommand(TakeCommand());
         return false;
     }
-    return line != "stop";
+    return CommandMailbox.Line != "stop";
 }

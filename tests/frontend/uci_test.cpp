@@ -290,6 +290,12 @@ TEST_F(Uci, LinesDuringASearch) {
     EXPECT_FALSE(UciLineStopsSearch());
     EXPECT_TRUE(UciDebugEcho);
     EXPECT_FALSE(CommandWaiting());
+    Pending("isready");
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(UciLineStopsSearch());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "info string (command received: \"isready\")\nreadyok\n");
+    UciDebugEcho = false;
 
     // "stop" is the search's own move-now word; anything else stops the search and waits.
     Pending("stop");
