@@ -128,11 +128,12 @@ protected:
         SearchTest::SetUp();
         Ply = 0;
         HashAge = 10;
+        KeyB = KeyA + static_cast<HashKey>(HashSlots);
         Key[0] = KeyA;
     }
-    // Two keys that share a bucket.
+    // Two keys that share a bucket (the table exists once SetUp has run).
     HashKey KeyA = 1000003;
-    HashKey KeyB = 1000003 + static_cast<HashKey>(HashSlots);
+    HashKey KeyB = 0;
     std::int64_t First() const { return 2 * static_cast<std::int64_t>(KeyA % HashSlots); }
     const HashEntry& Always() const { return HashTable[First()]; }
     const HashEntry& Deep() const { return HashTable[First() + 1]; }
