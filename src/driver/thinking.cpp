@@ -225,6 +225,7 @@ TurnEnd Deepen(int staticScore) {
             count == 1 && Iteration >= AbortBy1RootMove)
             return TurnEnd::PlayMove;
     }
+    Iteration = MaxSearchDepth;  // the loop ran to its end: the last iteration was the 64th
     return TurnEnd::PlayMove;
 }
 
