@@ -249,5 +249,5 @@ void AnnounceMove(int index) {
         GuiLine("move " + move);
         SetConsoleColour(BrightWhite);
     }
-    if (MakeBeep && TextMode()) PartialLine("\a");
+    if (MakeBeep) Beep(1);  // a GUI never gets it: Beep writes only in text mode
 }
