@@ -330,6 +330,10 @@ void ThinkAndMove() {
     AllocateTime(OutOfBookMoves[side]);
     ComputeKeys(0);
     TestGameEndQuietlyIfOver();
+    // Under UCI the GUI keeps the score of the game and asks for a move only when it wants
+    // one: a position drawn by a rule (repetition, fifty moves, material) that still has a
+    // legal move gets a real answer, never the null move.
+    if (GameOverFlag && UciMode.load() && ListStart[1] > ListStart[0]) GameOverFlag = false;
     if (GameOverFlag) return;
     BuildRootMoveList();
     OutputState.BestMovePosition = 1;

@@ -150,6 +150,28 @@ TEST(UciDialogue, GoUnderEveryKindOfLimitAnswersALegalMove) {
     EXPECT_EQ(engine.WaitForExit(), 0);
 }
 
+TEST(UciDialogue, PositionsDrawnByARuleStillGetAMove) {
+    // The GUI decides about draws: threefold repetition, the fifty-move count and a lone
+    // knight are all answered with a real move; only a position without a legal move gets 0000.
+    const char* const positions[] = {
+        "position startpos moves g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8",
+        "position fen 8/8/4k3/8/8/3K4/8/R7 w - - 100 80",
+        "position fen 8/8/4k3/8/8/3K4/8/N7 w - - 0 1",
+    };
+    Dialogue engine;
+    SwitchToUci(engine);
+    for (const char* position : positions) {
+        engine.Send(position);
+        engine.Send("go depth 3");
+        EXPECT_TRUE(IsUciMove(BestMove(engine))) << position;
+    }
+    engine.Send("position fen k7/1Q6/1K6/8/8/8/8/8 b - - 0 1");
+    engine.Send("go depth 3");
+    EXPECT_EQ(BestMove(engine), "0000");
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
 TEST(UciDialogue, PromotionsAreWrittenInLowerCase) {
     Dialogue engine;
     SwitchToUci(engine);

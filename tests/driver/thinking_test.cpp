@@ -6,6 +6,7 @@
 
 #include "board/fen.h"
 #include "board/game_end.h"
+#include "board/notation.h"
 #include "board/position.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
@@ -129,6 +130,55 @@ TEST_F(ThinkingTest, NoLegalMoveNoTurn) {
     EXPECT_EQ(HistoryLength, before);
     EXPECT_TRUE(GameOverFlag);
     EXPECT_EQ(out.find("move "), std::string::npos);
+}
+
+TEST_F(ThinkingTest, RuleDrawsAreClaimedUnderXboardAndPlayedOnUnderUci) {
+    // Each position still has legal moves but is drawn by a rule; "moves" reach it by play.
+    struct DrawCase {
+        const char* Fen;
+        const char* Moves;
+        const char* Phrase;
+    };
+    const DrawCase cases[] = {
+        {StartFen, "g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8", "draw by repetition"},
+        {"8/8/4k3/8/8/3K4/8/R7 w - - 100 80", "", "draw by 50 moves rule"},
+        {"8/8/4k3/8/8/3K4/8/N7 w - - 0 1", "", "draw by insufficient mating material"},
+    };
+    for (bool uci : {false, true}) {
+        for (const DrawCase& c : cases) {
+            ResetEngine();
+            XboardMode = !uci;
+            UciMode = uci;
+            testing::internal::CaptureStdout();
+            ASSERT_TRUE(SetupFromFen(c.Fen));
+            ComputeKeys(0);
+            SetDepthLevel("sd 3");
+            const std::string moves = c.Moves;
+            for (size_t at = 0; at < moves.size(); at += 5)
+                ASSERT_TRUE(UserMove(moves.substr(at, 4))) << moves.substr(at, 4);
+            int before = HistoryLength;
+            ComputerSide = SideToMove;
+            ThinkAndMove();
+            std::string out = testing::internal::GetCapturedStdout();
+            std::string result = std::string("1/2-1/2 {Ravenmoor says ") + c.Phrase + "}\n";
+            if (uci) {
+                // The GUI keeps the score: the engine answers with a real move.
+                EXPECT_EQ(HistoryLength, before + 1) << c.Phrase;
+                EXPECT_NE(out.find("bestmove " + std::string(GameRecord[HistoryLength].Coordinate)),
+                          std::string::npos)
+                    << out;
+                EXPECT_EQ(out.find("1/2-1/2"), std::string::npos) << out;
+            } else {
+                // The engine claims the draw once, with the result line, and makes no move.
+                EXPECT_EQ(HistoryLength, before) << c.Phrase;
+                EXPECT_TRUE(GameOverFlag) << c.Phrase;
+                size_t at = out.find(result);
+                EXPECT_NE(at, std::string::npos) << out;
+                EXPECT_EQ(out.find(result, at + 1), std::string::npos) << out;
+                EXPECT_EQ(out.find("move "), std::string::npos) << out;
+            }
+        }
+    }
 }
 
 TEST_F(ThinkingTest, InputWhileThinking) {
