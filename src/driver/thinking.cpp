@@ -354,9 +354,11 @@ void ThinkAndMove() {
     if (end == TurnEnd::NoMove) return;
 
     // 8. The end of the turn.
-    if (UciMode.load()) UciInfoLine(true);
+    // Under UCI the final thinking line would be the same "info" line a second time.
+    const bool uci = UciMode.load();
+    if (uci) UciInfoLine(true);
     BookUsedTime();
-    ThinkingLine(-1, true);
+    if (!uci) ThinkingLine(-1, true);
     ConsoleLine("");
     ++Stats.MovesPlayed;
     Stats.DepthSum += static_cast<std::uint64_t>(std::max(DepthDisplay, 0));

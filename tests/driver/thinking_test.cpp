@@ -181,6 +181,19 @@ TEST_F(ThinkingTest, RuleDrawsAreClaimedUnderXboardAndPlayedOnUnderUci) {
     }
 }
 
+TEST_F(ThinkingTest, UciSendsTheFinalInfoLineOnceBeforeBestmove) {
+    UciMode = true;
+    ASSERT_TRUE(Position(StartFen, "sd 3"));
+    std::string out = Think();
+    size_t best = out.find("bestmove ");
+    ASSERT_NE(best, std::string::npos) << out;
+    size_t last = out.rfind("info depth 3 ", best);
+    ASSERT_NE(last, std::string::npos) << out;
+    std::string final = out.substr(last, out.find('\n', last) + 1 - last);
+    EXPECT_EQ(out.find(final), last) << out;
+    EXPECT_EQ(out.find("info depth", last + 1), std::string::npos) << out;
+}
+
 TEST_F(ThinkingTest, InputWhileThinking) {
     struct InputCase {
         const char* Line;
