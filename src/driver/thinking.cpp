@@ -211,15 +211,20 @@ TurnEnd Deepen(int staticScore) {
             if (i == 0) DepthDisplay = Iteration * 10 - 7;
             bool goOn = i == 0 ? SearchFirstRootMove() : SearchLaterRootMove(i);
             if (!goOn) return TurnEnd::NoMove;
-            bool complete = i == count - 1;
-            if (complete) RecordIterationNodes(Stats.Nodes);
+            // The iteration is complete once its last root move is searched to the end. A stop
+            // right here (the SD depth, the iteration time limit) must record the depth of the
+            // whole iteration, not the "later root move" display of it.
+            bool complete = i == count - 1 && !AbortSearch;
+            if (complete) {
+                DepthDisplay = Iteration * 10;
+                RecordIterationNodes(Stats.Nodes);
+            }
             if (timeLevel && TimeIsUp(i, complete)) return TurnEnd::PlayMove;
             if (!timeLevel && complete && Iteration >= TimeControl.SearchDepth)
                 return TurnEnd::PlayMove;
         }
         if (AbortSearch) return TurnEnd::PlayMove;
-        // A complete iteration.
-        DepthDisplay = Iteration * 10;
+        // A complete iteration (its depth display is set already).
         if (std::abs(BestScore) >= MateScore + PlysAfterMate - Iteration) return TurnEnd::PlayMove;
         if ((TimeControl.Type == LevelMovesPerTime || TimeControl.Type == LevelIncrement) &&
             count == 1 && Iteration >= AbortBy1RootMove)

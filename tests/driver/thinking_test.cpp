@@ -12,6 +12,7 @@
 #include "eval/parameters.h"
 #include "frontend/game_state.h"
 #include "search/search.h"
+#include "search/statistics.h"
 #include "shell/channels.h"
 #include "shell/reader.h"
 #include "support/engine.h"
@@ -98,6 +99,17 @@ TEST_F(ThinkingTest, PlaysAndRecordsItsMove) {
     EXPECT_EQ(ForwardLimit, 1);
     EXPECT_FALSE(GameOverFlag);
     EXPECT_TRUE(BoardIsConsistent());
+}
+
+TEST_F(ThinkingTest, ADepthLevelRecordsTheWholeIterationInTheStatistics) {
+    // The SD stop comes right after the last root move of the iteration: the depth it records
+    // is that of the complete iteration, not the "later root move" display of it.
+    ASSERT_TRUE(Position(StartFen, "sd 4"));
+    std::string out = Think();
+    EXPECT_EQ(Iteration, 4);
+    EXPECT_EQ(DepthDisplay, 40);
+    EXPECT_EQ(Stats.DepthSum, 40u);
+    EXPECT_NE(out.find("average depth = 4.000 | last depth = 4.0\n"), std::string::npos) << out;
 }
 
 TEST_F(ThinkingTest, MateEndsTheSearchAndTheGame) {
