@@ -55,6 +55,9 @@ int RootIndex(int i) { return ListStart[0] + i; }
 
 // Searches root move i (already ordered) with the window (alpha, beta) from the root's view.
 int SearchRootMove(int i, int alpha, int beta) {
+    // A search stopped for a command returns before it clears its own variation row; the
+    // root must not then take the variation of an earlier search for this move's.
+    PrincipalVariation[1][0].From = 0;
     MakeMove(RootIndex(i));
     int score = -Search(-beta, -alpha, Iteration - 1, true);
     TakeBack(RootIndex(i));
@@ -74,11 +77,14 @@ enum class InputVerdict { GoOn, MoveNow, Leave };
 
 InputVerdict CheckInput() {
     if (!CommandWaiting()) return InputVerdict::GoOn;
-    std::string upper = UpperCase(CommandMailbox.Line);
-    if (upper == "?") {
+    // "Move now" is "?" in the text and xboard dialogues and "stop" under UCI, case included.
+    // It counts as the search's own move-now stop: an infinite UCI search answers at once.
+    if (CommandMailbox.Line == (UciMode.load() ? "stop" : "?")) {
         TakeCommand();
+        AbortReason = AbortMoveNow;
         return InputVerdict::MoveNow;
     }
+    std::string upper = UpperCase(CommandMailbox.Line);
     if (upper == "QUIT") {  // the main loop ends the program
         ComputerSide = 0;
         return InputVerdict::Leave;
@@ -247,17 +253,26 @@ void TestGameEndQuietlyIfOver() {
     OutputEnabled = output;
 }
 
+// Makes the variation of ply 0 just the best root move and writes its text, which also gives
+// the game record the texts of that move.
+void VariationOfBestMoveOnly() {
+    PrincipalVariation[0][0] = MoveList[RootIndex(0)];
+    PrincipalVariation[0][1].From = 0;
+    UpdateVariationText();
+}
+
 // Makes, announces and records the best root move and tells the world about it.
 void PlayBestMove() {
     int index = RootIndex(0);
-    // The game record takes the texts the variation text wrote for its first move; when the
-    // variation does not start with the move played (a search stopped at once), write them now.
+    // The game record takes the texts the variation text wrote for its first move. The row of
+    // ply 0 is emptied before every root move, so it may no longer start with the move played:
+    // then the texts are written again, while the lines keep the variation already shown.
     const Move& best = MoveList[index];
     const Move& pvFirst = PrincipalVariation[0][0];
     if (pvFirst.From != best.From || pvFirst.To != best.To || pvFirst.Promotion != best.Promotion) {
-        PrincipalVariation[0][0] = best;
-        PrincipalVariation[0][1].From = 0;
-        UpdateVariationText();
+        std::string shown = PrincipalVariationLine;
+        VariationOfBestMoveOnly();
+        if (!shown.empty()) PrincipalVariationLine = shown;
     }
     MakeMove(index);
     AnnounceMove(index);
@@ -358,7 +373,9 @@ void ThinkAndMove() {
     TurnEnd end = Deepen(staticScore);
     if (end == TurnEnd::NoMove) return;
 
-    // 8. The end of the turn.
+    // 8. The end of the turn. A search stopped before its first root move was searched has
+    // no variation yet: the final lines show at least the move that is played.
+    if (PrincipalVariationLine.empty()) VariationOfBestMoveOnly();
     // Under UCI the final thinking line would be the same "info" line a second time.
     const bool uci = UciMode.load();
     if (uci) UciInfoLine(true);

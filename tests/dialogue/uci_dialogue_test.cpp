@@ -172,6 +172,28 @@ TEST(UciDialogue, PositionsDrawnByARuleStillGetAMove) {
     EXPECT_EQ(engine.WaitForExit(), 0);
 }
 
+TEST(UciDialogue, AGoStoppedAtOnceOrOnAnEmptyClockStillGetsALegalMove) {
+    Dialogue engine;
+    SwitchToUci(engine);
+    for (const char* go : {"go infinite", "go depth 64", "go movetime 600000"}) {
+        engine.Send("position startpos moves e2e4");
+        engine.Send(go);
+        engine.Send("stop");
+        std::vector<std::string> infos;
+        EXPECT_TRUE(IsUciMove(BestMove(engine, &infos))) << go;
+        ASSERT_FALSE(infos.empty()) << go;
+        EXPECT_NE(infos.back().find(" pv "), std::string::npos) << infos.back();
+    }
+    // Clocks that are (nearly) empty, and a go without any limit, which reads as empty clocks.
+    for (const char* go : {"go wtime 10 btime 10", "go wtime 0 btime 0 winc 0", "go"}) {
+        engine.Send("position startpos moves e2e4 e7e5");
+        engine.Send(go);
+        EXPECT_TRUE(IsUciMove(BestMove(engine))) << go;
+    }
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
 TEST(UciDialogue, PromotionsAreWrittenInLowerCase) {
     Dialogue engine;
     SwitchToUci(engine);

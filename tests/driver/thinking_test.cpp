@@ -11,10 +11,12 @@
 #include "driver/time_control.h"
 #include "eval/parameters.h"
 #include "frontend/game_state.h"
+#include "frontend/uci.h"
 #include "search/search.h"
 #include "search/statistics.h"
 #include "shell/channels.h"
 #include "shell/reader.h"
+#include "shell/settings.h"
 #include "support/engine.h"
 
 namespace {
@@ -235,6 +237,39 @@ TEST_F(ThinkingTest, InputWhileThinking) {
         EXPECT_EQ(ComputerSide, c.Side == 2 ? side : c.Side) << c.Line;
         EXPECT_EQ(GameOverFlag, c.GameOver) << c.Line;
         EmptyMailbox();
+    }
+}
+
+TEST_F(ThinkingTest, MoveNowBeforeAnyRootMoveIsSearchedPlaysALegalMove) {
+    // The GUI's "move now" waits before the first root move: the engine still answers with a
+    // legal move, shows it as its variation and records it with all its texts. Under UCI even
+    // an infinite search answers at once ("stop" was its answer), so a GUI never waits.
+    for (bool uci : {false, true}) {
+        ResetEngine();
+        XboardMode = !uci;
+        UciMode = uci;
+        ASSERT_TRUE(Position(StartFen, "st 60"));
+        if (uci) {
+            Notation = "CN";  // as the switch to UCI sets it
+            SetUciLimits("GO INFINITE");
+        }
+        EndOfInput = uci;  // should the stop be lost, the infinite search must not wait for ever
+        Pending(uci ? "stop" : "?");
+        std::string out = Think();
+        ASSERT_EQ(HistoryLength, 1) << out;
+        EXPECT_FALSE(CommandWaiting());
+        EXPECT_EQ(AbortReason, AbortMoveNow);
+        const std::string move = GameRecord[1].Coordinate;
+        EXPECT_NE(std::string(GameRecord[1].San), "");
+        if (uci) {
+            EXPECT_NE(out.find(" pv " + move + "\nbestmove " + move + "\n"), std::string::npos)
+                << out;
+            EXPECT_EQ(UciLastMoveList, move);
+        } else {
+            EXPECT_NE(out.find(" " + std::string(GameRecord[1].San) + " "), std::string::npos)
+                << out;
+            EXPECT_NE(out.find("move " + move + "\n"), std::string::npos) << out;
+        }
     }
 }
 
