@@ -10,6 +10,7 @@
 #include "board/fen.h"
 #include "board/notation.h"
 #include "board/position.h"
+#include "frontend/game_state.h"
 #include "shell/channels.h"
 #include "eval/parameters.h"
 #include "shell/settings.h"
