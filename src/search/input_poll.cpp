@@ -45,10 +45,14 @@ bool PollInput() {
             return true;
         }
         if (AnalyzeMode) return StopForCommand();
-        if (UpperCase(CommandMailbox.Line) == "FORCE") {
+        const std::string upper = UpperCase(CommandMailbox.Line);
+        if (upper == "FORCE") {
             ComputerSide = 0;
             return StopForCommand();
         }
+        // A person or GUI that says quit must not wait for a deep root move to finish; the
+        // line stays pending, and the driver ends the turn before the interpreter quits.
+        if (upper == "QUIT") return StopForCommand();
     }
     if (!Pondering && TimeControl.Type > LevelDepth && ElapsedThinkingTime() >= Limits.HardLimit) {
         AbortSearch = true;

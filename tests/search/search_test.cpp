@@ -169,6 +169,17 @@ TEST_F(PollTest, ForceStopsTheSearchAndLeavesTheEngineWithoutASide) {
     EXPECT_TRUE(CommandWaiting());  // the interpreter still carries it out
 }
 
+TEST_F(PollTest, QuitStopsTheSearchAndStaysForTheInterpreter) {
+    SetUpPosition("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
+    ComputerSide = White;
+    Post("quit");
+    SearchRoot(6);
+    EXPECT_TRUE(AbortSearch);
+    EXPECT_EQ(AbortReason, AbortCommand);
+    EXPECT_EQ(ComputerSide, White);
+    EXPECT_TRUE(CommandWaiting());
+}
+
 TEST_F(PollTest, MoveNowStopsTheSearchAndIsConsumed) {
     SetUpPosition("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
     Post("?");
