@@ -79,10 +79,6 @@ mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 rm -f "$out/games.pgn" "$out/xboard.debug"
 mkdir -p "$out/home" "$out/engine"
-# An engine that prints "... not found ..." before its first protocol line is taken by xboard
-# for a program that failed to start; a fresh program folder has no engine profile, so give it
-# an empty one (every value keeps its built-in default).
-[ -e "$out/engine/Ravenmoor.cfg" ] || : >"$out/engine/Ravenmoor.cfg"
 # Each estimated game takes at most about 2 * (base + 120 moves * increment) seconds.
 if [ "$timeout_s" -eq 0 ]; then
     timeout_s=$(awk -v g="$games" -v tc="$tc" -v inc="${inc:-0}" -v mps="${mps:-0}" 'BEGIN {

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include <cxxabi.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -128,7 +129,13 @@ void PrepareStart(const std::vector<std::string>& arguments) {
     ResetSettings();
     ResetParameters();
     ReadSettings(false);
+    // A GUI reads everything written before its first command, and xboard takes any line
+    // holding "not found" for an engine that failed to start. So on a pipe the profile's
+    // messages are left out until the dialogue is known; a person at a terminal still sees them.
+    const bool wasEnabled = OutputEnabled;
+    if (!isatty(STDOUT_FILENO)) OutputEnabled = false;
     ReadProfile(ProfileKind::Normal);
+    OutputEnabled = wasEnabled;
     ApplyCommandLineOptions(arguments);
 }
 
