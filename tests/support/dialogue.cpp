@@ -185,6 +185,9 @@ int Dialogue::WaitForExit(int timeoutMs) {
         pid_t done = waitpid(pid_, &status, WNOHANG);
         if (done == pid_) {
             exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            // Take in what the engine wrote before it ended, so Output() is complete.
+            while (Fill(MsLeft(deadline))) {
+            }
             return exitCode_;
         }
         if (MsLeft(deadline) == 0) return -1;

@@ -47,7 +47,8 @@ public:
     // Waits until the raw output (partial lines included) holds `text` after what was already
     // read line by line; false on timeout.
     bool WaitForText(const std::string& text, int timeoutMs = DialogueTimeoutMs);
-    // Waits for the process to end: its exit code, or -1 when it was killed or timed out.
+    // Waits for the process to end and takes in all its output: its exit code, or -1 when it
+    // was killed or timed out.
     int WaitForExit(int timeoutMs = DialogueTimeoutMs);
     // The remaining output up to the end of the process (which must end on its own).
     std::string RestOfOutput(int timeoutMs = DialogueTimeoutMs);
