@@ -209,7 +209,13 @@ void MainRoutine(const std::vector<std::string>& arguments) {
 
 void MainLoop() {
     while (!QuitFlag.load()) {
-        SleepMs(2);
+        // A GUI sends "time", "otim" and the move as three lines: each is taken as soon as it
+        // waits, and the loop only sleeps while there is nothing to do, so a fast game does
+        // not lose milliseconds of its increment to the polling.
+        if (!CommandWaiting() && !EndOfInput.load(std::memory_order_acquire)) {
+            SleepMs(2);
+            continue;
+        }
         if (CommandWaiting()) {
             std::string line = TakeCommand();
             if (UciMode.load()) {
