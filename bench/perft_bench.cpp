@@ -52,7 +52,8 @@ std::vector<PerftCase> ReadCases(const std::string& path, std::uint64_t maxNodes
             std::string depth;
             std::uint64_t nodes = 0;
             field >> depth >> nodes;
-            if (depth.size() > 1 && nodes <= maxNodes) deepest = {fen, std::atoi(depth.c_str() + 1), nodes};
+            if (depth.size() > 1 && nodes <= maxNodes)
+                deepest = {fen, std::atoi(depth.c_str() + 1), nodes};
         }
         if (deepest.Depth > 0) cases.push_back(deepest);
     }

@@ -4,8 +4,9 @@
 
 #include <string>
 
-extern bool GameOverFlag;       // a result has been announced; a new game clears it
-extern std::string ResultText;  // inside the braces of the result line, e.g. "Ravenmoor says white mates"
+extern bool GameOverFlag;  // a result has been announced; a new game clears it
+extern std::string
+    ResultText;  // inside the braces of the result line, e.g. "Ravenmoor says white mates"
 
 // Decides whether the game at the game position is over; announces and records the result.
 void GameEndTest();

@@ -6,11 +6,10 @@
 // changed on the board and in the lists; the per-ply slots of the previous ply were never
 // overwritten, so it costs nothing for them.
 
-#include "board/position.h"
-
 #include <cassert>
 
 #include "board/notation.h"
+#include "board/position.h"
 #include "eval/parameters.h"
 #include "frontend/game_state.h"
 #include "shell/channels.h"
@@ -204,7 +203,8 @@ void MakeMove(int index) {
         if (m.Captured == Pawn) pawnKey ^= entry;
     }
     if (EpKeyIndex[p] != 0) key ^= ZobristTable[5 + EpKeyIndex[p]];
-    const int epIndex = EnPassantSquare[p + 1] != 0 ? EnPassantKeyIndex(EnPassantSquare[p + 1], -mover) : 0;
+    const int epIndex =
+        EnPassantSquare[p + 1] != 0 ? EnPassantKeyIndex(EnPassantSquare[p + 1], -mover) : 0;
     EpKeyIndex[p + 1] = epIndex;
     if (epIndex != 0) key ^= ZobristTable[5 + epIndex];
     Key[p + 1] = key;

@@ -7,8 +7,8 @@
 // ---------------------------------------------------------------------------------------------
 // Constants
 
-constexpr std::array<int, 16> Directions = {-9, -11, 9, 11, -1, 10, 1, -10,
-                                            19, 21, 12, -8, -19, -21, -12, 8};
+constexpr std::array<int, 16> Directions = {-9, -11, 9,  11, -1,  10,  1,   -10,
+                                            19, 21,  12, -8, -19, -21, -12, 8};
 
 namespace {
 
@@ -19,13 +19,13 @@ struct KindDirections {
     bool Slides;
 };
 constexpr std::array<KindDirections, 7> KindRange = {{
-    {0, -1, false},  // empty
-    {-1, -1, false}, // pawn: handled on its own
-    {4, 7, true},    // rook
-    {0, 3, true},    // bishop
-    {8, 15, false},  // knight
-    {0, 7, true},    // queen
-    {0, 7, false},   // king
+    {0, -1, false},   // empty
+    {-1, -1, false},  // pawn: handled on its own
+    {4, 7, true},     // rook
+    {0, 3, true},     // bishop
+    {8, 15, false},   // knight
+    {0, 7, true},     // queen
+    {0, 7, false},    // king
 }};
 
 constexpr int PickedScore = -32000;
@@ -56,8 +56,8 @@ namespace {
 
 // Everything one generation needs, gathered once so that appending a move is a few stores.
 struct Generator {
-    Move* fill;          // next free entry
-    int side;            // side to move: +1 or -1
+    Move* fill;  // next free entry
+    int side;    // side to move: +1 or -1
     MovePair pv, killer1, killer2;
     Square recaptureSquare;  // LastTo of the previous ply, or -1 at the root
     int lastCaptureBonus;
@@ -76,16 +76,14 @@ struct Generator {
     }
     void AddQuiet(Square from, Square to) { Add(from, to, 0, 0, 0, 0, 0); }
     void AddCapture(Square from, Square to, int attacker, int captured) {
-        Add(from, to, captured, 0, 0, 0,
-            PieceValue[captured] - share[attacker] + Recapture(to));
+        Add(from, to, captured, 0, 0, 0, PieceValue[captured] - share[attacker] + Recapture(to));
     }
     // Promotions in the order queen, knight, bishop, rook; `onlyQueen` for the tactical list.
     void AddPromotions(Square from, Square to, int captured, bool onlyQueen) {
         static constexpr int Order[4] = {Queen, Knight, Bishop, Rook};
         int extra = captured != 0 ? PieceValue[captured] + Recapture(to) : 0;
         for (int i = 0; i < (onlyQueen ? 1 : 4); ++i)
-            Add(from, to, captured, Order[i], 0, 0,
-                PieceValue[Order[i]] - share[Pawn] + extra);
+            Add(from, to, captured, Order[i], 0, 0, PieceValue[Order[i]] - share[Pawn] + extra);
     }
 };
 
@@ -245,7 +243,7 @@ void GenerateMoves(int kind) {
         ++TacticalGenerations;
     const int p = Ply;
     const int divisor = CaptureOrder != 0 ? CaptureOrder : 1;  // a profile may hold 0
-    Generator gen{&MoveList[ListStart[p]], SideToMove, PvMove[p], Killer1[p], Killer2[p],
+    Generator gen{&MoveList[ListStart[p]],    SideToMove,       PvMove[p], Killer1[p], Killer2[p],
                   p > 0 ? LastTo[p - 1] : -1, BonusLastCapture, {}};
     for (int k = 0; k < 7; ++k) gen.share[k] = PieceValue[k] / divisor;
 

@@ -31,7 +31,8 @@ constexpr std::array<Square, 64> MakeSquareOf64() {
 }
 
 // The back ranks of the initial position, a to h.
-constexpr std::array<PieceCode, 8> BackRank = {Rook, Knight, Bishop, Queen, King, Bishop, Knight, Rook};
+constexpr std::array<PieceCode, 8> BackRank = {Rook, Knight, Bishop, Queen,
+                                               King, Bishop, Knight, Rook};
 
 }  // namespace
 
@@ -200,9 +201,7 @@ void ComputeKeys(int ply) {
     HistoryKey[HistoryLength] = key;
 }
 
-bool IsEndgame() {
-    return PieceMaterial[Ply] < EndgameValue || QueenCount[0] + QueenCount[1] == 0;
-}
+bool IsEndgame() { return PieceMaterial[Ply] < EndgameValue || QueenCount[0] + QueenCount[1] == 0; }
 
 void SetLazyMargins() {
     LazyMarginMG = LazyEvalMG * MgPosFactor / 100;
@@ -212,7 +211,8 @@ void SetLazyMargins() {
 std::string SquareName(Square square) {
     if (square < 21 || square > 98 || Board[square] == OffBoard || !IsPlayingSquare(square))
         return "--";
-    return {static_cast<char>('a' + FileOf(square) - 1), static_cast<char>('1' + RankOf(square) - 1)};
+    return {static_cast<char>('a' + FileOf(square) - 1),
+            static_cast<char>('1' + RankOf(square) - 1)};
 }
 
 Square ParseSquare(const std::string& text) {
@@ -231,11 +231,16 @@ int CountPieces(PieceCode code) {
 
 bool CastlingRight(int zobristEntry) {
     switch (zobristEntry) {
-        case ZobristWhiteKingSide: return TouchCount[E1] == 0 && TouchCount[H1] == 0;
-        case ZobristWhiteQueenSide: return TouchCount[E1] == 0 && TouchCount[A1] == 0;
-        case ZobristBlackKingSide: return TouchCount[E8] == 0 && TouchCount[H8] == 0;
-        case ZobristBlackQueenSide: return TouchCount[E8] == 0 && TouchCount[A8] == 0;
-        default: return false;
+        case ZobristWhiteKingSide:
+            return TouchCount[E1] == 0 && TouchCount[H1] == 0;
+        case ZobristWhiteQueenSide:
+            return TouchCount[E1] == 0 && TouchCount[A1] == 0;
+        case ZobristBlackKingSide:
+            return TouchCount[E8] == 0 && TouchCount[H8] == 0;
+        case ZobristBlackQueenSide:
+            return TouchCount[E8] == 0 && TouchCount[A8] == 0;
+        default:
+            return false;
     }
 }
 

@@ -21,7 +21,7 @@ constexpr int Empty = 0, Pawn = 1, Rook = 2, Bishop = 3, Knight = 4, Queen = 5, 
 constexpr int OffBoard = 100;         // code of the border squares of the 10x12 board
 constexpr int White = 1, Black = -1;  // SideToMove and every other side value
 
-using Square = int;     // 0..119; playing squares 21..98, a1 = 21; file = sq % 10, rank = sq / 10 - 1
+using Square = int;  // 0..119; playing squares 21..98, a1 = 21; file = sq % 10, rank = sq / 10 - 1
 using Square64 = int;   // 0..63 in the order a1, b1, .., h1, a2, .., h8; 100 for a border square
 using PieceCode = int;  // -6..6 or OffBoard
 
@@ -71,15 +71,15 @@ extern std::array<PieceCode, 120> Board;  // piece codes, OffBoard on the border
 // slots 2..PieceCount the others; the slot just past the count keeps the square of the last
 // piece captured (TakeBack puts it back there). Slot 0 is unused.
 extern std::array<std::array<Square, 17>, 2> PieceList;
-extern std::array<int, 2> PieceCount;     // used slots of each list, 1..16
-extern std::array<int, 120> PieceIndex;   // list slot of the piece on a square, 0 if empty
+extern std::array<int, 2> PieceCount;    // used slots of each list, 1..16
+extern std::array<int, 120> PieceIndex;  // list slot of the piece on a square, 0 if empty
 // Queens of each side as counted at the last set-up or full evaluation (not kept by MakeMove).
 extern std::array<int, 2> QueenCount;
 
 // Times a move started or ended on a square since the set-up. A castling right exists while
 // the king's and the rook's home squares are both untouched.
 extern std::array<int, 120> TouchCount;
-extern std::array<int, 2> CastleDone;     // 1 once that side has castled in the current line
+extern std::array<int, 2> CastleDone;  // 1 once that side has castled in the current line
 
 // ---------------------------------------------------------------------------------------------
 // Side, counters, material
@@ -177,12 +177,12 @@ struct GameMove {
     char Coordinate[6];  // up to 5 characters: e2e4, e7e8Q
 };
 
-extern std::array<GameMove, HistorySlots> GameRecord;   // [n]: the n-th half-move of the game
-extern std::array<HashKey, LineSlots> HistoryKey;  // key after half-move n
-extern std::array<int, LineSlots> FiftyCount;      // half-moves since a pawn move or capture
-extern std::array<int, LineSlots> CheckFlag;       // 1 when the side to move after n is in check
-extern Square SetupEnPassantSquare;                     // en-passant target of the set-up position
-extern bool DrawFound;                                  // set by RuleDraw when it finds a draw
+extern std::array<GameMove, HistorySlots> GameRecord;  // [n]: the n-th half-move of the game
+extern std::array<HashKey, LineSlots> HistoryKey;      // key after half-move n
+extern std::array<int, LineSlots> FiftyCount;          // half-moves since a pawn move or capture
+extern std::array<int, LineSlots> CheckFlag;  // 1 when the side to move after n is in check
+extern Square SetupEnPassantSquare;           // en-passant target of the set-up position
+extern bool DrawFound;                        // set by RuleDraw when it finds a draw
 
 // ---------------------------------------------------------------------------------------------
 // Position model and keys (position.cpp)

@@ -148,8 +148,8 @@ bool WriteProfile(ProfileKind which) {
             ConsoleLine(failure);
             return false;
         }
-        const fs::perms write = fs::perms::owner_write | fs::perms::group_write |
-                                fs::perms::others_write;
+        const fs::perms write =
+            fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
         if ((status.permissions() & write) == fs::perms::none) {
             fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
             if (ec) {

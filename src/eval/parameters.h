@@ -15,19 +15,19 @@
 
 // The weights the profile holds once per evaluation phase.
 struct EvalWeights {
-    std::int32_t Isolani;                         // isolated pawn
-    std::int32_t IsolatedDoublePawn;              // isolated doubled pawn
-    std::int32_t DoublePawn;                      // doubled pawn
-    std::int32_t BackwardPawnOnHalfopenLine;      // backward pawn on a half-open file
-    std::int32_t PassedPawnFactor;                // passed pawn
-    std::int32_t PassedPawnWithHelpFactor;        // passed pawn with support
-    std::int32_t PassedPawnBlockedFactor;         // blocked passed pawn
-    std::int32_t RookAttacksBackwardPawn;         // rook attacking a backward pawn
-    std::int32_t QueenOpponentKingDistanceFactor; // queen distance to the opposing king
-    std::int32_t RookOnHalfopenLine;              // rook on a half-open file
-    std::int32_t RookOnOpenLine;                  // rook on an open file
-    std::int32_t BishopPairBasisValue;            // bishop pair, base value
-    std::int32_t BishopPairFactor;                // bishop pair, factor
+    std::int32_t Isolani;                          // isolated pawn
+    std::int32_t IsolatedDoublePawn;               // isolated doubled pawn
+    std::int32_t DoublePawn;                       // doubled pawn
+    std::int32_t BackwardPawnOnHalfopenLine;       // backward pawn on a half-open file
+    std::int32_t PassedPawnFactor;                 // passed pawn
+    std::int32_t PassedPawnWithHelpFactor;         // passed pawn with support
+    std::int32_t PassedPawnBlockedFactor;          // blocked passed pawn
+    std::int32_t RookAttacksBackwardPawn;          // rook attacking a backward pawn
+    std::int32_t QueenOpponentKingDistanceFactor;  // queen distance to the opposing king
+    std::int32_t RookOnHalfopenLine;               // rook on a half-open file
+    std::int32_t RookOnOpenLine;                   // rook on an open file
+    std::int32_t BishopPairBasisValue;             // bishop pair, base value
+    std::int32_t BishopPairFactor;                 // bishop pair, factor
 };
 
 extern EvalWeights Mg;  // the MIDDLEGAME EVAL instances of the shared weights
@@ -78,20 +78,20 @@ extern std::int32_t TwoRooksOnRow7;            // two rooks on the seventh rank
 
 // [ENDGAME EVAL] weights found only in the endgame section (the others are in Eg); InPEG/InPeg
 // means a pawn ending: neither side has a knight, bishop, rook or queen.
-extern std::int32_t RowFactorForPawns;                    // pawn advance (rank) factor
-extern std::int32_t SquareRuleOpponentKingBonus;          // rule of the square, opposing king
-extern std::int32_t SquareRuleOwnKingBonus;               // rule of the square, own king
-extern std::int32_t SquareRuleOpponentKingBonusInPEG;     // the same in a pawn ending
-extern std::int32_t SquareRuleOwnKingBonusInPEG;          // the same in a pawn ending
-extern std::int32_t PassedPawnInPegFactor;                // passed pawn, pawn ending
-extern std::int32_t RookHelpsPassedPawnFactor;            // rook supporting a passed pawn
-extern std::int32_t RookAttacksPassedPawnFactor;          // rook attacking a passed pawn
-extern std::int32_t CloseOpposition;                      // close opposition of the kings
-extern std::int32_t CloseOppositionInPEG;                 // close opposition, pawn ending
-extern std::int32_t FarOpposition;                        // distant opposition
-extern std::int32_t FarOppositionInPEG;                   // distant opposition, pawn ending
-extern std::int32_t BishopControlsPromotionSquare;        // bishop controlling the promotion square
-extern std::int32_t BishopControlsPromotionSquareInFarEg; // the same, far endgame
+extern std::int32_t RowFactorForPawns;                 // pawn advance (rank) factor
+extern std::int32_t SquareRuleOpponentKingBonus;       // rule of the square, opposing king
+extern std::int32_t SquareRuleOwnKingBonus;            // rule of the square, own king
+extern std::int32_t SquareRuleOpponentKingBonusInPEG;  // the same in a pawn ending
+extern std::int32_t SquareRuleOwnKingBonusInPEG;       // the same in a pawn ending
+extern std::int32_t PassedPawnInPegFactor;             // passed pawn, pawn ending
+extern std::int32_t RookHelpsPassedPawnFactor;         // rook supporting a passed pawn
+extern std::int32_t RookAttacksPassedPawnFactor;       // rook attacking a passed pawn
+extern std::int32_t CloseOpposition;                   // close opposition of the kings
+extern std::int32_t CloseOppositionInPEG;              // close opposition, pawn ending
+extern std::int32_t FarOpposition;                     // distant opposition
+extern std::int32_t FarOppositionInPEG;                // distant opposition, pawn ending
+extern std::int32_t BishopControlsPromotionSquare;     // bishop controlling the promotion square
+extern std::int32_t BishopControlsPromotionSquareInFarEg;  // the same, far endgame
 
 // [VARIOUS VALUES]
 extern std::int32_t PollFrequency;       // nodes between looks at input and clock

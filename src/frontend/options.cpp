@@ -58,8 +58,7 @@ struct OutputSwitchRow {
 const OutputSwitchRow OutputSwitchRows[] = {
     {"BM", &OutputSelection::BestMove, "show best move enabled", "show best move disabled"},
     {"DEPTH", &OutputSelection::Depth, "show depth enabled", "show depth disabled"},
-    {"FAIL", &OutputSelection::FailHL, "show fail high/low enabled",
-     "show fail high/low disabled"},
+    {"FAIL", &OutputSelection::FailHL, "show fail high/low enabled", "show fail high/low disabled"},
     {"LM", &OutputSelection::LastMove, "show last move enabled", "show last move disabled"},
     {"MATE", &OutputSelection::Mate, "show mate in x enabled", "show mate in x disabled"},
     {"MNO", &OutputSelection::MoveNr, "show move number enabled", "show move number disabled"},
@@ -69,8 +68,7 @@ const OutputSwitchRow OutputSwitchRows[] = {
      "show ponder move disabled"},
     {"PV", &OutputSelection::PV, "show pricipal variation enabled",
      "show pricipal variation disabled"},
-    {"SM", &OutputSelection::SearchMove, "show search move enabled",
-     "show search move disabled"},
+    {"SM", &OutputSelection::SearchMove, "show search move enabled", "show search move disabled"},
     {"TB", &OutputSelection::TBHits, "show table base hits enabled",
      "show table base hits disabled"},
     {"TIME", &OutputSelection::UsedTime, "show search time enabled", "show search time disabled"},
@@ -189,14 +187,13 @@ void BookLine(const std::string& receivedLine, const std::string& upperLine) {
     } else if (sub == "NAME") {
         BookName(receivedLine, upperLine);
     } else if (sub == "DEPTH") {
-        ApplyNumber32(upperLine, value, "look into opening book until half move: Xnew",
-                      BookDepth, 1, 52);
+        ApplyNumber32(upperLine, value, "look into opening book until half move: Xnew", BookDepth,
+                      1, 52);
     } else if (sub == "LEARN") {
-        ApplyNumber(upperLine, value, "book learning changed from Xold to Xnew", BookLearning,
-                    1, 3);
+        ApplyNumber(upperLine, value, "book learning changed from Xold to Xnew", BookLearning, 1,
+                    3);
     } else if (sub == "VAL") {
-        ApplyNumber32(upperLine, value, "book value changed from Xold to Xnew", BookValue, 0,
-                      100);
+        ApplyNumber32(upperLine, value, "book value changed from Xold to Xnew", BookValue, 0, 100);
     } else {
         ConsoleLine("Error (unknown command): " + upperLine);
     }
@@ -291,8 +288,7 @@ void CmdOutput(const CommandLine& line) {
     }
     for (const OutputSwitchRow& row : OutputSwitchRows) {
         if (word != row.Word) continue;
-        ApplySwitch(line.Upper, value, row.OnMessage, OutputFlags.*row.Selection,
-                    row.OffMessage);
+        ApplySwitch(line.Upper, value, row.OnMessage, OutputFlags.*row.Selection, row.OffMessage);
         return;
     }
     if (word == "LENGTH")
@@ -336,8 +332,8 @@ void CmdResign(const CommandLine& line) {
         ApplyNumber(line.Upper, value, "resign count changed from Xold to Xnew", ResignCount, 3,
                     INT_MAX);
     } else if (sub == "VALUE") {
-        ApplyNumber(line.Upper, value, "resign value changed from Xold to Xnew", ResignValue,
-                    700, INT_MAX);
+        ApplyNumber(line.Upper, value, "resign value changed from Xold to Xnew", ResignValue, 700,
+                    INT_MAX);
     } else if (sub == "OFF") {
         ResignValue = 0;
         ConsoleLine("resign disabled");

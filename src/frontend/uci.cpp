@@ -196,8 +196,8 @@ void UciSetOption(const CommandLine& line) {
     } else if (name == "NALIMOVCACHE") {
         const int megabytes = GetWordAsInt(line.Upper, ' ', 5);
         if (megabytes <= 0 || megabytes == TBCacheSize) return;
-        ConsoleLine("table base cache size changed from " + std::to_string(TBCacheSize) +
-                    " to " + std::to_string(megabytes));
+        ConsoleLine("table base cache size changed from " + std::to_string(TBCacheSize) + " to " +
+                    std::to_string(megabytes));
         TBCacheSize = megabytes;
         // TODO(tablebases): set the tables up again with the new cache.
     } else if (name == "OWNBOOK") {
@@ -214,12 +214,9 @@ void UciNewGame(const CommandLine&) { NewGameSequence(); }
 // ---- The UCI table ---------------------------------------------------------------------------
 
 constexpr CommandRow UciCommands[] = {
-    {"DEBUG", Match::Prefix, UciDebug},
-    {"GO", Match::Prefix, UciGo},
-    {"ISREADY", Match::Exact, UciIsReady},
-    {"PONDERHIT", Match::Exact, UciPonderHit},
-    {"POSITION", Match::Prefix, UciPosition},
-    {"SETOPTION NAME", Match::Prefix, UciSetOption},
+    {"DEBUG", Match::Prefix, UciDebug},        {"GO", Match::Prefix, UciGo},
+    {"ISREADY", Match::Exact, UciIsReady},     {"PONDERHIT", Match::Exact, UciPonderHit},
+    {"POSITION", Match::Prefix, UciPosition},  {"SETOPTION NAME", Match::Prefix, UciSetOption},
     {"UCINEWGAME", Match::Prefix, UciNewGame},
 };
 
@@ -290,8 +287,7 @@ void SetUciLimits(const std::string& upper) {
     }
     WhiteClock = NumberAfter(upper, "WTIME", 0) / 10;
     BlackClock = NumberAfter(upper, "BTIME", 0) / 10;
-    TimeControl.Increment =
-        NumberAfter(upper, SideToMove == White ? "WINC" : "BINC", 0) / 10;
+    TimeControl.Increment = NumberAfter(upper, SideToMove == White ? "WINC" : "BINC", 0) / 10;
     TimeControl.SearchDepth = 0;
     const int movesToGo = NumberAfter(upper, "MOVESTOGO", 0);
     if (movesToGo == 0) {

@@ -67,7 +67,8 @@ TEST_F(BoardEditorTest, PlacesPiecesInTheEditorColour) {
 }
 
 TEST_F(BoardEditorTest, WithoutOneKingASideThePositionIsIllegal) {
-    EXPECT_EQ(Edit({"#", "."}), "tellusererror Ravenmoor says \"ILLEGAL POSITION\" (each side must have one king)\n");
+    EXPECT_EQ(Edit({"#", "."}),
+              "tellusererror Ravenmoor says \"ILLEGAL POSITION\" (each side must have one king)\n");
     EXPECT_TRUE(IllegalPositionFlag);
     StartEdit();
     EXPECT_FALSE(IllegalPositionFlag);
@@ -120,11 +121,15 @@ TEST_F(BoardEditorTest, RotatedBriefBoardWithBlackToMove) {
     BoardRotated = true;
     const std::string board = Board(true);
     EXPECT_EQ(board.substr(0, 29), "\n1  . . . K . . . R <- white\n");
-    EXPECT_NE(board.find("8  . . . k . . . . <- black\n   h g f e d c b a\n\n12... {black has to move}\n\n"),
-              std::string::npos);
+    EXPECT_NE(
+        board.find(
+            "8  . . . k . . . . <- black\n   h g f e d c b a\n\n12... {black has to move}\n\n"),
+        std::string::npos);
     EXPECT_EQ(board.find("material"), std::string::npos);
     BoardRotated = false;
     const std::string full = Board(false);
-    EXPECT_NE(full.find("Enpassant-location = --\ncasteling state black = \ncasteling state white = 0-0-0\n"),
-              std::string::npos);
+    EXPECT_NE(
+        full.find(
+            "Enpassant-location = --\ncasteling state black = \ncasteling state white = 0-0-0\n"),
+        std::string::npos);
 }

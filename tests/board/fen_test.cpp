@@ -44,7 +44,8 @@ struct AcceptedFen {
 
 TEST_F(FenTest, RejectedTextsGiveTheirReasonAndLeaveTheInitialPosition) {
     const RejectedFen cases[] = {
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "illegal FEN string: rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR",
+         "illegal FEN string: rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"},
         {"8/8/8/8/8/8/8/8 w - - 0 1", "illegal number of kings"},
         {"4k3/8/8/8/8/8/8/3KK3 w - - 0 1", "illegal number of kings"},
         {"4k3/8/8/8/8/8/PPPPPPPP/P3K3 w - - 0 1", "pawn in row 1 or 8"},
@@ -81,7 +82,8 @@ TEST_F(FenTest, AcceptedTextsWithTheirWarnings) {
     const AcceptedFen cases[] = {
         {Start, Start, ""},
         {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
-         "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", "ep capture is not possible"},
+         "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1",
+         "ep capture is not possible"},
         {"rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3",
          "rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3", ""},
         // Castling letters are checked against the pieces; the last warning is shown.
@@ -138,8 +140,9 @@ TEST_F(FenTest, MessagesInTextAndXboardMode) {
     XboardMode = true;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(SetupFromFen("8/8/8/8/8/8/8/8 w - - 0 1"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "tellusererror Ravenmoor says \"illegal number of kings\"\n8/8/8/8/8/8/8/8 w - - 0 1\n");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStdout(),
+        "tellusererror Ravenmoor says \"illegal number of kings\"\n8/8/8/8/8/8/8/8 w - - 0 1\n");
     XboardMode = false;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(SetupFromFen("8/8/8/8/8/8/8/8 w - - 0 1"));

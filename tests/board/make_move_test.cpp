@@ -10,9 +10,9 @@
 #include "board/fen.h"
 #include "board/notation.h"
 #include "board/position.h"
+#include "eval/parameters.h"
 #include "frontend/game_state.h"
 #include "shell/channels.h"
-#include "eval/parameters.h"
 #include "shell/settings.h"
 #include "support/engine.h"
 
@@ -237,7 +237,7 @@ TEST_F(MakeMoveTest, UndoAndForwardAtTheirLimits) {
 TEST_F(MakeMoveTest, UndoRestoresTheTargetOfTheMoveBefore) {
     SetUpFen("4k3/3p4/8/4P3/8/8/8/4K3 b - - 0 1");
     ASSERT_TRUE(Play("d5"));
-    ASSERT_TRUE(Play("exd6"));  // en passant
+    ASSERT_TRUE(Play("exd6"));    // en passant
     EXPECT_EQ(Board[64], Empty);  // the d5 pawn is gone
     ASSERT_TRUE(Play("Kd7"));
     UndoGameMove();

@@ -70,7 +70,8 @@ TEST_F(NotationTest, SanAndLanTexts) {
         {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "E1G1", "O-O", "O-O"},
         {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "E1C1", "O-O-O", "O-O-O"},
         {"4k3/8/8/8/8/8/3q4/4K3 w - - 0 1", "E1D2", "Kxd2", "Ke1xd2"},
-        {"rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2", "D8H4", "Qh4#", "Qd8-h4#"},
+        {"rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2", "D8H4", "Qh4#",
+         "Qd8-h4#"},
         {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", "A1A8", "Ra8+", "Ra1-a8+"},
     };
     for (const TextCase& c : cases) {

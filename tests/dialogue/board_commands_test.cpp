@@ -70,7 +70,8 @@ TEST(BoardDialogue, PerftAndDivideCountTheMoveTree) {
 
 TEST(BoardDialogue, MovesUndoRemoveAndForward) {
     XboardEngine x;
-    EXPECT_EQ(Exchange(x.engine, {"undo"}), std::vector<std::string>{"tellusererror No moves to undo!"});
+    EXPECT_EQ(Exchange(x.engine, {"undo"}),
+              std::vector<std::string>{"tellusererror No moves to undo!"});
     EXPECT_EQ(Exchange(x.engine, {"e2e4", "e7e5", "Nf3"}), std::vector<std::string>{});
     EXPECT_EQ(PerftNodes(x.engine, 1), 29);  // Black after 1. e4 e5 2. Nf3
     Exchange(x.engine, {"remove"});
@@ -108,8 +109,10 @@ TEST(BoardDialogue, SetboardAndItsErrors) {
               (std::vector<std::string>{"tellusererror Ravenmoor says \"illegal number of kings\"",
                                         "8/8/8/8/8/8/8/8 w - - 0 1"}));
     EXPECT_EQ(PerftNodes(x.engine, 2), 400);  // left in the initial position
-    EXPECT_EQ(Exchange(x.engine, {"setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"}),
-              std::vector<std::string>{});
+    EXPECT_EQ(
+        Exchange(x.engine,
+                 {"setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"}),
+        std::vector<std::string>{});
     EXPECT_EQ(PerftNodes(x.engine, 3), 97862);
 }
 
@@ -121,11 +124,13 @@ TEST(BoardDialogue, GameEndLinesInForceMode) {
 
 TEST(BoardDialogue, EditorBuildsThePosition) {
     XboardEngine x;
-    EXPECT_EQ(Exchange(x.engine, {"edit", "#", "Ke1", "c", "Ke8", "Qd8", "."}), std::vector<std::string>{});
+    EXPECT_EQ(Exchange(x.engine, {"edit", "#", "Ke1", "c", "Ke8", "Qd8", "."}),
+              std::vector<std::string>{});
     EXPECT_EQ(PerftNodes(x.engine, 1), 3);  // Ke2, Kf1, Kf2: the queen holds the d-file
-    EXPECT_EQ(Exchange(x.engine, {"edit", "#", "."}),
-              std::vector<std::string>{
-                  "tellusererror Ravenmoor says \"ILLEGAL POSITION\" (each side must have one king)"});
+    EXPECT_EQ(
+        Exchange(x.engine, {"edit", "#", "."}),
+        std::vector<std::string>{
+            "tellusererror Ravenmoor says \"ILLEGAL POSITION\" (each side must have one king)"});
     EXPECT_EQ(Exchange(x.engine, {"e2e4"}),
               std::vector<std::string>{"Error (unknown command or illegal move): e2e4"});
     EXPECT_EQ(Exchange(x.engine, {"perft 1"}),
@@ -154,16 +159,21 @@ TEST(TextDialogue, ShowRotateAndTheSideToMove) {
     EXPECT_FALSE(engine.WaitForLineContaining("8  r n b q k b n r <- black").empty());
     EXPECT_FALSE(engine.WaitForLineContaining("1  R N B Q K B N R <- white").empty());
     EXPECT_TRUE(engine.WaitForText("   a b c d e f g h\n"));
-    EXPECT_FALSE(engine.WaitForLineContaining("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1").empty());
+    EXPECT_FALSE(
+        engine.WaitForLineContaining("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1")
+            .empty());
     engine.Send("rotate");
     EXPECT_FALSE(engine.WaitForLineContaining("1  R N B K Q B N R <- white").empty());
     EXPECT_TRUE(engine.WaitForText("   h g f e d c b a\n"));
     engine.Send("black");
-    EXPECT_FALSE(engine.WaitForLineContaining("side to move is now black (Ravenmoor plays white)").empty());
+    EXPECT_FALSE(
+        engine.WaitForLineContaining("side to move is now black (Ravenmoor plays white)").empty());
     engine.Send("force");
     engine.Send("Nf6");
     EXPECT_FALSE(engine.WaitForLineContaining("your move: g8f6").empty());
-    EXPECT_FALSE(engine.WaitForLineContaining("rnbqkb1r/pppppppp/5n2/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 1 1").empty());
+    EXPECT_FALSE(
+        engine.WaitForLineContaining("rnbqkb1r/pppppppp/5n2/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 1 1")
+            .empty());
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(), 0);
 }

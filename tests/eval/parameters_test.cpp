@@ -1,10 +1,6 @@
 #include "eval/parameters.h"
 
-#include "frontend/commands.h"
-#include "shell/settings.h"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +12,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "frontend/commands.h"
+#include "shell/settings.h"
 
 namespace fs = std::filesystem;
 
@@ -84,8 +83,8 @@ using Lines = std::vector<std::string>;
 
 TEST(Parameters, TableHoldsEveryKeyOnceInFileOrder) {
     const std::vector<std::string> sectionOrder = {
-        "BOOK",        "CREATE BOOK",  "PIECE VALUES", "MIDDLEGAME EVAL", "ENDGAME EVAL",
-        "VARIOUS VALUES", "MOVEORDERING", "SEARCH",   "PRUNING",         "EXTENSIONS"};
+        "BOOK",           "CREATE BOOK",  "PIECE VALUES", "MIDDLEGAME EVAL", "ENDGAME EVAL",
+        "VARIOUS VALUES", "MOVEORDERING", "SEARCH",       "PRUNING",         "EXTENSIONS"};
     std::vector<std::string> sections;
     std::set<std::pair<std::string, std::string>> keys;
     std::set<const void*> targets;
@@ -106,13 +105,22 @@ TEST(Parameters, ResetGivesBuiltInDefaults) {
     UseNullmove = false;
     PonderingDisabled = true;
     ResetParameters();
-    const std::vector<std::pair<int, int>> cases = {
-        {PawnValue, 100},        {QueenValue, 955},       {BookDepth, 60},
-        {Mg.PassedPawnFactor, 6}, {Eg.PassedPawnFactor, 15}, {Mg.PassedPawnBlockedFactor, 3},
-        {Eg.PassedPawnBlockedFactor, 8}, {CloseOpposition, 10}, {LostCastelingRight, 35},
-        {BonusHash, 200000},     {PollFrequency, 10000},  {Futil_Margin, 350},
-        {Extd_Futil_Margin, 600}, {SingleMoveExtension, 4}, {UseNullmove, 1},
-        {PonderingDisabled, 0}};
+    const std::vector<std::pair<int, int>> cases = {{PawnValue, 100},
+                                                    {QueenValue, 955},
+                                                    {BookDepth, 60},
+                                                    {Mg.PassedPawnFactor, 6},
+                                                    {Eg.PassedPawnFactor, 15},
+                                                    {Mg.PassedPawnBlockedFactor, 3},
+                                                    {Eg.PassedPawnBlockedFactor, 8},
+                                                    {CloseOpposition, 10},
+                                                    {LostCastelingRight, 35},
+                                                    {BonusHash, 200000},
+                                                    {PollFrequency, 10000},
+                                                    {Futil_Margin, 350},
+                                                    {Extd_Futil_Margin, 600},
+                                                    {SingleMoveExtension, 4},
+                                                    {UseNullmove, 1},
+                                                    {PonderingDisabled, 0}};
     for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(cases[i].first, cases[i].second) << i;
 }
 
@@ -151,8 +159,10 @@ TEST_F(ProfileTest, SaveThenLoadChangesNothing) {
 
     const std::vector<int> saved = Snapshot();
     for (const ProfileKey& row : ProfileKeys) {  // every value differs before the load
-        if (row.IntValue) *row.IntValue += 1;
-        else *row.BoolValue = !*row.BoolValue;
+        if (row.IntValue)
+            *row.IntValue += 1;
+        else
+            *row.BoolValue = !*row.BoolValue;
     }
     EXPECT_EQ(Console([] { LoadProfileCommand("LOAD PROFILE test.cfg"); }),
               Lines{"profile load from test.cfg"});
@@ -201,12 +211,22 @@ TEST_F(ProfileTest, ValueTexts) {
         int Expected;
     };
     const Case cases[] = {
-        {"PawnValue=0x64", 100},    {"PawnValue=0X1f", 31},     {"PawnValue= 42 ", 42},
-        {"PawnValue=-20", -20},     {"PawnValue=+7", 7},        {"PawnValue=abc", 100},
-        {"PawnValue=", 100},        {"PawnValue=12abc", 100},   {"PawnValue=0x", 100},
-        {"PawnValue=0xG1", 100},    {"PawnValue=0x-5", 100},    {"PawnValue=1.5", 100},
-        {"PawnValue=99999999999", 100}, {"PawnValue=0x80000000", 100},
-        {"pawnvalue=55", 55},       {"PawnValue=2147483647", 2147483647},
+        {"PawnValue=0x64", 100},
+        {"PawnValue=0X1f", 31},
+        {"PawnValue= 42 ", 42},
+        {"PawnValue=-20", -20},
+        {"PawnValue=+7", 7},
+        {"PawnValue=abc", 100},
+        {"PawnValue=", 100},
+        {"PawnValue=12abc", 100},
+        {"PawnValue=0x", 100},
+        {"PawnValue=0xG1", 100},
+        {"PawnValue=0x-5", 100},
+        {"PawnValue=1.5", 100},
+        {"PawnValue=99999999999", 100},
+        {"PawnValue=0x80000000", 100},
+        {"pawnvalue=55", 55},
+        {"PawnValue=2147483647", 2147483647},
     };
     for (const Case& c : cases) {
         ResetParameters();
@@ -214,9 +234,11 @@ TEST_F(ProfileTest, ValueTexts) {
         ASSERT_TRUE(ReadProfile(ProfileKind::Normal));
         EXPECT_EQ(PawnValue, c.Expected) << c.Line;
     }
-    const std::pair<const char*, bool> switches[] = {
-        {"UseNullmove=5", true}, {"UseNullmove=0", false}, {"UseNullmove=-1", true},
-        {"UseNullmove=0x0", false}, {"UseNullmove=on", true /* kept */}};
+    const std::pair<const char*, bool> switches[] = {{"UseNullmove=5", true},
+                                                     {"UseNullmove=0", false},
+                                                     {"UseNullmove=-1", true},
+                                                     {"UseNullmove=0x0", false},
+                                                     {"UseNullmove=on", true /* kept */}};
     for (const auto& [line, expected] : switches) {
         ResetParameters();
         UseNullmove = true;
@@ -253,8 +275,9 @@ TEST_F(ProfileTest, MissingProfileResetsEverything) {
 
 TEST_F(ProfileTest, DamagedOrUnreadableProfileChangesNothing) {
     Mg.Isolani = 3;
-    const char garbage[] = "\x01\xff\x00[MIDDLEGAME EVAL\nIsolani\n=5\n[]\n==\n"
-                           "[MIDDLEGAME EVAL]\nIsolani=0x\n[ENDGAME EVAL]\nIsolani";
+    const char garbage[] =
+        "\x01\xff\x00[MIDDLEGAME EVAL\nIsolani\n=5\n[]\n==\n"
+        "[MIDDLEGAME EVAL]\nIsolani=0x\n[ENDGAME EVAL]\nIsolani";
     WriteFile(home / "garbage.cfg", std::string(garbage, sizeof(garbage) - 1));
     const std::vector<int> before = Snapshot();
     EXPECT_EQ(Console([] { LoadProfileCommand("LOAD PROFILE garbage.cfg"); }),
@@ -276,7 +299,9 @@ TEST_F(ProfileTest, FailedSaveReportsAndKeepsTheName) {
 
     // SAVE DEFAULTS still writes the settings defaults but does not claim success.
     fs::create_directory(home / "defaults.cfg");
-    EXPECT_EQ(Console([] { CmdSaveDefaults(CommandLine{"SAVE DEFAULTS", "SAVE DEFAULTS"}); }),
+    EXPECT_EQ(Console([] {
+                  CmdSaveDefaults(CommandLine{"SAVE DEFAULTS", "SAVE DEFAULTS"});
+              }),
               Lines{"Error (can't write engine profile): " + (home / "defaults.cfg").string()});
     EXPECT_TRUE(fs::exists(home / "defaults.ini"));
 }
@@ -342,12 +367,16 @@ TEST_F(ProfileTest, DefaultsProfileKeepsTheVersionText) {
 TEST_F(ProfileTest, SaveDefaultsThenDefaultRestoresBoth) {
     Eg.BishopPairFactor = 9;
     Hash = 8;
-    EXPECT_EQ(Console([] { CmdSaveDefaults(CommandLine{"SAVE DEFAULTS", "SAVE DEFAULTS"}); }),
+    EXPECT_EQ(Console([] {
+                  CmdSaveDefaults(CommandLine{"SAVE DEFAULTS", "SAVE DEFAULTS"});
+              }),
               Lines{"default values saved"});
     EXPECT_TRUE(fs::exists(home / "defaults.ini"));
     Eg.BishopPairFactor = 1;
     Mg.BishopPairFactor = 2;
-    EXPECT_EQ(Console([] { CmdDefault(CommandLine{"DEFAULT", "DEFAULT"}); }),
+    EXPECT_EQ(Console([] {
+                  CmdDefault(CommandLine{"DEFAULT", "DEFAULT"});
+              }),
               Lines{"all values set to default values (exceptions: tb,hash and book name)"});
     EXPECT_EQ(Eg.BishopPairFactor, 9);
     EXPECT_EQ(Mg.BishopPairFactor, 4);

@@ -1,14 +1,15 @@
+#include "frontend/options.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "board/position.h"
 #include "eval/parameters.h"
 #include "frontend/commands.h"
-#include "frontend/options.h"
 #include "shell/channels.h"
 #include "shell/ini_file.h"
 #include "shell/settings.h"

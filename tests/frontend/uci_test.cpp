@@ -1,3 +1,5 @@
+#include "frontend/uci.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "eval/parameters.h"
 #include "frontend/commands.h"
 #include "frontend/game_state.h"
-#include "frontend/uci.h"
 #include "search/search.h"
 #include "search/statistics.h"
 #include "shell/channels.h"
@@ -65,13 +66,15 @@ TEST_F(Uci, SwitchIdentifiesWithTheValuesInForce) {
     EXPECT_EQ(Reply("UCI"),
               "\n"
               "id name Ravenmoor 1.0u\n"
-              "id author " + std::string(AuthorName) + "\n"
-              "option name Hash type spin default 64 min 1 max 1024\n"
-              "option name NalimovCache type spin default 1 min 1 max 64\n"
-              "option name NalimovPath type string default /tables\n"
-              "option name OwnBook type check default true\n"
-              "option name Clear_Hash type button\n"
-              "uciok\n");
+              "id author " +
+                  std::string(AuthorName) +
+                  "\n"
+                  "option name Hash type spin default 64 min 1 max 1024\n"
+                  "option name NalimovCache type spin default 1 min 1 max 64\n"
+                  "option name NalimovPath type string default /tables\n"
+                  "option name OwnBook type check default true\n"
+                  "option name Clear_Hash type button\n"
+                  "uciok\n");
     EXPECT_TRUE(UciMode.load());
     EXPECT_FALSE(XboardMode.load());
     EXPECT_EQ(Notation, "CN");
@@ -99,11 +102,11 @@ TEST_F(Uci, ReadyDebugEchoAndHandOver) {
 struct LimitCase {
     const char* Line;
     int Type;
-    int Depth;           // checked for depth levels
-    int BaseTime;        // checked for a fixed time per move
-    int White, Black;    // clocks, checked for clock levels
-    int Increment;       // checked for clock levels
-    int MovesLeft;       // checked for a moves-per-time level
+    int Depth;         // checked for depth levels
+    int BaseTime;      // checked for a fixed time per move
+    int White, Black;  // clocks, checked for clock levels
+    int Increment;     // checked for clock levels
+    int MovesLeft;     // checked for a moves-per-time level
     bool Infinite;
 };
 
