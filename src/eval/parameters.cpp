@@ -191,35 +191,34 @@ void ValueDefaultReset() {
     EgPosFactor = 50;
 }
 
-void SaveProfileCommand(const std::string& received) {
+namespace {
+
+// SAVE PROFILE and LOAD PROFILE: an optional plain file name puts that profile in force for
+// `transfer`; a failed transfer keeps the earlier name, so a later command still targets it.
+void ProfileFileCommand(const std::string& received, bool (*transfer)(ProfileKind),
+                        const char* done) {
     const std::string name = CommandFileName(received);
     if (!name.empty() && !IsPlainFileName(name)) {
         ConsoleLine("Error (invalid profile file name): " + name);
         return;
     }
-    // A failed save keeps the name in force, so a later SAVE PROFILE still targets it.
     const std::string previous = ProfileFileName;
     if (!name.empty()) ProfileFileName = name;
-    if (!WriteProfile(ProfileKind::Normal)) {
+    if (!transfer(ProfileKind::Normal)) {
         ProfileFileName = previous;
         return;
     }
-    ConsoleLine("profile saved to " + ProfileFileName);
+    ConsoleLine(done + ProfileFileName);
+}
+
+}  // namespace
+
+void SaveProfileCommand(const std::string& received) {
+    ProfileFileCommand(received, WriteProfile, "profile saved to ");
 }
 
 void LoadProfileCommand(const std::string& received) {
-    const std::string name = CommandFileName(received);
-    if (!name.empty() && !IsPlainFileName(name)) {
-        ConsoleLine("Error (invalid profile file name): " + name);
-        return;
-    }
-    const std::string previous = ProfileFileName;
-    if (!name.empty()) ProfileFileName = name;
-    if (!ReadProfile(ProfileKind::Normal)) {
-        ProfileFileName = previous;
-        return;
-    }
-    ConsoleLine("profile load from " + ProfileFileName);
+    ProfileFileCommand(received, ReadProfile, "profile load from ");
 }
 
 void CmdSaveDefaults(const CommandLine&) {
