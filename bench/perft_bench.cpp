@@ -5,11 +5,6 @@
 //
 // Usage: perft_bench [perft.epd] [--max-nodes N] [--no-stockfish]
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +17,7 @@
 #include "board/perft.h"
 #include "board/position.h"
 #include "shell/channels.h"
+#include "stockfish_peer.h"
 
 namespace {
 
@@ -30,12 +26,6 @@ struct PerftCase {
     int Depth;
     std::uint64_t Nodes;
 };
-
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // The deepest listed depth of every line whose count stays within `maxNodes`.
 std::vector<PerftCase> ReadCases(const std::string& path, std::uint64_t maxNodes) {
@@ -60,64 +50,6 @@ std::vector<PerftCase> ReadCases(const std::string& path, std::uint64_t maxNodes
     return cases;
 }
 
-// A Stockfish process on two pipes.
-struct Peer {
-    pid_t Pid = -1;
-    int ToPeer = -1;
-    std::FILE* FromPeer = nullptr;
-
-    bool Start(const std::string& program) {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return false;
-        Pid = fork();
-        if (Pid == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            execlp(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        ToPeer = in[1];
-        FromPeer = fdopen(out[0], "r");
-        Send("uci");
-        Send("setoption name Threads value 1");
-        Send("isready");
-        return WaitFor("readyok", nullptr);
-    }
-    void Send(const std::string& line) {
-        const std::string text = line + "\n";
-        if (write(ToPeer, text.data(), text.size()) < 0) return;
-    }
-    // Reads lines until one starts with `prefix`; its text goes to `found`.
-    bool WaitFor(const std::string& prefix, std::string* found) {
-        char buffer[4096];
-        while (std::fgets(buffer, sizeof buffer, FromPeer)) {
-            std::string line(buffer);
-            if (line.rfind(prefix, 0) == 0) {
-                if (found) *found = line;
-                return true;
-            }
-        }
-        return false;
-    }
-    void Stop() {
-        if (Pid <= 0) return;
-        Send("quit");
-        close(ToPeer);
-        std::fclose(FromPeer);
-        waitpid(Pid, nullptr, 0);
-    }
-};
-
-std::string FindStockfish() {
-    for (const char* candidate : {"/usr/games/stockfish", "/usr/bin/stockfish"})
-        if (access(candidate, X_OK) == 0) return candidate;
-    return "";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,9 +71,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    Peer stockfish;
-    const std::string stockfishPath = withStockfish ? FindStockfish() : "";
-    const bool compare = !stockfishPath.empty() && stockfish.Start(stockfishPath);
+    Stockfish stockfish;
+    const char* stockfishPath = withStockfish ? FindStockfish() : nullptr;
+    const bool compare = stockfishPath != nullptr && stockfish.Start(stockfishPath, {});
     if (withStockfish && !compare) std::printf("stockfish not found: Ravenmoor figures only\n");
 
     OutputEnabled = false;
@@ -166,11 +98,10 @@ int main(int argc, char** argv) {
         if (compare) {
             stockfish.Send("position fen " + c.Fen);
             stockfish.Send("isready");
-            stockfish.WaitFor("readyok", nullptr);
+            stockfish.WaitFor("readyok");
             start = Clock::now();
             stockfish.Send("go perft " + std::to_string(c.Depth));
-            std::string line;
-            stockfish.WaitFor("Nodes searched", &line);
+            stockfish.WaitFor("Nodes searched");
             peer = SecondsSince(start);
         }
         const bool correct = nodes == c.Nodes;

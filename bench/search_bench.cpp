@@ -9,11 +9,9 @@
 // Usage: search_bench [--depth N] [--stockfish-depth N] [--no-stockfish] [--positions K]
 
 #include <dirent.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/types.h>
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +30,7 @@
 #include "search/tt.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
+#include "stockfish_peer.h"
 
 namespace {
 
@@ -68,12 +67,6 @@ constexpr std::array<BenchPosition, 24> Positions = {{
     {"endgame", "6k1/5p2/6p1/8/7p/8/6PP/6K1 b - - 0 1"},
     {"endgame", "8/2k5/8/8/8/8/3QK3/7r w - - 0 1"},
 }};
-
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // Processor time of this process in seconds.
 double OwnProcessorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
@@ -144,76 +137,22 @@ std::uint64_t SearchPosition(const char* fen, int depth) {
 
 // ---- Stockfish ---------------------------------------------------------------------------------
 
-// A Stockfish process on two pipes, spoken to in UCI.
-struct Stockfish {
-    pid_t Pid = -1;
-    int ToEngine = -1;
-    std::FILE* FromEngine = nullptr;
-
-    bool Start(const char* program) {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return false;
-        Pid = fork();
-        if (Pid == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            execl(program, program, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        ToEngine = in[1];
-        FromEngine = fdopen(out[0], "r");
-        Send("uci");
-        Send("setoption name Threads value 1");
-        Send("setoption name Hash value 16");
-        Send("isready");
-        return WaitFor("readyok", nullptr);
-    }
-    void Send(const std::string& line) {
-        const std::string text = line + "\n";
-        if (write(ToEngine, text.data(), text.size()) < 0) return;
-    }
-    // Reads lines until one starts with `prefix`; the last "info" line with a node count seen on
-    // the way goes to `lastInfo`.
-    bool WaitFor(const std::string& prefix, std::string* lastInfo) {
-        char buffer[8192];
-        while (std::fgets(buffer, sizeof buffer, FromEngine)) {
-            const std::string line(buffer);
-            if (lastInfo && line.rfind("info depth", 0) == 0 &&
-                line.find(" nodes ") != std::string::npos)
-                *lastInfo = line;
-            if (line.rfind(prefix, 0) == 0) return true;
-        }
-        return false;
-    }
-    // Searches a position from a fresh game; the nodes it reports.
-    std::uint64_t SearchPosition(const char* fen, int depth) {
-        Send("ucinewgame");
-        Send("position fen " + std::string(fen));
-        Send("isready");
-        WaitFor("readyok", nullptr);
-        Send("go depth " + std::to_string(depth));
-        std::string info;
-        if (!WaitFor("bestmove", &info)) return 0;
-        const size_t at = info.find(" nodes ");
-        return at == std::string::npos ? 0 : std::strtoull(info.c_str() + at + 7, nullptr, 10);
-    }
-    void Stop() {
-        if (Pid <= 0) return;
-        Send("quit");
-        close(ToEngine);
-        std::fclose(FromEngine);
-        waitpid(Pid, nullptr, 0);
-    }
-};
-
-const char* FindStockfish() {
-    for (const char* candidate : {"/usr/games/stockfish", "/usr/bin/stockfish"})
-        if (access(candidate, X_OK) == 0) return candidate;
-    return nullptr;
+// Stockfish searches a position from a fresh game; the nodes it reports (those of its last
+// "info" line with a node count).
+std::uint64_t StockfishSearch(Stockfish& stockfish, const char* fen, int depth) {
+    stockfish.Send("ucinewgame");
+    stockfish.Send("position fen " + std::string(fen));
+    stockfish.Send("isready");
+    stockfish.WaitFor("readyok");
+    stockfish.Send("go depth " + std::to_string(depth));
+    std::string info;
+    const auto keepNodeInfo = [&info](const std::string& line) {
+        if (line.rfind("info depth", 0) == 0 && line.find(" nodes ") != std::string::npos)
+            info = line;
+    };
+    if (!stockfish.WaitFor("bestmove", keepNodeInfo)) return 0;
+    const size_t at = info.find(" nodes ");
+    return at == std::string::npos ? 0 : std::strtoull(info.c_str() + at + 7, nullptr, 10);
 }
 
 std::string Rate(std::uint64_t nodes, double seconds) {
@@ -271,7 +210,8 @@ int main(int argc, char** argv) {
 
     Stockfish stockfish;
     const char* stockfishPath = withStockfish ? FindStockfish() : nullptr;
-    const bool compare = stockfishPath != nullptr && stockfish.Start(stockfishPath);
+    const bool compare = stockfishPath != nullptr &&
+                         stockfish.Start(stockfishPath, {"setoption name Hash value 16"});
     if (withStockfish && !compare) std::printf("stockfish not found: Ravenmoor figures only\n");
 
     std::printf("Ravenmoor depth %d, %d MB hash", depth, Hash);
@@ -293,7 +233,8 @@ int main(int argc, char** argv) {
         if (compare) {
             start = Clock::now();
             processor = ProcessorSecondsOf(stockfish.Pid);
-            const std::uint64_t peerNodes = stockfish.SearchPosition(position.Fen, stockfishDepth);
+            const std::uint64_t peerNodes =
+                StockfishSearch(stockfish, position.Fen, stockfishDepth);
             const double peerSeconds = SecondsSince(start);
             peer.Add(peerNodes, peerSeconds, ProcessorSecondsOf(stockfish.Pid) - processor);
             std::printf(" %12llu %9.3f %10s", static_cast<unsigned long long>(peerNodes),
