@@ -9,6 +9,17 @@
 
 #include "board/position.h"
 
+// The piece and pawn terms are written once for both colours, as templates over the side.
+// Index of the side (SideIndex at compile time).
+template <int Side>
+constexpr int Us = Side == White ? 0 : 1;
+// Index of the side's opponent.
+template <int Side>
+constexpr int Them = 1 - Us<Side>;
+// One rank forward for the side's pawns.
+template <int Side>
+constexpr int Up = 10 * Side;
+
 // ---------------------------------------------------------------------------------------------
 // Per-evaluation maps
 

@@ -9,14 +9,6 @@
 namespace {
 
 template <int Side>
-constexpr int Us = Side == White ? 0 : 1;
-template <int Side>
-constexpr int Them = 1 - Us<Side>;
-// One rank forward for the side's pawns.
-template <int Side>
-constexpr int Up = 10 * Side;
-
-template <int Side>
 inline bool IsEnemyPiece(PieceCode code) {
     return Side == White ? code < 0 : (code > 0 && code != OffBoard);
 }

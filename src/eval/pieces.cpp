@@ -11,13 +11,6 @@
 
 namespace {
 
-template <int Side>
-constexpr int Us = Side == White ? 0 : 1;
-template <int Side>
-constexpr int Them = 1 - Us<Side>;
-template <int Side>
-constexpr int Up = 10 * Side;
-
 // What the piece walk collects for the whole-board terms.
 struct SideCounts {
     int LightBishops = 0;
