@@ -106,6 +106,14 @@ inline HashMove EntryMove(const HashEntry& entry) {
     return HashMove{entry.From, entry.To, entry.Promotion};
 }
 
+// Counts a beta cut-off by the `picked`-th move searched: the ordering statistics.
+inline void CountCutoff(int picked) {
+    if (picked == 1)
+        ++Stats.FirstMoveCutoffs;
+    else
+        ++Stats.LaterMoveCutoffs;
+}
+
 // TODO(tablebase): the tablebase interface (availability flag, TablebaseQualifies,
 // ProbeTablebase) does not exist yet; until it does no tables are available, which is also
 // how a build without a tablebase library behaves.
@@ -397,10 +405,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         bestIndex = i;
         if (depth > 0) UpdatePrincipalVariation(i);
         if (best >= beta) {
-            if (picked == 1)
-                ++Stats.FirstMoveCutoffs;
-            else
-                ++Stats.LaterMoveCutoffs;
+            CountCutoff(picked);
             cutoff = true;
             break;
         }
@@ -460,10 +465,7 @@ int Quiesce(int alpha, int beta, int depth) {
         best = score;
         bestIndex = i;
         if (score >= beta) {
-            if (picked == 1)
-                ++Stats.FirstMoveCutoffs;
-            else
-                ++Stats.LaterMoveCutoffs;
+            CountCutoff(picked);
             cutoff = true;
             break;
         }
