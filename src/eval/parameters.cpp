@@ -13,19 +13,13 @@
 #include "shell/channels.h"
 #include "shell/ini_file.h"
 #include "shell/settings.h"
+#include "shell/text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const char* const DefaultsProfileName = "defaults.cfg";
-
-std::string TrimBlanks(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return "";
-    size_t last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
 
 // A profile name is a plain file name: a name with a folder part would let a command (or a
 // GUI) read or overwrite files outside the program's folder.

@@ -4,14 +4,9 @@
 #include <charconv>
 #include <fstream>
 
-namespace {
+#include "shell/text.h"
 
-std::string Trim(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return "";
-    size_t last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
+namespace {
 
 bool SameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -24,9 +19,9 @@ bool SameName(const std::string& a, const std::string& b) {
 
 // The section name of a "[name]" line, or false for any other line.
 bool SectionName(const std::string& line, std::string& name) {
-    std::string t = Trim(line);
+    std::string t = TrimBlanks(line);
     if (t.size() < 2 || t.front() != '[' || t.back() != ']') return false;
-    name = Trim(t.substr(1, t.size() - 2));
+    name = TrimBlanks(t.substr(1, t.size() - 2));
     return true;
 }
 
@@ -34,7 +29,7 @@ bool SectionName(const std::string& line, std::string& name) {
 bool KeyName(const std::string& line, std::string& key, size_t& valueStart) {
     size_t eq = line.find('=');
     if (eq == std::string::npos) return false;
-    std::string t = Trim(line.substr(0, eq));
+    std::string t = TrimBlanks(line.substr(0, eq));
     if (t.empty() || t[0] == ';' || t[0] == '[') return false;
     key = t;
     valueStart = eq + 1;
@@ -66,7 +61,7 @@ long FindKey(const IniFile& ini, const std::string& section, const std::string& 
 }
 
 bool ParseInt(const std::string& text, int& value) {
-    std::string t = Trim(text);
+    std::string t = TrimBlanks(text);
     if (!t.empty() && t[0] == '+') t.erase(0, 1);
     if (t.empty()) return false;
     auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
@@ -103,7 +98,7 @@ bool IniFind(const IniFile& ini, const std::string& section, const std::string& 
     std::string name;
     size_t valueStart = 0;
     KeyName(ini.Lines[static_cast<size_t>(i)], name, valueStart);
-    value = Trim(ini.Lines[static_cast<size_t>(i)].substr(valueStart));
+    value = TrimBlanks(ini.Lines[static_cast<size_t>(i)].substr(valueStart));
     return true;
 }
 
@@ -144,7 +139,7 @@ void IniWrite(IniFile& ini, const std::string& section, const std::string& key,
     }
     // Insert after the section's last non-empty line, so a blank separator line stays last.
     size_t at = end;
-    while (at > begin && Trim(ini.Lines[at - 1]).empty()) --at;
+    while (at > begin && TrimBlanks(ini.Lines[at - 1]).empty()) --at;
     ini.Lines.insert(ini.Lines.begin() + static_cast<long>(at), line);
 }
 

@@ -82,6 +82,13 @@ std::string TrimText(const std::string& text) {
     return text.substr(first, last - first);
 }
 
+std::string TrimBlanks(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return "";
+    size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
 std::string UpperCase(const std::string& text) {
     std::string upper = text;
     for (char& c : upper)

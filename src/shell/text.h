@@ -33,6 +33,9 @@ int LastCharPos(char c, const std::string& text);
 
 // `text` without leading and trailing blanks (and other characters with codes up to 32).
 std::string TrimText(const std::string& text);
+// `text` without leading and trailing blanks, tabs and carriage returns only (other control
+// characters stay): the trimming of INI lines and file-name arguments.
+std::string TrimBlanks(const std::string& text);
 // ASCII upper case; the bytes 128 to 255 stay as they are.
 std::string UpperCase(const std::string& text);
 // A whole decimal number with an optional sign and nothing else; false when `text` is none or

@@ -115,6 +115,9 @@ TEST(Text, SwitchesAndControlCharacters) {
     EXPECT_EQ(SignOf(12), 1);
     EXPECT_EQ(UpperCase("e2e4 n\xe9"), "E2E4 N\xe9");
     EXPECT_EQ(TrimText(" \t x y \r"), "x y");
+    EXPECT_EQ(TrimBlanks(" \t x y \r"), "x y");
+    EXPECT_EQ(TrimBlanks(" \r\t "), "");
+    EXPECT_EQ(TrimBlanks("\fx\n"), "\fx\n");  // only blanks, tabs and carriage returns go
 }
 
 TEST(Text, FileNamesFromArguments) {
