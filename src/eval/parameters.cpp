@@ -28,6 +28,13 @@ bool IsPlainFileName(const std::string& name) {
            name.find_first_of(std::string("/\0", 2)) == std::string::npos;
 }
 
+// Whether `name` is a plain file name; any other is refused with an error line.
+bool ProfileNameAccepted(const std::string& name) {
+    if (IsPlainFileName(name)) return true;
+    ConsoleLine("Error (invalid profile file name): " + name);
+    return false;
+}
+
 // A profile value: decimal with an optional sign, or hexadecimal behind "0x" or "0X". False
 // for anything else and for numbers beyond 32 bits, so the parameter keeps its value.
 bool ParseProfileNumber(const std::string& rawText, std::int32_t& value) {
@@ -96,10 +103,7 @@ std::string ProfilePath(ProfileKind which) {
 }
 
 bool ReadProfile(ProfileKind which) {
-    if (which == ProfileKind::Normal && !IsPlainFileName(ProfileFileName)) {
-        ConsoleLine("Error (invalid profile file name): " + ProfileFileName);
-        return false;
-    }
+    if (which == ProfileKind::Normal && !ProfileNameAccepted(ProfileFileName)) return false;
     const std::string path = ProfilePath(which);
     std::error_code ec;
     fs::file_status status = fs::status(path, ec);
@@ -125,10 +129,7 @@ bool ReadProfile(ProfileKind which) {
 }
 
 bool WriteProfile(ProfileKind which) {
-    if (which == ProfileKind::Normal && !IsPlainFileName(ProfileFileName)) {
-        ConsoleLine("Error (invalid profile file name): " + ProfileFileName);
-        return false;
-    }
+    if (which == ProfileKind::Normal && !ProfileNameAccepted(ProfileFileName)) return false;
     const std::string path = ProfilePath(which);
     const std::string failure = "Error (can't write engine profile): " + path;
     IniFile ini;
@@ -192,10 +193,7 @@ namespace {
 void ProfileFileCommand(const std::string& received, bool (*transfer)(ProfileKind),
                         const char* done) {
     const std::string name = CommandFileName(received);
-    if (!name.empty() && !IsPlainFileName(name)) {
-        ConsoleLine("Error (invalid profile file name): " + name);
-        return;
-    }
+    if (!name.empty() && !ProfileNameAccepted(name)) return;
     const std::string previous = ProfileFileName;
     if (!name.empty()) ProfileFileName = name;
     if (!transfer(ProfileKind::Normal)) {
