@@ -34,6 +34,19 @@ void EmptyBoard() {
     for (Square square : {A1, H1, E1, A8, H8, E8}) TouchCount[square] = 1;
 }
 
+// Men of `colour` other than kings, not counting the one on `skip`.
+int MenBesideKings(int colour, Square skip) {
+    int count = 0;
+    for (int s = 0; s < 64; ++s) {
+        const Square square = SquareOf64[s];
+        const PieceCode code = Board[square];
+        if (square != skip && code != Empty && (code > 0) == (colour == White) &&
+            KindOf(code) != King)
+            ++count;
+    }
+    return count;
+}
+
 void PlacePiece(const std::string& upper) {
     if (upper.size() < 3) return;
     const Square square = ParseSquare(upper.substr(1, 2));
@@ -42,6 +55,12 @@ void PlacePiece(const std::string& upper) {
     if (upper[0] == 'X') {
         Board[square] = Empty;
     } else if (kind != std::string::npos && kind >= 1) {
+        // The piece list holds a king and 15 other men a side; a further man would overrun it.
+        if (static_cast<int>(kind) != King && MenBesideKings(EditorColour, square) >= 15) {
+            ConsoleLine(std::string("Error (too much ") +
+                        (EditorColour == White ? "white" : "black") + " pieces): " + upper);
+            return;
+        }
         Board[square] = static_cast<int>(kind) * EditorColour;
         if (static_cast<int>(kind) == Queen) ++QueenCount[SideIndex(EditorColour)];
     }

@@ -84,6 +84,15 @@ TEST_F(BoardEditorTest, WithoutOneKingASideThePositionIsIllegal) {
     EXPECT_TRUE(IllegalPositionFlag);
 }
 
+TEST_F(BoardEditorTest, ASideKeepsAtMostFifteenMenBesideItsKing) {
+    // From the full start position a white pawn on a8 would be White's 16th man beside the
+    // king and is refused; replacing an own man, or filling a square a side has freed, is not.
+    Edit({"PA8", "QA2", "C", "XA7", "PA2", "PB2", "."});
+    EXPECT_EQ(PositionToFen(), "rnbqkbnr/1ppppppp/8/8/8/8/pPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    EXPECT_FALSE(IllegalPositionFlag);
+    EXPECT_TRUE(BoardIsConsistent());
+}
+
 TEST_F(BoardEditorTest, CastlingRightsAfterEditFollowTheSetting) {
     Edit({"."});
     EXPECT_EQ(PositionToFen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
