@@ -178,6 +178,11 @@ void CmdWhite(const CommandLine&) { SetSideToMove(White); }
 void CmdBlack(const CommandLine&) { SetSideToMove(Black); }
 
 void CmdUserMove(const CommandLine& line) {
+    // An edited board without one king a side takes no moves, as a typed move would not.
+    if (IllegalPositionFlag) {
+        GuiLine("Error (unknown command or illegal move): " + line.Received);
+        return;
+    }
     const std::string move = Word(line.Received, 2);
     if (!UserMove(move)) {
         GuiLine("Illegal move: " + move);

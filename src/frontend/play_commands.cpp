@@ -1,5 +1,6 @@
 #include "frontend/play_commands.h"
 
+#include "board/board_editor.h"
 #include "board/fen.h"
 #include "board/game_end.h"
 #include "board/position.h"
@@ -42,7 +43,12 @@ void NewGameSequence() {
 
 // ---- Command handlers ------------------------------------------------------------------------
 
-void CmdGo(const CommandLine&) {
+void CmdGo(const CommandLine& line) {
+    // An edited board without one king a side has no move tree to search.
+    if (IllegalPositionFlag) {
+        GuiLine("Error (Illegal position: each side must have one king): " + line.Received);
+        return;
+    }
     ComputerSide = SideToMove;
     ThinkAndMoveSequence();
 }

@@ -136,6 +136,11 @@ TEST(BoardDialogue, EditorBuildsThePosition) {
     EXPECT_EQ(Exchange(x.engine, {"perft 1"}),
               std::vector<std::string>{
                   "Error (Illegal position: each side must have one king): perft 1"});
+    EXPECT_EQ(Exchange(x.engine, {"usermove e2e4"}),
+              std::vector<std::string>{"Error (unknown command or illegal move): usermove e2e4"});
+    EXPECT_EQ(
+        Exchange(x.engine, {"go"}),
+        std::vector<std::string>{"Error (Illegal position: each side must have one king): go"});
 }
 
 TEST(BoardDialogue, HistoryLimitRefusesTheMoveAndTheGameGoesOn) {
