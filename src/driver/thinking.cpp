@@ -343,8 +343,14 @@ void ThinkAndMove() {
 
     // 3. Time limits, and no turn when the game is over.
     if (HistoryLength >= MaxHistoryLength) {
-        ConsoleLine("Error (the game has reached " + std::to_string(MaxHistoryLength) +
-                    " half-moves, no more moves can be played)");
+        // An xboard GUI waits for the engine's move: it must hear why none comes. A UCI GUI
+        // gets its null move from the UCI driver and no line outside the protocol.
+        const std::string text = "Error (the game has reached " + std::to_string(MaxHistoryLength) +
+                                 " half-moves, no more moves can be played)";
+        if (UciMode.load())
+            ConsoleLine(text);
+        else
+            GuiLine(text);
         return;
     }
     AllocateTime(OutOfBookMoves[side]);

@@ -150,6 +150,10 @@ TEST(BoardDialogue, HistoryLimitRefusesTheMoveAndTheGameGoesOn) {
               std::vector<std::string>{"Error (the game has reached 1000 half-moves, no more moves "
                                        "can be played): Ke1"});
     EXPECT_EQ(PerftNodes(x.engine, 1), 5);  // still White to move with the king on d1
+    // The GUI that asks the engine to move hears why no move comes.
+    EXPECT_EQ(Exchange(x.engine, {"go", "force"}),
+              std::vector<std::string>{"Error (the game has reached 1000 half-moves, no more "
+                                       "moves can be played)"});
     Exchange(x.engine, {"undo", "Kf8"});
     EXPECT_EQ(PerftNodes(x.engine, 1), 5);
     EXPECT_EQ(Exchange(x.engine, {"setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 502"}),
