@@ -102,7 +102,7 @@ std::uint64_t SearchPosition(const char* fen, int depth) {
     ClearHashTables();
     ClearOrderingHints();
     ResetSearchState();
-    HashAge = static_cast<std::uint8_t>(HalfMoveCount % 253 + 2);
+    HashAge = HashGeneration(HalfMoveCount);
     BuildRootMoveList();
     OrderRootMoves();
     for (int iteration = 1; iteration <= depth; ++iteration) {

@@ -34,63 +34,28 @@ void CopyText(char (&target)[N], const std::string& text) {
     target[length] = '\0';
 }
 
-// File letter, rank digit or both that tell this move apart from other moves of the same
-// piece kind to the same square.
-std::string Disambiguation(int index) {
-    const Move& m = MoveList[index];
-    int others = 0, sameFile = 0, sameRank = 0;
-    for (int i = ListStart[Ply]; i < ListStart[Ply + 1]; ++i) {
-        const Move& o = MoveList[i];
-        if (i == index || o.To != m.To || Board[o.From] != Board[m.From]) continue;
-        ++others;
-        if (FileOf(o.From) == FileOf(m.From)) ++sameFile;
-        if (RankOf(o.From) == RankOf(m.From)) ++sameRank;
-    }
-    const std::string from = SquareName(m.From);
-    if (others == 0) return "";
-    if (sameFile == 0) return from.substr(0, 1);
-    if (sameRank == 0) return from.substr(1, 1);
-    return from;
-}
-
-// "+" for a check, "#" for a mate, "" otherwise.
-std::string CheckMark(int index) {
+// Whether the move gives check, and mate: made, the opponent's legal replies counted, taken back.
+void CheckAndMate(int index, bool& check, bool& mate) {
     MakeMove(index);
-    std::string mark;
-    if (InCheck(SideToMove)) {
+    check = InCheck(SideToMove);
+    mate = false;
+    if (check) {
         GenerateMoves(1);
         RemoveIllegalMoves(Ply);
-        mark = ListStart[Ply + 1] == ListStart[Ply] ? "#" : "+";
+        mate = ListStart[Ply + 1] == ListStart[Ply];
     }
     TakeBack(index);
-    return mark;
 }
 
 void BuildTexts(int index) {
-    const Move& m = MoveList[index];
-    const int kind = KindOf(Board[m.From]);
-    const std::string to = SquareName(m.To), from = SquareName(m.From);
-    const bool capture = m.Captured != 0;
-    std::string san, lan;
-    if (m.Castle != 0) {
-        san = lan = m.Castle == 1 ? "O-O" : "O-O-O";
-    } else if (kind == Pawn) {
-        san = (capture ? from.substr(0, 1) + "x" : "") + to;
-        lan = from + (capture ? "x" : "-") + to;
-        if (m.Promotion != 0) {
-            san += std::string("=") + KindLetters[m.Promotion];
-            lan += std::string("=") + KindLetters[m.Promotion];
-        }
-    } else {
-        const std::string letter(1, KindLetters[kind]);
-        san = letter + (kind == King ? "" : Disambiguation(index)) + (capture ? "x" : "") + to;
-        lan = letter + from + (capture ? "x" : "-") + to;
-    }
-    const std::string mark = CheckMark(index);
-    MoveTexts& texts = MoveTextTable[index];
-    CopyText(texts.Coordinate, UpperCase(MoveToCoordinate(index)));
-    CopyText(texts.San, san + mark);
-    CopyText(texts.Lan, lan + mark);
+    MoveText text = DescribeMove(index);
+    bool check = false, mate = false;
+    CheckAndMate(index, check, mate);
+    if (check) AddCheckSign(text, mate);
+    MoveTexts& row = MoveTextTable[index];
+    CopyText(row.Coordinate, UpperCase(text.Coordinate));
+    CopyText(row.San, text.San);
+    CopyText(row.Lan, text.Lan);
 }
 
 std::string WithoutCheckMark(const std::string& text) {
@@ -159,6 +124,56 @@ std::string MoveToCoordinate(int index) {
     return text;
 }
 
+std::string Disambiguation(int index) {
+    const Move& move = MoveList[index];
+    const PieceCode piece = Board[move.From];
+    bool rival = false, sameFile = false, sameRank = false;
+    for (int i = ListStart[Ply]; i < ListStart[Ply + 1]; ++i) {
+        const Move& other = MoveList[i];
+        if (i == index || other.To != move.To || other.From == move.From ||
+            Board[other.From] != piece)
+            continue;
+        rival = true;
+        if (FileOf(other.From) == FileOf(move.From)) sameFile = true;
+        if (RankOf(other.From) == RankOf(move.From)) sameRank = true;
+    }
+    const std::string from = SquareName(move.From);
+    if (!rival) return "";
+    if (sameFile) return sameRank ? from : from.substr(1, 1);
+    return from.substr(0, 1);
+}
+
+MoveText DescribeMove(int index) {
+    const Move& m = MoveList[index];
+    const int kind = KindOf(Board[m.From]);
+    const std::string from = SquareName(m.From), to = SquareName(m.To);
+    const bool capture = m.Captured != 0;
+    const std::string promotion = m.Promotion != 0 ? std::string(1, KindLetters[m.Promotion]) : "";
+    MoveText text;
+    text.Coordinate = from + to + promotion;
+    if (m.Castle != 0) {
+        text.San = text.Lan = m.Castle == 1 ? "O-O" : "O-O-O";
+    } else if (kind == Pawn) {
+        text.San = (capture ? from.substr(0, 1) + "x" : "") + to;
+        text.Lan = from + (capture ? "x" : "-") + to;
+        if (m.Promotion != 0) {
+            text.San += "=" + promotion;
+            text.Lan += "=" + promotion;
+        }
+    } else {
+        const std::string letter(1, KindLetters[kind]);
+        text.San = letter + (kind == King ? "" : Disambiguation(index)) + (capture ? "x" : "") + to;
+        text.Lan = letter + from + (capture ? "x" : "-") + to;
+    }
+    return text;
+}
+
+void AddCheckSign(MoveText& text, bool mate) {
+    const char* sign = mate ? "#" : "+";
+    text.San += sign;
+    text.Lan += sign;
+}
+
 std::string MoveToLan(int index) {
     const Move& m = MoveList[index];
     const int kind = KindOf(Board[m.From]);
@@ -175,6 +190,13 @@ void BuildMoveTexts(int ply) {
     LastMoveTextIndex = ListStart[ply + 1] - 1;
 }
 
+void RecordMoveTexts(int n, const MoveText& text) {
+    GameMove& record = GameRecord[n];
+    CopyText(record.San, text.San);
+    CopyText(record.Lan, text.Lan);
+    CopyText(record.Coordinate, text.Coordinate);
+}
+
 int ParseMoveText(const std::string& typed, std::string& coordinate) {
     std::string text;
     for (char c : typed)
@@ -185,12 +207,9 @@ int ParseMoveText(const std::string& typed, std::string& coordinate) {
         if (!TextNamesMove(text, MoveTextTable[i])) continue;
         coordinate = MoveTextTable[i].Coordinate;
         // The texts go with the record the move will occupy; a full history has no such record.
-        if (HistoryLength + 1 <= MaxHistoryLength) {
-            GameMove& record = GameRecord[HistoryLength + 1];
-            CopyText(record.San, MoveTextTable[i].San);
-            CopyText(record.Lan, MoveTextTable[i].Lan);
-            CopyText(record.Coordinate, MoveToCoordinate(i));
-        }
+        if (HistoryLength + 1 <= MaxHistoryLength)
+            RecordMoveTexts(HistoryLength + 1, MoveText{MoveToCoordinate(i), MoveTextTable[i].San,
+                                                        MoveTextTable[i].Lan});
         return i;
     }
     return -1;

@@ -25,8 +25,26 @@ extern bool EchoFlag;
 // routine then prints nothing and leaves the game-end test to the driver.
 extern bool Pondering;
 
+// The texts of one move: the coordinate text (e2e4, e7e8Q) and the SAN and LAN texts.
+struct MoveText {
+    std::string Coordinate;
+    std::string San;
+    std::string Lan;
+};
+
+// The texts of move `index` of the legal list of the current ply, without a check or mate sign.
+// The SAN tells the move apart from the other legal moves of the list (Nbd2, R1a3).
+MoveText DescribeMove(int index);
+// What a piece move's SAN needs to tell it from other moves of the same kind of piece to the
+// same square: nothing, the file letter, the rank digit or the whole from square.
+std::string Disambiguation(int index);
+// Appends "+" (a check) or "#" (a mate) to the SAN and LAN texts.
+void AddCheckSign(MoveText& text, bool mate);
+
 std::string MoveToCoordinate(int index);  // e2e4, e7e8Q
 std::string MoveToLan(int index);         // Ng1-f3, e5xd6, Ke1-g1, e7-e8Q
+// Writes the three texts of game half-move n into its GameRecord entry.
+void RecordMoveTexts(int n, const MoveText& text);
 // The texts of every legal move of the ply.
 void BuildMoveTexts(int ply);
 // The table index of the move the text names, or -1; `coordinate` receives its coordinate text.

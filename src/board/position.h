@@ -143,7 +143,7 @@ struct Move {
     std::int32_t Promotion;  // kind promoted to (2..5), 0 none
     std::int32_t Castle;     // 0 none, 1 king side, 2 queen side
     std::int32_t Ep;         // double step: the square passed over; en passant: the victim's square
-    std::int32_t Score;      // ordering score, larger first; -32000 once picked
+    std::int32_t Score;      // ordering score, larger first; -MateScore once picked
 };
 static_assert(sizeof(Move) == 28);
 

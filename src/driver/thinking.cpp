@@ -9,6 +9,7 @@
 #include "board/fen.h"
 #include "board/game_end.h"
 #include "board/notation.h"
+#include "board/score.h"
 #include "driver/thinking_output.h"
 #include "driver/time_control.h"
 #include "eval/evaluate.h"
@@ -40,7 +41,7 @@ namespace {
 
 // ---- Constants -------------------------------------------------------------------------------
 
-constexpr int FullWindow = MateScore;  // (-32000, 32000): no aspiration
+constexpr int FullWindow = MateScore;  // (-MateScore, MateScore): no aspiration
 constexpr int NodesBetweenInputChecks = 5000;
 constexpr int NeverInBook = 1000;  // out-of-book count of a side that had no book move
 
@@ -48,8 +49,6 @@ constexpr int NeverInBook = 1000;  // out-of-book count of a side that had no bo
 enum class TurnEnd { PlayMove, NoMove };
 
 // ---- Private helpers -------------------------------------------------------------------------
-
-bool IsMateScore(int score) { return score <= -31999 || score >= 31999; }
 
 int RootIndex(int i) { return ListStart[0] + i; }
 
@@ -64,10 +63,13 @@ int SearchRootMove(int i, int alpha, int beta) {
     return score;
 }
 
-// The principal variation as text, in the output notation (also the texts of its moves in
-// the game record).
+// The texts of the first move of the variation shown last: they go into the game record when
+// that move is played.
+MoveText variationFirstMove;
+
+// The principal variation as text, in the output notation.
 void UpdateVariationText() {
-    PrincipalVariationLine = PrincipalVariationText(OutputFlags.PVMaxLength);
+    PrincipalVariationLine = PrincipalVariationText(OutputFlags.PVMaxLength, &variationFirstMove);
 }
 
 // Input that arrives while the engine thinks. Only a few commands matter here; every other
@@ -117,7 +119,7 @@ void AdjustTimeBetweenRootMoves() {
 
 // The stop rules of a time level, checked after root move i of the iteration.
 bool TimeIsUp(int i, bool iterationComplete) {
-    if (Iteration <= 2 || (IsMateScore(BestScore) && !iterationComplete)) return false;
+    if (Iteration <= 2 || (IsImmediateMateScore(BestScore) && !iterationComplete)) return false;
     int e = ElapsedThinkingTime();
     if (iterationComplete) return e > Limits.IterationLimit;
     if (i == 0) return e >= Limits.HardLimit || (e >= Limits.Target && RootAlpha > 200);
@@ -191,7 +193,7 @@ TurnEnd Deepen(int staticScore) {
     for (Iteration = 1; Iteration <= MaxSearchDepth; ++Iteration) {
         IterationDepth = Iteration;
         if (Iteration >= 3) previousButOne = previous;
-        if (Iteration >= 2) previous = std::abs(RootAlpha) > 29000 ? RootAlpha : BestScore;
+        if (Iteration >= 2) previous = std::abs(RootAlpha) > NearMateBound ? RootAlpha : BestScore;
         auto window = AspirationWindow(Iteration, previous, previousButOne);
         RootAlpha = window[0];
         RootBeta = window[1];
@@ -253,8 +255,7 @@ void TestGameEndQuietlyIfOver() {
     OutputEnabled = output;
 }
 
-// Makes the variation of ply 0 just the best root move and writes its text, which also gives
-// the game record the texts of that move.
+// Makes the variation of ply 0 just the best root move and writes its text.
 void VariationOfBestMoveOnly() {
     PrincipalVariation[0][0] = MoveList[RootIndex(0)];
     PrincipalVariation[0][1].From = 0;
@@ -264,9 +265,9 @@ void VariationOfBestMoveOnly() {
 // Makes, announces and records the best root move and tells the world about it.
 void PlayBestMove() {
     int index = RootIndex(0);
-    // The game record takes the texts the variation text wrote for its first move. The row of
-    // ply 0 is emptied before every root move, so it may no longer start with the move played:
-    // then the texts are written again, while the lines keep the variation already shown.
+    // The game record takes the texts of the variation's first move. The row of ply 0 is
+    // emptied before every root move, so it may no longer start with the move played: then the
+    // texts are made again, while the lines keep the variation already shown.
     const Move& best = MoveList[index];
     const Move& pvFirst = PrincipalVariation[0][0];
     if (pvFirst.From != best.From || pvFirst.To != best.To || pvFirst.Promotion != best.Promotion) {
@@ -278,6 +279,7 @@ void PlayBestMove() {
     AnnounceMove(index);
     ++HistoryLength;
     RecordGameMove(index, HistoryLength);
+    RecordMoveTexts(HistoryLength, variationFirstMove);
     ScoreHistory[HistoryLength] = BestScore;
     ForwardLimit = HistoryLength;  // a new move drops the moves FORWARD could replay
     KibitzLine('C', Iteration, ElapsedThinkingTime(), PrincipalVariationLine);
@@ -324,11 +326,12 @@ std::array<int, 2> AspirationWindow(int iteration, int previous, int previousBut
 }
 
 void ThinkAndMove() {
-    // 1. A fresh search.
+    // A fresh search: no pondering or analysis, counters at zero, a new hash generation, and
+    // the thinking clock started.
     Pondering = false;
     AnalyzeMode = false;
     ResetSearchState();
-    HashAge = static_cast<std::uint8_t>(HistoryLength % 253 + 2);
+    HashAge = HashGeneration(HistoryLength);
     ThinkingStart = ClockNow();
     ClockRestarted = true;
     OutputState.Kind = LineKind::Thinking;
@@ -338,10 +341,10 @@ void ThinkAndMove() {
     BookMoveFlag = false;
     int side = SideIndex(SideToMove);
 
-    // 2. The opening book. TODO(book): probe the book before searching.
+    // The opening book. TODO(book): probe the book before searching.
     OutOfBookMoves[side] = std::min(OutOfBookMoves[side] + 1, NeverInBook);
 
-    // 3. Time limits, and no turn when the game is over.
+    // Time limits, and no turn when the game is over.
     if (HistoryLength >= MaxHistoryLength) {
         // An xboard GUI waits for the engine's move: it must hear why none comes. A UCI GUI
         // gets its null move from the UCI driver and no line outside the protocol.
@@ -367,20 +370,21 @@ void ThinkAndMove() {
     AbortSearch = false;
     AbortReason = AbortNone;
 
-    // 4. TODO(pondering): a move the pondering driver decided is played here.
+    // A move decided while pondering. TODO(pondering): play the ponder result when the
+    // opponent played the guessed move.
 
-    // 5. The root moves, ordered once; the static score is the first guess.
+    // The root moves, ordered once; the static score is the first guess.
     OrderRootMoves();
     int staticScore = Evaluate(-MateScore, MateScore, SideToMove);
     PrincipalVariation[0][0].From = 0;
     PrincipalVariationLine.clear();
 
-    // 6. Iterative deepening.
+    // Iterative deepening.
     TurnEnd end = Deepen(staticScore);
     if (end == TurnEnd::NoMove) return;
 
-    // 8. The end of the turn. A search stopped before its first root move was searched has
-    // no variation yet: the final lines show at least the move that is played.
+    // The end of the turn. A search stopped before its first root move was searched has no
+    // variation yet: the final lines show at least the move that is played.
     if (PrincipalVariationLine.empty()) VariationOfBestMoveOnly();
     // Under UCI the final thinking line would be the same "info" line a second time.
     const bool uci = UciMode.load();

@@ -12,8 +12,8 @@
 #include "frontend/game_state.h"
 #include "frontend/options.h"
 #include "frontend/play_commands.h"
+#include "frontend/search_commands.h"
 #include "frontend/uci.h"
-#include "search/search_commands.h"
 #include "shell/channels.h"
 #include "shell/program.h"
 #include "shell/settings.h"
@@ -259,7 +259,7 @@ void MoveFallback(const CommandLine& line) {
 }
 
 void CmdQuit(const CommandLine&) {
-    // The game statistics and the autosave of the game (empty result text) come here.
+    // TODO(autosave): the game statistics and the autosave of the game (empty result text).
     QuitFlag = true;
     EndProgram();
 }

@@ -172,19 +172,17 @@ void UciPonderHit(const CommandLine&) {}
 void UciPosition(const CommandLine& line) { SetUciPosition(line.Received); }
 
 // A size option: 0 or less (or no number) keeps the size, a new size reallocates the tables.
-void SetTableSize(int& megabytes, int requested) {
-    if (requested <= 0 || requested == megabytes) return;
-    megabytes = requested;
-    AllocateHashTables();
+void SetTableSize(int megabytes, int requested, void (*resize)(int)) {
+    if (requested > 0 && requested != megabytes) resize(requested);
 }
 
 void UciSetOption(const CommandLine& line) {
     const std::string name = Word(line.Upper, 3);
     const std::string value = Word(line.Upper, 5);
     if (name == "HASH") {
-        SetTableSize(Hash, GetWordAsInt(line.Upper, ' ', 5));
+        SetTableSize(Hash, GetWordAsInt(line.Upper, ' ', 5), ResizeHash);
     } else if (name == "PAWNHASH") {
-        SetTableSize(PawnHash, GetWordAsInt(line.Upper, ' ', 5));
+        SetTableSize(PawnHash, GetWordAsInt(line.Upper, ' ', 5), ResizePawnHash);
     } else if (name == "LOGFILE") {
         const bool wanted = value == "TRUE";
         if (wanted != UseLogfile) LogCommand(wanted ? "LOG ON" : "LOG OFF");

@@ -1,6 +1,7 @@
 #include "search/search.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "eval/evaluate.h"
 #include "eval/parameters.h"
@@ -293,8 +294,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         int score;
         if (ProbeTablebaseScore(score)) {
             ++Stats.TablebaseHits;
-            if (score > MateThreshold) return score - (ply - 1);
-            if (score < -MateThreshold) return score + (ply - 1);
+            if (std::abs(score) > MateThreshold) return ScoreFromHash(score, ply);
             return score != 0 ? score : (side == ComputerSide ? DrawValue : -DrawValue);
         }
     }

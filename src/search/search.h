@@ -15,12 +15,10 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "board/score.h"
 
-// ---------------------------------------------------------------------------------------------
-// Score scale
-
-constexpr int MateScore = 32000;  // the side to move can take the opponent's king at ply 0
-constexpr int MaxPly = 64;        // the deepest ply a node may search from
+// The deepest ply a node may search from.
+constexpr int MaxPly = 64;
 
 // Why the search was stopped (AbortReason).
 constexpr int AbortNone = 0;

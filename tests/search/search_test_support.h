@@ -48,7 +48,7 @@ struct RootResult {
 // sets the bound, later ones are tried with a null window and searched again when they beat it.
 inline RootResult SearchRoot(int depth) {
     ResetSearchState();
-    HashAge = static_cast<std::uint8_t>(HalfMoveCount % 253 + 2);
+    HashAge = HashGeneration(HalfMoveCount);
     ComputeKeys(0);
     BuildRootMoveList();
     OrderRootMoves();

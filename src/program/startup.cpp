@@ -1,4 +1,4 @@
-#include "shell/startup.h"
+#include "program/startup.h"
 
 #include <cxxabi.h>
 #include <unistd.h>
@@ -171,16 +171,16 @@ void MainRoutine(const std::vector<std::string>& arguments) {
     GuiLine("feature done=0");
     QuitFlag = false;
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    // The autosave's game-already-saved flag is cleared here.
+    // TODO(autosave): clear the game-already-saved flag of the autosave.
     BuildDateText = ProgramFileDate();
     ShowBanner();
 
     NewGamePosition();
-    // The passed-pawn square tables and the pawn-evaluation thresholds get their built-in
-    // values here.
+    // The passed-pawn square tables and the pawn-evaluation thresholds are constant tables of
+    // the evaluation: they need no filling.
     ApplyDefaultLevel();
     AllocateHashTables();
-    // The tablebases are set up here; the end of the tablebase set-up completes the start.
+    // TODO(tablebases): set up the tablebases; the end of their set-up completes the start.
     ReadyFlag = true;
 
     SetConsoleColour(BrightWhite);
@@ -190,13 +190,13 @@ void MainRoutine(const std::vector<std::string>& arguments) {
     ConsoleLine(" ");
     if (!UseNullmove) Beep(1);
     AccumulateStatistics(true);
-    // The opening book and its learning files are opened here (one BEL when the book is not
+    // TODO(book): open the opening book and its learning files (one BEL when the book is not
     // open afterwards).
     ComputeKeys(0);
     AdvanceLogNumber();
 
     RunCommandLineCommands(arguments);
-    // The short settings report comes here.
+    // TODO(info report): the short settings report.
     ConsoleLine("type \"info\" for a more detailed settings output ....");
     ConsoleLine("");
     if (XboardMode.load())
@@ -224,13 +224,14 @@ void MainLoop() {
                 HandleCommand(line);
                 ShowPrompt();
             }
-            // The game is autosaved here (empty result text) when a command set the quit flag.
+            // TODO(autosave): autosave the game (empty result text) when a command set the quit
+            // flag.
         } else if (EndOfInput.load(std::memory_order_acquire)) {
             // Every line read before the end was handled: the input's end means QUIT.
             CmdQuit(CommandLine{"quit", "QUIT"});
         }
     }
-    // The opening book file is closed here.
+    // TODO(book): close the opening book file.
 }
 
 int RunProgram(int argc, char** argv) {
