@@ -104,8 +104,8 @@ void CastlingFromBoard() {
 // Public routines
 
 void StartEdit() {
-    // The caller clears the hash tables and resets the statistics and the time control, which
-    // belong to the search and the driver; the board starts from the initial position.
+    // The game layer's set-up has reset what the search and the driver own for a new game; the
+    // board starts from the initial position.
     NewGamePosition();
     IllegalPositionFlag = false;
     EditorColour = White;

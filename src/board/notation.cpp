@@ -1,14 +1,10 @@
-// Move texts in the three notations, parsing typed moves, and the user-move routine through
-// which every game move of the user or a GUI is played.
+// Move texts in the three notations, parsing typed moves, and the user-move routine that finds
+// and tests the move a text names.
 
 #include "board/notation.h"
 
 #include <cstring>
 
-#include "board/board_display.h"
-#include "board/fen.h"
-#include "board/game_end.h"
-#include "driver/time_control.h"
 #include "shell/channels.h"
 #include "shell/program.h"
 #include "shell/settings.h"
@@ -19,8 +15,6 @@
 
 std::array<MoveTexts, MoveListSize> MoveTextTable;
 int LastMoveTextIndex = -1;
-bool EchoFlag = false;
-bool Pondering = false;
 
 // ---------------------------------------------------------------------------------------------
 // Private helpers
@@ -96,13 +90,6 @@ int FindCoordinateMove(const std::string& upper) {
         return chosen < ListStart[1] ? chosen : i;
     }
     return -1;
-}
-
-// The echo of a played user move in the notation of the settings.
-std::string EchoText(int index) {
-    if (Notation == "SAN") return MoveTextTable[index].San;
-    if (Notation == "LAN") return MoveTextTable[index].Lan;
-    return MoveToCoordinate(index);
 }
 
 void ReportIllegal(const std::string& text) {
@@ -206,58 +193,52 @@ int ParseMoveText(const std::string& typed, std::string& coordinate) {
     for (int i = ListStart[Ply]; i <= LastMoveTextIndex; ++i) {
         if (!TextNamesMove(text, MoveTextTable[i])) continue;
         coordinate = MoveTextTable[i].Coordinate;
-        // The texts go with the record the move will occupy; a full history has no such record.
-        if (HistoryLength + 1 <= MaxHistoryLength)
-            RecordMoveTexts(HistoryLength + 1, MoveText{MoveToCoordinate(i), MoveTextTable[i].San,
-                                                        MoveTextTable[i].Lan});
         return i;
     }
     return -1;
 }
 
-bool UserMove(const std::string& typed) {
+std::string MoveTextInNotation(int index) {
+    if (Notation == "SAN") return MoveTextTable[index].San;
+    if (Notation == "LAN") return MoveTextTable[index].Lan;
+    return MoveToCoordinate(index);
+}
+
+MoveText TableMoveText(int index) {
+    return MoveText{MoveToCoordinate(index), MoveTextTable[index].San, MoveTextTable[index].Lan};
+}
+
+int UserMove(const std::string& typed, MoveReplies replies) {
+    const bool speak = replies != MoveReplies::Quiet;
     BuildMoveTexts(0);
     std::string coordinate;
     const int parsed = ParseMoveText(typed, coordinate);
     const std::string upper = UpperCase(parsed >= 0 ? coordinate : typed);
     const int index = FindCoordinateMove(upper);
     if (index < 0) {
-        if (!Pondering) GuiLine("Error (unknown command or illegal move): " + typed);
-        return false;
+        if (speak) GuiLine("Error (unknown command or illegal move): " + typed);
+        return -1;
     }
     // The game history holds half-moves up to 1000; a longer game cannot be recorded.
     if (HistoryLength >= MaxHistoryLength) {
-        if (!Pondering)
+        if (speak)
             GuiLine("Error (the game has reached " + std::to_string(MaxHistoryLength) +
                     " half-moves, no more moves can be played): " + typed);
-        return false;
+        return -1;
     }
-    if (!XboardMode && !Pondering && !EchoFlag) {
-        ConsoleLine("your move: " + EchoText(index));
+    if (replies == MoveReplies::ErrorsAndEcho) {
+        ConsoleLine("your move: " + MoveTextInNotation(index));
         ConsoleLine("");
     }
 
+    // The move list holds pseudo-legal moves: one that leaves the own king attacked is refused.
     const int mover = SideToMove;
     MakeMove(index);
-    if (InCheck(mover)) {
-        if (!Pondering)
-            ReportIllegal(std::string("ILLEGAL MOVE (says ") + ProgramName +
-                          (mover == White ? ": white king on " : ": black king on ") +
-                          SquareName(PieceList[SideIndex(mover)][1]) + " in chess)");
-        TakeBack(index);
-        return false;
-    }
-    ++HistoryLength;
-    RecordGameMove(index, HistoryLength);
-    if (!Pondering) {
-        ShowBoard(false);
-        ConsoleLine(PositionToFen());
-    }
-    ComputeKeys(0);
-    if (!Pondering) {
-        GameEndTest();
-        CompleteTimePeriod();
-    }
-    // TODO(driver): reset the resignation counter of the side now to move.
-    return true;
+    const bool kingAttacked = InCheck(mover);
+    if (kingAttacked && speak)
+        ReportIllegal(std::string("ILLEGAL MOVE (says ") + ProgramName +
+                      (mover == White ? ": white king on " : ": black king on ") +
+                      SquareName(PieceList[SideIndex(mover)][1]) + " in chess)");
+    TakeBack(index);
+    return kingAttacked ? -1 : index;
 }

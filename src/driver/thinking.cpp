@@ -5,17 +5,16 @@
 #include <cstdlib>
 #include <thread>
 
-#include "board/board_display.h"
-#include "board/fen.h"
 #include "board/game_end.h"
 #include "board/notation.h"
 #include "board/score.h"
+#include "driver/game.h"
+#include "driver/game_state.h"
 #include "driver/thinking_output.h"
 #include "driver/time_control.h"
 #include "eval/evaluate.h"
 #include "eval/parameters.h"
 #include "eval/pawn_hash.h"
-#include "frontend/game_state.h"
 #include "search/root_moves.h"
 #include "search/search.h"
 #include "search/statistics.h"
@@ -246,12 +245,12 @@ TurnEnd Deepen(int staticScore) {
 // move ended the game) is not announced a second time.
 void TestGameEndQuietlyIfOver() {
     if (!GameOverFlag) {
-        GameEndTest();
+        TestGameEnd();
         return;
     }
     bool output = OutputEnabled;
     OutputEnabled = false;
-    GameEndTest();
+    TestGameEnd();
     OutputEnabled = output;
 }
 
@@ -262,7 +261,7 @@ void VariationOfBestMoveOnly() {
     UpdateVariationText();
 }
 
-// Makes, announces and records the best root move and tells the world about it.
+// Announces the best root move, tells a chess server about it and plays it as the game move.
 void PlayBestMove() {
     int index = RootIndex(0);
     // The game record takes the texts of the variation's first move. The row of ply 0 is
@@ -275,18 +274,10 @@ void PlayBestMove() {
         VariationOfBestMoveOnly();
         if (!shown.empty()) PrincipalVariationLine = shown;
     }
-    MakeMove(index);
     AnnounceMove(index);
-    ++HistoryLength;
-    RecordGameMove(index, HistoryLength);
-    RecordMoveTexts(HistoryLength, variationFirstMove);
-    ScoreHistory[HistoryLength] = BestScore;
-    ForwardLimit = HistoryLength;  // a new move drops the moves FORWARD could replay
-    KibitzLine('C', Iteration, ElapsedThinkingTime(), PrincipalVariationLine);
-    ShowBoard(false);
-    ConsoleLine(PositionToFen());
-    ComputeKeys(0);
-    GameEndTest();
+    ScoreHistory[HistoryLength + 1] = BestScore;
+    KibitzLine('C', BestScore, Iteration, ElapsedThinkingTime(), PrincipalVariationLine);
+    PlayGameMove(index, variationFirstMove, GameMoveKind::Engine);
     // TODO(resign and draw): the draw-offer and resignation rules when the game goes on.
 }
 

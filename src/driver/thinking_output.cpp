@@ -8,8 +8,8 @@
 #include "board/notation.h"
 #include "board/position.h"
 #include "board/score.h"
+#include "driver/game_state.h"
 #include "driver/thinking.h"
-#include "frontend/game_state.h"
 #include "frontend/uci.h"
 #include "search/search.h"
 #include "search/statistics.h"
@@ -213,11 +213,11 @@ void UciCurrentMove(int rootIndex, bool final) {
     OutputState.LastCurrentMoveLine = now;
 }
 
-void KibitzLine(char kind, int iteration, int elapsed, const std::string& text) {
+void KibitzLine(char kind, int score, int iteration, int elapsed, const std::string& text) {
     if (IcsHost.empty()) return;
     std::string line = AutoKibitz && OpponentIsComputer ? "kibitz" : "whisper";
     std::int64_t nodes = static_cast<std::int64_t>(Stats.Nodes);
-    if (kind != 'B') line += " score: " + KibitzScoreText(ScoreHistory[HistoryLength]);
+    if (kind != 'B') line += " score: " + KibitzScoreText(score);
     if (kind != 'P')
         line += "  ply: " + std::to_string(iteration) + "/" + std::to_string(SelectiveDepth) + "/" +
                 std::to_string(QuiesceDepth) + "  time: " + MinuteText(elapsed);

@@ -59,8 +59,8 @@ void UciInfoLine(bool final);
 // "info currmove ..." (UCI), at most every half second once two seconds have passed.
 void UciCurrentMove(int rootIndex, bool final);
 // Sends the thinking to a chess server as kibitz or whisper: kind 'B' book, 'C' computed,
-// 'P' from pondering.
-void KibitzLine(char kind, int iteration, int elapsed, const std::string& text);
+// 'P' from pondering; `score` is the score the engine gives its move (not shown for a book move).
+void KibitzLine(char kind, int score, int iteration, int elapsed, const std::string& text);
 // Announces root move `index` to the GUI: "move e7e8q" or, in UCI mode, "bestmove e7e8q".
 void AnnounceMove(int index);
 // The move as a GUI expects it: coordinate squares with a lower-case promotion letter.

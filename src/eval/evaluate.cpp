@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "board/game_status.h"
 #include "board/score.h"
 #include "eval/parameters.h"
 #include "eval/pawn_hash.h"
 #include "eval/pieces.h"
-#include "frontend/game_state.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -74,7 +74,7 @@ int EvaluateEndgame(int alpha, int beta, int side) {
         (pieces <= BishopValue || pieces == 2 * KnightValue ||
          (pieces <= 2 * BishopValue && std::abs(material) < PawnValue))) {
         DrawFound = true;
-        return side == ComputerSide ? DrawValue : -DrawValue;
+        return DrawScore(side);
     }
 
     // Lazy cut, only while pieces are left that could turn the game.

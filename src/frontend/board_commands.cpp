@@ -12,8 +12,8 @@
 #include "board/notation.h"
 #include "board/perft.h"
 #include "board/position.h"
-#include "driver/time_control.h"
-#include "frontend/game_state.h"
+#include "driver/game.h"
+#include "driver/game_state.h"
 #include "frontend/play_commands.h"
 #include "search/statistics.h"
 #include "search/tt.h"
@@ -31,13 +31,6 @@ constexpr int MaxPerftDepth = 20;
 void ShowBoardAndFen() {
     ShowBoard(false);
     ConsoleLine(PositionToFen());
-}
-
-// Hash tables, statistics and clocks start afresh for a new position, as for a new game.
-void ResetForNewPosition() {
-    ClearHashTables();
-    AccumulateStatistics(true);
-    ResetClocksForNewGame();
 }
 
 // Takes back the last game move; the keys follow the position.
@@ -103,11 +96,7 @@ void PerftLine(int depth, std::uint64_t nodes, std::chrono::steady_clock::time_p
 // Handlers
 
 void CmdSetboard(const CommandLine& line) {
-    ClearPredictedReply();
-    ResetForNewPosition();
-    SetupFromFen(RestFrom(line.Received, 10, std::string::npos));
-    AccumulateStatistics(true);
-    ComputeKeys(0);
+    SetUpGame(GameSetup::Fen, RestFrom(line.Received, 10, std::string::npos));
 }
 
 void CmdShow(const CommandLine&) { ShowBoardAndFen(); }
@@ -118,18 +107,14 @@ void CmdRotate(const CommandLine&) {
 }
 
 void CmdEdit(const CommandLine&) {
-    ClearPredictedReply();
     ConsoleLine(" ");
     ConsoleLine("You have entered the edit mode:");
     ConsoleLine("Enter \"HELP\" for a help.");
-    ResetForNewPosition();
-    EditPosition();
+    SetUpGame(GameSetup::Edit);
     ConsoleLine("");
     ConsoleLine("edit mode finished ...");
     ConsoleLine("");
     ConsoleLine(PositionToFen());
-    AccumulateStatistics(true);
-    ComputeKeys(0);
 }
 
 void CmdUndo(const CommandLine&) {
@@ -147,13 +132,13 @@ void CmdRemove(const CommandLine&) {
 
 void CmdForward(const CommandLine&) {
     ClearPredictedReply();
-    ForwardGameMove();
+    ReplayGameMove();
 }
 
 void CmdForwardTwo(const CommandLine&) {
     ClearPredictedReply();
-    ForwardGameMove();
-    if (HistoryLength < ForwardLimit) ForwardGameMove();
+    ReplayGameMove();
+    if (HistoryLength < ForwardLimit) ReplayGameMove();
     ConsoleLine(PositionToFen());
 }
 
@@ -169,7 +154,7 @@ void CmdEnd(const CommandLine&) {
     // A recorded move that no longer fits stops the replay instead of repeating forever.
     while (HistoryLength < ForwardLimit) {
         const int before = HistoryLength;
-        ForwardGameMove();
+        ReplayGameMove();
         if (HistoryLength == before) break;
     }
 }
@@ -184,11 +169,10 @@ void CmdUserMove(const CommandLine& line) {
         return;
     }
     const std::string move = Word(line.Received, 2);
-    if (!UserMove(move)) {
+    if (!PlayUserMove(move)) {
         GuiLine("Illegal move: " + move);
         return;
     }
-    ForwardLimit = HistoryLength;  // a new move drops the moves FORWARD could replay
     if (ComputerSide != 0 && ComputerSide == SideToMove) ThinkAndMoveSequence();
 }
 

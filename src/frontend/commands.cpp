@@ -6,10 +6,11 @@
 #include "board/board_editor.h"
 #include "board/notation.h"
 #include "board/position.h"
+#include "driver/game.h"
+#include "driver/game_state.h"
 #include "eval/evaluate.h"
 #include "eval/parameters.h"
 #include "frontend/board_commands.h"
-#include "frontend/game_state.h"
 #include "frontend/options.h"
 #include "frontend/play_commands.h"
 #include "frontend/search_commands.h"
@@ -253,8 +254,7 @@ void MoveFallback(const CommandLine& line) {
         return;
     }
     // The user-move routine answers every line it cannot play itself.
-    if (!UserMove(line.Received)) return;
-    ForwardLimit = HistoryLength;  // a new move drops the moves FORWARD could replay
+    if (!PlayUserMove(line.Received)) return;
     if (ComputerSide == SideToMove) ThinkAndMoveSequence();
 }
 

@@ -1,13 +1,13 @@
 #include "frontend/play_commands.h"
 
 #include "board/board_editor.h"
-#include "board/fen.h"
 #include "board/game_end.h"
 #include "board/position.h"
+#include "driver/game.h"
+#include "driver/game_state.h"
 #include "driver/thinking.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
-#include "frontend/game_state.h"
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
@@ -26,19 +26,8 @@ void ThinkAndMoveSequence() {
 }
 
 void NewGameSequence() {
-    // TODO(saving games): clear the game-already-saved mark of the autosave.
-    NewGamePosition();
-    ResetGameControl();
-    ClearPredictedReply();
-    StartFen.clear();
-    ResetThinkingForNewGame();
-    AccumulateStatistics(true);
-    ClearHashTables();
-    ResetClocksForNewGame();
-    ComputerSide = Black;
-    SideMovedLast = 0;
+    StartNewGame();
     ConsoleLine("new game");
-    ComputeKeys(0);
 }
 
 // ---- Command handlers ------------------------------------------------------------------------

@@ -24,11 +24,12 @@
 #include "board/fen.h"
 #include "board/notation.h"
 #include "board/position.h"
+#include "driver/game.h"
+#include "driver/game_state.h"
 #include "driver/thinking.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
 #include "frontend/commands.h"
-#include "frontend/game_state.h"
 #include "frontend/options.h"
 #include "frontend/play_commands.h"
 #include "search/search.h"
@@ -111,13 +112,13 @@ bool AnsweredDuringSearch(const std::string& upper) {
 
 // Plays one move of a position line; an illegal move is reported and skipped.
 void PlayListedMove(const std::string& move) {
+    // Only a move in the GUI's own notation counts: e7e8 without its promotion letter is none.
     BuildMoveTexts(0);
     std::string coordinate;
-    if (ParseMoveText(move, coordinate) < 0 || !UserMove(move)) {
+    if (ParseMoveText(move, coordinate) < 0 || !PlayUserMove(move)) {
         GuiLine("info illegal move: " + move);
         return;
     }
-    ForwardLimit = HistoryLength;  // a played move drops the moves FORWARD could replay
     AccumulateStatistics(false);
 }
 
@@ -324,10 +325,7 @@ void SetUciPosition(const std::string& received) {
     }
 
     UciLastPosition = fen;
-    ClearPredictedReply();
-    const bool setUp = SetupFromFen(fen);
-    AccumulateStatistics(true);
-    ComputeKeys(0);
+    const bool setUp = SetUpGame(GameSetup::Fen, fen);
     UciLastMoveList = moves;
     // Moves played on the start position that replaced a rejected FEN would give the GUI a
     // game it never asked for; and no later line may continue from it.

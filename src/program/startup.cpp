@@ -14,11 +14,11 @@
 #include <typeinfo>
 
 #include "board/position.h"
+#include "driver/game.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
 #include "frontend/commands.h"
 #include "frontend/uci.h"
-#include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
 #include "shell/program.h"
@@ -171,11 +171,11 @@ void MainRoutine(const std::vector<std::string>& arguments) {
     GuiLine("feature done=0");
     QuitFlag = false;
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    // TODO(autosave): clear the game-already-saved flag of the autosave.
     BuildDateText = ProgramFileDate();
     ShowBanner();
 
-    NewGamePosition();
+    // The program starts as after NEW; the hash tables are not there yet to be cleared.
+    StartNewGame();
     // The passed-pawn square tables and the pawn-evaluation thresholds are constant tables of
     // the evaluation: they need no filling.
     ApplyDefaultLevel();
@@ -189,10 +189,8 @@ void MainRoutine(const std::vector<std::string>& arguments) {
     if (!EnoughFreeMemory()) return;
     ConsoleLine(" ");
     if (!UseNullmove) Beep(1);
-    AccumulateStatistics(true);
     // TODO(book): open the opening book and its learning files (one BEL when the book is not
     // open afterwards).
-    ComputeKeys(0);
     AdvanceLogNumber();
 
     RunCommandLineCommands(arguments);

@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <string>
 
+#include "board/game_status.h"
 #include "board/notation.h"
+#include "driver/game.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
-#include "frontend/game_state.h"
 #include "frontend/uci.h"
 #include "search/search.h"
 #include "search/statistics.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "board/game_status.h"
 #include "eval/evaluate.h"
 #include "eval/parameters.h"
-#include "frontend/game_state.h"
 #include "search/statistics.h"
 #include "search/tt.h"
 
@@ -295,7 +295,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         if (ProbeTablebaseScore(score)) {
             ++Stats.TablebaseHits;
             if (std::abs(score) > MateThreshold) return ScoreFromHash(score, ply);
-            return score != 0 ? score : (side == ComputerSide ? DrawValue : -DrawValue);
+            return score != 0 ? score : DrawScore(side);
         }
     }
 

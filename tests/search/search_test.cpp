@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/notation.h"
+#include "driver/game.h"
 #include "driver/time_control.h"
 #include "eval/evaluate.h"
 #include "search/search_test_support.h"
@@ -70,7 +71,7 @@ TEST_F(SearchTest, RepetitionScoresDrawValueForTheEnginesSide) {
     DrawValue = 30;
     // Both knights out and back twice: the start position for the third time.
     for (const char* move : {"Nf3", "Nf6", "Ng1", "Ng8", "Nf3", "Nf6", "Ng1", "Ng8"})
-        ASSERT_TRUE(UserMove(move)) << move;
+        ASSERT_TRUE(PlayUserMove(move)) << move;
     ASSERT_EQ(SideToMove, White);
     for (int engine : {White, Black}) {
         ComputerSide = engine;

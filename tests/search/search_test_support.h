@@ -8,10 +8,10 @@
 #include <string>
 
 #include "board/fen.h"
+#include "board/game_status.h"
 #include "board/position.h"
 #include "eval/parameters.h"
 #include "eval/pawn_hash.h"
-#include "frontend/game_state.h"
 #include "search/root_moves.h"
 #include "search/search.h"
 #include "search/statistics.h"

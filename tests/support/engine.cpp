@@ -1,10 +1,8 @@
 #include "support/engine.h"
 
-#include "board/position.h"
-#include "driver/thinking.h"
+#include "driver/game.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
-#include "frontend/game_state.h"
 #include "frontend/uci.h"
 #include "search/search.h"
 #include "shell/channels.h"
@@ -18,18 +16,18 @@ void ResetEngine() {
     OutputEnabled = true;
     ReadyFlag = true;
     ResetSettings();  // the built-in settings, text mode included
-    // Engine values and the starting position with its keys.
+    // Engine values and the level.
     ResetParameters();
     ResetVersionText();
-    NewGamePosition();
-    ComputeKeys(0);
-    // Game control and the level.
-    ResetGameControl();
     ResetTimeControl();
-    ResetThinkingForNewGame();  // the driver: score history, output state
     // Search: empty hash tables (allocated at the settings' sizes the first time), zero
     // statistics, no search running.
     ResetSearch();
+    // The game: the starting position with its keys, the game control of a new game (force
+    // mode), the driver's history and the clocks, through the set-up every game starts with.
+    Pondering = false;
+    AnalyzeMode = false;
+    SetUpGame(GameSetup::NewGame);
     // The UCI dialogue: no echo, no position or move list remembered.
     ResetUci();
 }
