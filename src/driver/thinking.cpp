@@ -10,6 +10,7 @@
 #include "board/score.h"
 #include "driver/game.h"
 #include "driver/game_state.h"
+#include "driver/thinking_input.h"
 #include "driver/thinking_output.h"
 #include "driver/time_control.h"
 #include "eval/evaluate.h"
@@ -20,6 +21,7 @@
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
+#include "shell/input_class.h"
 #include "shell/program.h"
 #include "shell/reader.h"
 #include "shell/settings.h"
@@ -27,6 +29,7 @@
 
 // ---- Owned state -----------------------------------------------------------------------------
 
+bool AnalyzeMode = false;
 int Iteration = 1;
 int BestScore = 0;
 int DepthDisplay = 0;
@@ -69,41 +72,6 @@ MoveText variationFirstMove;
 // The principal variation as text, in the output notation.
 void UpdateVariationText() {
     PrincipalVariationLine = PrincipalVariationText(OutputFlags.PVMaxLength, &variationFirstMove);
-}
-
-// Input that arrives while the engine thinks. Only a few commands matter here; every other
-// line waits in the mailbox until the move is made. The line is compared in upper case but
-// kept as typed, so a waiting move in algebraic notation or a name keeps its letters.
-enum class InputVerdict { GoOn, MoveNow, Leave };
-
-InputVerdict CheckInput() {
-    if (!CommandWaiting()) return InputVerdict::GoOn;
-    // "Move now" is "?" in the text and xboard dialogues and "stop" under UCI, case included.
-    // It counts as the search's own move-now stop: an infinite UCI search answers at once.
-    if (CommandMailbox.Line == (UciMode.load() ? "stop" : "?")) {
-        TakeCommand();
-        AbortReason = AbortMoveNow;
-        return InputVerdict::MoveNow;
-    }
-    std::string upper = UpperCase(CommandMailbox.Line);
-    if (upper == "QUIT") {  // the main loop ends the program
-        ComputerSide = 0;
-        return InputVerdict::Leave;
-    }
-    if (upper == "FORCE") {
-        ComputerSide = 0;
-        GameReport();
-        return InputVerdict::Leave;
-    }
-    if (upper.rfind("RESULT", 0) == 0) {
-        GameOverFlag = true;
-        // TODO(book learning): hand characters 8 to 10 of the line to book learning.
-        ComputerSide = 0;
-        GameReport();
-        return InputVerdict::Leave;
-    }
-    if (upper == "PAUSE") SleepMode();
-    return InputVerdict::GoOn;
 }
 
 // More or less time between root moves: when the score drops, or for an obvious recapture.
@@ -316,11 +284,10 @@ std::array<int, 2> AspirationWindow(int iteration, int previous, int previousBut
     return {alpha, beta};
 }
 
-void ThinkAndMove() {
-    // A fresh search: no pondering or analysis, counters at zero, a new hash generation, and
-    // the thinking clock started.
+void StartThinking() {
     Pondering = false;
     AnalyzeMode = false;
+    SearchPoll = ThinkingPoll;
     ResetSearchState();
     HashAge = HashGeneration(HistoryLength);
     ThinkingStart = ClockNow();
@@ -329,6 +296,12 @@ void ThinkAndMove() {
     OutputState.Start = ThinkingStart;
     OutputState.LastCurrentMoveLine = ThinkingStart;
     OutputState.Mark = 0;
+}
+
+void ThinkAndMove() {
+    // A fresh search: no pondering or analysis, counters at zero, a new hash generation, and
+    // the thinking clock started.
+    StartThinking();
     BookMoveFlag = false;
     int side = SideIndex(SideToMove);
 
@@ -394,15 +367,13 @@ void SleepMode() {
     ConsoleLine(std::string(ProgramName) + " in sleep mode (enter RESUME to finish sleep mode)");
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        if (CommandWaiting()) {
-            std::string upper = UpperCase(CommandMailbox.Line);
-            // QUIT stays waiting for the main loop: a sleeping engine can still be ended.
-            if (upper == "QUIT") break;
-            TakeCommand();
-            if (upper == "RESUME") break;
-        } else if (EndOfInput.load()) {
-            break;  // nobody is left to say RESUME
-        }
+        const InputClass waiting = WaitingInput();
+        if (waiting == InputClass::None) continue;
+        if (waiting == InputClass::Ended) break;  // nobody is left to say RESUME
+        // QUIT stays waiting for the main loop: a sleeping engine can still be ended. Any
+        // other line is taken, and only RESUME means something here.
+        if (waiting == InputClass::Quit) break;
+        if (UpperCase(TakeCommand()) == "RESUME") break;
     }
     ConsoleLine("sleep mode finished");
     if (ClockRestarted) {

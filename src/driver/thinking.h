@@ -11,6 +11,8 @@
 
 // ---- Driver state ----------------------------------------------------------------------------
 
+// Set by analyze mode while it searches (pondering: Pondering, driver/game.h).
+extern bool AnalyzeMode;
 extern int Iteration;  // the current iteration 1..64
 extern int BestScore;  // score of the current best root move, engine's view
 // Iteration x 10, -7 while the first root move is searched, +7 while later ones are.
@@ -33,6 +35,10 @@ void ResetThinkingForNewGame();
 
 // ---- The turn --------------------------------------------------------------------------------
 
+// A fresh search of the engine's turn: no pondering or analysis, the thinking driver's input
+// poll registered with the search, the search counters at zero, the hash generation of the game
+// position, the thinking clock started and the output state of a new search.
+void StartThinking();
 // Searches and plays the engine's move (or none, when the game is over or FORCE, QUIT or
 // RESULT arrives during the search).
 void ThinkAndMove();

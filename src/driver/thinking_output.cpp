@@ -10,7 +10,6 @@
 #include "board/score.h"
 #include "driver/game_state.h"
 #include "driver/thinking.h"
-#include "frontend/uci.h"
 #include "search/search.h"
 #include "search/statistics.h"
 #include "search/tt.h"
@@ -24,6 +23,8 @@ ThinkingOutputState OutputState{LineKind::Thinking, 0, 1, 0, ClockNow(), ClockNo
 namespace {
 
 // ---- Private helpers -------------------------------------------------------------------------
+
+BestMoveHook beforeBestMove = nullptr;  // registered by the UCI interpreter
 
 constexpr int BrightRed = ColourIntensity | ColourRed;
 constexpr int BrightCyan = ColourIntensity | ColourGreen | ColourBlue;
@@ -237,10 +238,12 @@ std::string GuiMoveText(int index) {
     return text;
 }
 
+void SetBestMoveHook(BestMoveHook hook) { beforeBestMove = hook; }
+
 void AnnounceMove(int index) {
     std::string move = GuiMoveText(index);
     if (UciMode.load()) {
-        PrepareUciBestMove(move);
+        if (beforeBestMove != nullptr) beforeBestMove(move);
         GuiLine("bestmove " + move);
     } else {
         SetConsoleColour(BrightGreen);

@@ -63,5 +63,10 @@ void UciCurrentMove(int rootIndex, bool final);
 void KibitzLine(char kind, int score, int iteration, int elapsed, const std::string& text);
 // Announces root move `index` to the GUI: "move e7e8q" or, in UCI mode, "bestmove e7e8q".
 void AnnounceMove(int index);
+// What the UCI dialogue does with the engine's move right before "bestmove" goes out (an
+// infinite search holds its answer until "stop"; the move joins the dialogue's game line);
+// registered by the UCI interpreter. Null: nothing.
+using BestMoveHook = void (*)(const std::string& move);
+void SetBestMoveHook(BestMoveHook hook);
 // The move as a GUI expects it: coordinate squares with a lower-case promotion letter.
 std::string GuiMoveText(int index);

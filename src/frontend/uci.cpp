@@ -27,6 +27,8 @@
 #include "driver/game.h"
 #include "driver/game_state.h"
 #include "driver/thinking.h"
+#include "driver/thinking_input.h"
+#include "driver/thinking_output.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
 #include "frontend/commands.h"
@@ -36,6 +38,7 @@
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
+#include "shell/input_class.h"
 #include "shell/program.h"
 #include "shell/reader.h"
 #include "shell/settings.h"
@@ -105,8 +108,10 @@ std::string NormalisedMoveList(const std::string& moves) {
 }
 
 // The lines a GUI may send while the engine searches and that are answered without stopping
-// the search: "isready", "debug" and "ponderhit".
-bool AnsweredDuringSearch(const std::string& upper) {
+// the search: "isready", "debug" and "ponderhit". Only the UCI dialogue has them.
+bool AnsweredInPlace(const std::string& line) {
+    if (!UciMode.load()) return false;
+    const std::string upper = UpperCase(line);
     return upper == "ISREADY" || upper == "PONDERHIT" || upper.rfind("DEBUG", 0) == 0;
 }
 
@@ -126,17 +131,19 @@ void PlayListedMove(const std::string& move) {
 // meanwhile; any other line (or the end of the input) ends the wait and stays for the main loop.
 void AwaitStop() {
     for (;;) {
-        if (CommandWaiting()) {
-            if (CommandMailbox.Line == "stop") {
+        switch (WaitingInput()) {
+            case InputClass::None:
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                break;
+            case InputClass::MoveNow:  // "stop"
                 TakeCommand();
                 return;
-            }
-            if (!AnsweredDuringSearch(UpperCase(CommandMailbox.Line))) return;
-            HandleUciCommand(TakeCommand());
-            continue;
+            case InputClass::InPlace:
+                AnswerWaitingInPlace();
+                break;
+            default:  // the end of the input, or a line for the main loop
+                return;
         }
-        if (EndOfInput.load(std::memory_order_acquire)) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 
@@ -347,11 +354,25 @@ void PrepareUciBestMove(const std::string& move) {
 }
 
 bool UciLineStopsSearch() {
+    if (!UciMode.load()) return false;
     if (nodeLimit > 0 && Stats.Nodes >= nodeLimit) return true;
-    if (!CommandWaiting()) return UciInfiniteSearch && EndOfInput.load(std::memory_order_acquire);
-    if (AnsweredDuringSearch(UpperCase(CommandMailbox.Line))) {
-        HandleUciCommand(TakeCommand());
-        return false;
+    switch (WaitingInput()) {
+        case InputClass::None:
+            return false;
+        case InputClass::Ended:
+            return UciInfiniteSearch;
+        case InputClass::MoveNow:  // "stop": the search's own move-now rule takes it
+            return false;
+        case InputClass::InPlace:
+            AnswerWaitingInPlace();
+            return false;
+        default:
+            return true;
     }
-    return CommandMailbox.Line != "stop";
+}
+
+void InstallUciHooks() {
+    SetInPlaceAnswers(InPlaceAnswers{AnsweredInPlace, HandleUciCommand});
+    SetDialogueSearchRule(UciLineStopsSearch);
+    SetBestMoveHook(PrepareUciBestMove);
 }

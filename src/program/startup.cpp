@@ -21,6 +21,7 @@
 #include "frontend/uci.h"
 #include "search/tt.h"
 #include "shell/channels.h"
+#include "shell/input_class.h"
 #include "shell/program.h"
 #include "shell/reader.h"
 #include "shell/settings.h"
@@ -124,6 +125,8 @@ void ApplyCommandLineOptions(const std::vector<std::string>& arguments) {
 
 void PrepareStart(const std::vector<std::string>& arguments) {
     ResolveProgramFolder();
+    // The interpreters hand their rules down to the layers that run the engine.
+    InstallUciHooks();
     // Built-in values: the settings (the profile file name among them) and every engine
     // parameter, so that the files read next can replace them.
     ResetSettings();
@@ -210,24 +213,22 @@ void MainLoop() {
         // A GUI sends "time", "otim" and the move as three lines: each is taken as soon as it
         // waits, and the loop only sleeps while there is nothing to do, so a fast game does
         // not lose milliseconds of its increment to the polling.
-        if (!CommandWaiting() && !EndOfInput.load(std::memory_order_acquire)) {
+        const InputClass waiting = WaitingInput();
+        if (waiting == InputClass::None) {
             SleepMs(2);
             continue;
         }
-        if (CommandWaiting()) {
-            std::string line = TakeCommand();
-            if (UciMode.load()) {
-                HandleUciCommand(line);
-            } else {
-                HandleCommand(line);
-                ShowPrompt();
-            }
-            // TODO(autosave): autosave the game (empty result text) when a command set the quit
-            // flag.
-        } else if (EndOfInput.load(std::memory_order_acquire)) {
-            // Every line read before the end was handled: the input's end means QUIT.
-            CmdQuit(CommandLine{"quit", "QUIT"});
+        // Every line read before the end was handled: the input's end means QUIT.
+        if (waiting == InputClass::Ended) CmdQuit(CommandLine{"quit", "QUIT"});
+        // Here every line is a command for the interpreter of the dialogue, whatever its class.
+        const std::string line = TakeCommand();
+        if (UciMode.load()) {
+            HandleUciCommand(line);
+        } else {
+            HandleCommand(line);
+            ShowPrompt();
         }
+        // TODO(autosave): autosave the game (empty result text) when a command set the quit flag.
     }
     // TODO(book): close the opening book file.
 }

@@ -21,7 +21,7 @@ int IterationDepth = 1;
 int ExtensionLimit = 1;
 int RootAlpha = -MateScore;
 int RootBeta = MateScore;
-bool AnalyzeMode = false;
+SearchPollHandler SearchPoll = nullptr;
 std::array<int, PlySlots> ExtensionAccumulator{};
 std::array<std::array<Move, PvRowLength>, PlySlots> PrincipalVariation{};
 
@@ -135,6 +135,18 @@ void ResetSearchState() {
     NextPoll = static_cast<std::uint64_t>(std::max(PollFrequency, 0));
     SelectiveDepth = 0;
     QuiesceDepth = 0;
+}
+
+bool PollInput() {
+    const PollVerdict verdict =
+        SearchPoll != nullptr ? SearchPoll() : PollVerdict{AbortNone, false};
+    if (verdict.Reason != AbortNone) {
+        AbortSearch = true;
+        AbortReason = verdict.Reason;
+        if (verdict.AtOnce) return true;
+    }
+    NextPoll = Stats.Nodes + static_cast<std::uint64_t>(std::max(PollFrequency, 0));
+    return false;
 }
 
 void CapExtensions() {
@@ -486,7 +498,6 @@ void ResetSearch() {
         ClearHashTables();
     AccumulateStatistics(true);
     ResetSearchState();
-    AnalyzeMode = false;
     IterationDepth = 1;
     ExtensionLimit = 1;
     RootAlpha = -MateScore;

@@ -1,6 +1,7 @@
 #include "support/engine.h"
 
 #include "driver/game.h"
+#include "driver/thinking.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
 #include "frontend/uci.h"
@@ -28,6 +29,7 @@ void ResetEngine() {
     Pondering = false;
     AnalyzeMode = false;
     SetUpGame(GameSetup::NewGame);
-    // The UCI dialogue: no echo, no position or move list remembered.
+    // The UCI dialogue: no echo, no position or move list remembered, its rules handed down.
     ResetUci();
+    InstallUciHooks();
 }
