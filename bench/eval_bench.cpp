@@ -44,6 +44,7 @@ void SetUp(const BenchPosition& position) {
     OutputEnabled = false;
     ResetParameters();
     NewGamePosition();
+    FillSquareWeights();
     if (PawnHashEntries() < 2) AllocatePawnHash(131072);
     SetupFromFen(position.Fen);
     ComputeKeys(0);

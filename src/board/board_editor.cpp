@@ -113,7 +113,7 @@ void StartEdit() {
     ShowBoard(true);
 }
 
-void EditPosition() {
+void EditPosition(EditorHelpRoutine showHelp) {
     StartEdit();
     for (;;) {
         const InputClass waiting = WaitingInput();
@@ -124,17 +124,17 @@ void EditPosition() {
             continue;
         }
         // Every line is the editor's, whatever it would mean elsewhere.
-        if (!EditCommand(UpperCase(TakeCommand()))) break;
+        if (!EditCommand(UpperCase(TakeCommand()), showHelp)) break;
     }
     FinishEdit();
 }
 
-bool EditCommand(const std::string& upper) {
+bool EditCommand(const std::string& upper, EditorHelpRoutine showHelp) {
     if (upper == ".") return false;
     if (upper == "#") {
         EmptyBoard();
     } else if (upper == "HELP") {
-        // TODO(frontend): print the EDIT help page once the help pages exist.
+        if (showHelp) showHelp();
     } else if (upper == "C") {
         EditorColour = -EditorColour;
     } else {

@@ -55,7 +55,7 @@ bool PlayMoveText(const std::string& text, GameMoveKind kind) {
 
 // ---- Public routines -------------------------------------------------------------------------
 
-bool SetUpGame(GameSetup how, const std::string& fen) {
+bool SetUpGame(GameSetup how, const std::string& fen, EditorHelpRoutine editorHelp) {
     ResetGame();
     bool setUp = true;
     switch (how) {
@@ -67,7 +67,7 @@ bool SetUpGame(GameSetup how, const std::string& fen) {
             AccumulateStatistics(true);
             break;
         case GameSetup::Edit:
-            EditPosition();
+            EditPosition(editorHelp);
             AccumulateStatistics(true);
             break;
     }

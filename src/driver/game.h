@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "board/board_editor.h"
 #include "board/notation.h"
 
 // ---- State -----------------------------------------------------------------------------------
@@ -31,9 +32,10 @@ enum class GameSetup {
 
 // Resets everything a game owns: the position and the game flags, the expected reply, the
 // start FEN, the driver's history of the game, the search statistics, both hash tables and the
-// clocks; then sets up the position `how` asks for (`fen` for GameSetup::Fen) and computes its
-// keys. False when the FEN text was rejected: a fresh game in the initial position then stands.
-bool SetUpGame(GameSetup how, const std::string& fen = "");
+// clocks; then sets up the position `how` asks for (`fen` for GameSetup::Fen; the editor shows
+// `editorHelp` for its HELP) and computes its keys. False when the FEN text was rejected: a
+// fresh game in the initial position then stands.
+bool SetUpGame(GameSetup how, const std::string& fen = "", EditorHelpRoutine editorHelp = nullptr);
 // A new game as NEW starts it: the new-game set-up, and the engine plays Black.
 void StartNewGame();
 

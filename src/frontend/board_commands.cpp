@@ -14,6 +14,7 @@
 #include "board/position.h"
 #include "driver/game.h"
 #include "driver/game_state.h"
+#include "frontend/help.h"
 #include "frontend/play_commands.h"
 #include "search/statistics.h"
 #include "search/tt.h"
@@ -110,7 +111,7 @@ void CmdEdit(const CommandLine&) {
     ConsoleLine(" ");
     ConsoleLine("You have entered the edit mode:");
     ConsoleLine("Enter \"HELP\" for a help.");
-    SetUpGame(GameSetup::Edit);
+    SetUpGame(GameSetup::Edit, "", ShowEditHelp);
     ConsoleLine("");
     ConsoleLine("edit mode finished ...");
     ConsoleLine("");

@@ -18,6 +18,7 @@
 #include "driver/time_control.h"
 #include "eval/parameters.h"
 #include "frontend/commands.h"
+#include "frontend/info.h"
 #include "frontend/uci.h"
 #include "search/tt.h"
 #include "shell/channels.h"
@@ -197,7 +198,7 @@ void MainRoutine(const std::vector<std::string>& arguments) {
     AdvanceLogNumber();
 
     RunCommandLineCommands(arguments);
-    // TODO(info report): the short settings report.
+    SettingsReport(false);
     ConsoleLine("type \"info\" for a more detailed settings output ....");
     ConsoleLine("");
     if (XboardMode.load())

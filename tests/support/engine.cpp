@@ -1,6 +1,8 @@
 #include "support/engine.h"
 
+#include "board/board_display.h"
 #include "driver/game.h"
+#include "driver/game_state.h"
 #include "driver/thinking.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
@@ -21,6 +23,9 @@ void ResetEngine() {
     ResetParameters();
     ResetVersionText();
     ResetTimeControl();
+    // HARD, EASY and ROTATE outlast a game, so a new game leaves them alone.
+    PonderSwitch = false;
+    BoardRotated = false;
     // Search: empty hash tables (allocated at the settings' sizes the first time), zero
     // statistics, no search running.
     ResetSearch();
