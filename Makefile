@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test test-asan deps perft bench bench-eval clean
+.PHONY: all run test test-asan deps perft bench bench-eval signature clean
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -45,6 +45,11 @@ bench: | deps
 	      -DRAVENMOOR_TESTS=OFF -DCMAKE_CXX_FLAGS=-DNDEBUG
 	cmake --build $(BENCH_BUILD) --target search_bench -j $(JOBS)
 	$(BENCH_BUILD)/bench/search_bench
+
+# The bench tripwire on its own (make test runs it too): prints "Bench: N", the node total of
+# bench/bench.in, and fails when it differs from the signature in bench/signature.txt.
+signature: all
+	$(BUILD)/tests/bench_signature bench/bench.in bench/signature.txt
 
 deps:
 	@bash scripts/install-deps.sh

@@ -18,6 +18,7 @@
 // ---- Owned state -----------------------------------------------------------------------------
 
 bool Pondering = false;
+bool AnalyzeMode = false;
 bool EchoFlag = false;
 
 namespace {

@@ -16,6 +16,8 @@
 // Set by the pondering driver while it plays and searches its guessed move: game moves are then
 // played without a word, and the game-end test is left to the driver.
 extern bool Pondering;
+// Set by analyze mode while it searches: the search's input poll then stops for every line.
+extern bool AnalyzeMode;
 // While set, a move played by the user is not echoed as "your move: ...". The thinking driver
 // and the command interpreter set and clear it; FORWARD clears it.
 extern bool EchoFlag;

@@ -1,9 +1,7 @@
 #include "driver/thinking.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "board/game_end.h"
 #include "board/notation.h"
@@ -29,7 +27,6 @@
 
 // ---- Owned state -----------------------------------------------------------------------------
 
-bool AnalyzeMode = false;
 int Iteration = 1;
 int BestScore = 0;
 int DepthDisplay = 0;
@@ -298,6 +295,21 @@ void StartThinking() {
     OutputState.Mark = 0;
 }
 
+bool RootSearch() {
+    BuildRootMoveList();
+    if (RootMoveCount == 0) return false;
+    OutputState.BestMovePosition = 1;
+    OutputState.RootMoveCount = RootMoveCount;
+    AbortSearch = false;
+    AbortReason = AbortNone;
+    // The root moves, ordered once; the static score is the first guess.
+    OrderRootMoves();
+    const int staticScore = Evaluate(-MateScore, MateScore, SideToMove);
+    PrincipalVariation[0][0].From = 0;
+    PrincipalVariationLine.clear();
+    return Deepen(staticScore) == TurnEnd::PlayMove;
+}
+
 void ThinkAndMove() {
     // A fresh search: no pondering or analysis, counters at zero, a new hash generation, and
     // the thinking clock started.
@@ -328,24 +340,12 @@ void ThinkAndMove() {
     // legal move gets a real answer, never the null move.
     if (GameOverFlag && UciMode.load() && ListStart[1] > ListStart[0]) GameOverFlag = false;
     if (GameOverFlag) return;
-    BuildRootMoveList();
-    OutputState.BestMovePosition = 1;
-    OutputState.RootMoveCount = RootMoveCount;
-    AbortSearch = false;
-    AbortReason = AbortNone;
 
     // A move decided while pondering. TODO(pondering): play the ponder result when the
     // opponent played the guessed move.
 
-    // The root moves, ordered once; the static score is the first guess.
-    OrderRootMoves();
-    int staticScore = Evaluate(-MateScore, MateScore, SideToMove);
-    PrincipalVariation[0][0].From = 0;
-    PrincipalVariationLine.clear();
-
-    // Iterative deepening.
-    TurnEnd end = Deepen(staticScore);
-    if (end == TurnEnd::NoMove) return;
+    // The search.
+    if (!RootSearch()) return;
 
     // The end of the turn. A search stopped before its first root move was searched has no
     // variation yet: the final lines show at least the move that is played.
@@ -360,25 +360,4 @@ void ThinkAndMove() {
     Stats.DepthSum += static_cast<std::uint64_t>(std::max(DepthDisplay, 0));
     SearchReport();
     PlayBestMove();
-}
-
-void SleepMode() {
-    ClockReading start = ClockNow();
-    ConsoleLine(std::string(ProgramName) + " in sleep mode (enter RESUME to finish sleep mode)");
-    for (;;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        const InputClass waiting = WaitingInput();
-        if (waiting == InputClass::None) continue;
-        if (waiting == InputClass::Ended) break;  // nobody is left to say RESUME
-        // QUIT stays waiting for the main loop: a sleeping engine can still be ended. Any
-        // other line is taken, and only RESUME means something here.
-        if (waiting == InputClass::Quit) break;
-        if (UpperCase(TakeCommand()) == "RESUME") break;
-    }
-    ConsoleLine("sleep mode finished");
-    if (ClockRestarted) {
-        auto paused = ClockNow() - start;
-        ThinkingStart += paused;
-        OutputState.Start += paused;
-    }
 }

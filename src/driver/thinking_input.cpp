@@ -1,12 +1,19 @@
 #include "driver/thinking_input.h"
 
+#include <chrono>
+#include <string>
+#include <thread>
+
 #include "board/game_status.h"
 #include "driver/game.h"
-#include "driver/thinking.h"
+#include "driver/thinking_output.h"
 #include "driver/time_control.h"
 #include "search/statistics.h"
+#include "shell/channels.h"
 #include "shell/input_class.h"
+#include "shell/program.h"
 #include "shell/reader.h"
+#include "shell/text.h"
 
 namespace {
 
@@ -82,3 +89,24 @@ PollVerdict ThinkingPoll() {
 }
 
 void SetDialogueSearchRule(DialogueSearchRule rule) { dialogueRule = rule; }
+
+void SleepMode() {
+    ClockReading start = ClockNow();
+    ConsoleLine(std::string(ProgramName) + " in sleep mode (enter RESUME to finish sleep mode)");
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const InputClass waiting = WaitingInput();
+        if (waiting == InputClass::None) continue;
+        if (waiting == InputClass::Ended) break;  // nobody is left to say RESUME
+        // QUIT stays waiting for the main loop: a sleeping engine can still be ended. Any
+        // other line is taken, and only RESUME means something here.
+        if (waiting == InputClass::Quit) break;
+        if (UpperCase(TakeCommand()) == "RESUME") break;
+    }
+    ConsoleLine("sleep mode finished");
+    if (ClockRestarted) {
+        auto paused = ClockNow() - start;
+        ThinkingStart += paused;
+        OutputState.Start += paused;
+    }
+}

@@ -2,7 +2,8 @@
 // The input while the engine thinks. Lines typed or sent during a search wait in the one-line
 // mailbox; the thinking driver looks at them between root moves and the search every
 // PollFrequency nodes (through the poll the driver registers with it). Both classify the line
-// with the shell's one classifier and decide here what its class means during a search.
+// with the shell's one classifier and decide here what its class means during a search. Also
+// the sleep mode of PAUSE.
 
 #include "search/search.h"
 
@@ -22,6 +23,10 @@ InputVerdict CheckInput();
 // FORCE and QUIT stop the search at once, the hard time limit of a time level stops it, and
 // "move now" is taken and stops it as a move-now stop.
 PollVerdict ThinkingPoll();
+
+// PAUSE: waits until RESUME, taking every other line but QUIT (which stays for the main loop);
+// the end of the input ends it too. A pause is not charged to the thinking clock.
+void SleepMode();
 
 // The dialogue's own reasons to stop a running search, registered by the interpreter that
 // speaks it (the UCI one: a waiting line that would block the mailbox, a node limit, the end of

@@ -6,6 +6,7 @@
 #include "driver/game.h"
 #include "driver/game_state.h"
 #include "driver/thinking.h"
+#include "driver/thinking_input.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
 #include "search/statistics.h"

@@ -10,6 +10,7 @@
 #include "board/position.h"
 #include "driver/game.h"
 #include "driver/game_state.h"
+#include "driver/thinking_input.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
 #include "frontend/uci.h"

@@ -48,10 +48,10 @@ INSTANTIATE_TEST_SUITE_P(Search, MateScores, ::testing::ValuesIn(MateCases), [](
 
 TEST_F(SearchTest, MateInOneIsPlayedAndItsVariationEndsWithTheMate) {
     SetUpPosition("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
+    Notation = "SAN";
     const RootResult result = SearchRoot(4);
     EXPECT_EQ(SquareName(result.Best.From) + SquareName(result.Best.To), "a1a8");
-    Notation = "SAN";
-    EXPECT_EQ(PrincipalVariationText(0), "Ra8# ");
+    EXPECT_EQ(PrincipalVariationLine, "Ra8# ");
 }
 
 // ---- Draws -------------------------------------------------------------------------------------
