@@ -300,6 +300,9 @@ bool ReadGames(const CreateBookRequest& request, NoteSorter& sorter, Counters& c
         else if (g % 50 == 0)
             SayPartial(".");
     }
+    if (counters.Games % 2500 != 0)
+        Say(". " + std::to_string(counters.Games) + " games, " + std::to_string(sorter.Count()) +
+            " positions, " + Rate(counters.Games, start) + " games/s");
     if (reader.ReadError()) Problem("Error (reading the pgn file failed): " + request.PgnName);
     return true;
 }
