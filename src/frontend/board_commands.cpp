@@ -15,6 +15,7 @@
 #include "book/book_probe.h"
 #include "driver/time_control.h"
 #include "frontend/game_state.h"
+#include "frontend/help.h"
 #include "frontend/play_commands.h"
 #include "search/statistics.h"
 #include "search/tt.h"
@@ -127,7 +128,7 @@ void CmdEdit(const CommandLine&) {
     ConsoleLine("You have entered the edit mode:");
     ConsoleLine("Enter \"HELP\" for a help.");
     ResetForNewPosition();
-    EditPosition();
+    EditPosition(ShowEditHelp);
     ResetBookForNewGame();
     BookUsable = false;
     ConsoleLine("");
