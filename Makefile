@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test test-asan deps perft bench bench-eval signature clean
+.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn signature clean
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -50,6 +50,15 @@ bench: | deps
 # bench/bench.in, and fails when it differs from the signature in bench/signature.txt.
 signature: all
 	$(BUILD)/tests/bench_signature bench/bench.in bench/signature.txt
+
+# The book-creation benchmark: CREATEBOOK on the TCEC games at 50 half-moves beside polyglot's
+# make-book on the same file, interleaved in the same run; it must reach half polyglot's speed.
+bench-book: all
+	bash bench/book_bench.sh $(BUILD)/ravenmoor
+
+# CREATEBOOK on a 500 MB PGN file with damaged text, in bounded memory (slow; not in `make test`).
+test-big-pgn: all
+	bash tests/huge/big_pgn.sh $(BUILD)/ravenmoor
 
 deps:
 	@bash scripts/install-deps.sh

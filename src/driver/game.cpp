@@ -5,6 +5,7 @@
 #include "board/fen.h"
 #include "board/game_end.h"
 #include "board/position.h"
+#include "book/book_probe.h"
 #include "driver/game_state.h"
 #include "driver/thinking.h"
 #include "driver/time_control.h"
@@ -30,6 +31,7 @@ void ResetGame() {
     // TODO(autosave): clear the game-already-saved mark of the autosave.
     ClearPredictedReply();
     NewGamePosition();
+    ResetBookForNewGame();
     FillSquareWeights();
     StartFen.clear();
     ResetThinkingForNewGame();
@@ -65,10 +67,12 @@ bool SetUpGame(GameSetup how, const std::string& fen, EditorHelpRoutine editorHe
             break;
         case GameSetup::Fen:
             setUp = SetupFromFen(fen);
+            BookUsable = false;  // a game from a set-up position plays no book moves
             AccumulateStatistics(true);
             break;
         case GameSetup::Edit:
             EditPosition(editorHelp);
+            BookUsable = false;
             AccumulateStatistics(true);
             break;
     }

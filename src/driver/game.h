@@ -28,15 +28,15 @@ extern bool EchoFlag;
 enum class GameSetup {
     NewGame,  // the initial position, and the game control of a new game (force mode, thinking
               // lines on, no server, ratings or result)
-    Fen,      // the position of a FEN text (SETBOARD, the UCI "position")
-    Edit,     // the board editor, on the lines of the command mailbox (EDIT)
+    Fen,      // the position of a FEN text (SETBOARD, the UCI "position"); no book moves
+    Edit,     // the board editor, on the lines of the command mailbox (EDIT); no book moves
 };
 
 // Resets everything a game owns: the position and the game flags, the expected reply, the
-// start FEN, the driver's history of the game, the search statistics, both hash tables and the
-// clocks; then sets up the position `how` asks for (`fen` for GameSetup::Fen; the editor shows
-// `editorHelp` for its HELP) and computes its keys. False when the FEN text was rejected: a
-// fresh game in the initial position then stands.
+// start FEN, the opening book's results table, the driver's history of the game, the search
+// statistics, both hash tables and the clocks; then sets up the position `how` asks for (`fen` for
+// GameSetup::Fen; the editor shows `editorHelp` for its HELP) and computes its keys. False when the
+// FEN text was rejected: a fresh game in the initial position then stands.
 bool SetUpGame(GameSetup how, const std::string& fen = "", EditorHelpRoutine editorHelp = nullptr);
 // A new game as NEW starts it: the new-game set-up, and the engine plays Black.
 void StartNewGame();

@@ -1,11 +1,13 @@
 #include "driver/thinking.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "board/game_end.h"
 #include "board/notation.h"
 #include "board/score.h"
+#include "book/book_probe.h"
 #include "driver/game.h"
 #include "driver/game_state.h"
 #include "driver/thinking_input.h"
@@ -226,6 +228,42 @@ void VariationOfBestMoveOnly() {
     UpdateVariationText();
 }
 
+// The book step of the turn: probes the book (drawing by weight early in the game, the best
+// weight later) and plays, announces and records its move. False when the book has no move
+// that is legal here; the engine then searches.
+bool PlayBookMove(int side) {
+    std::string candidates;
+    const ProbeMode mode = HalfMoveCount < RandomMoves ? ProbeMode::Weighted : ProbeMode::Best;
+    const std::string move = ProbeBook(mode, candidates);
+    if (move.empty()) return false;
+    BookMoveFlag = true;
+    ++Stats.BookMoves;
+    // A fixed first move of the settings may name no legal move: the engine then searches
+    // without complaining about a move nobody typed.
+    BuildMoveTexts(0);
+    std::string coordinate;
+    const bool echo = EchoFlag;
+    EchoFlag = true;
+    const bool played = ParseMoveText(move, coordinate) >= 0 && PlayUserMove(move);
+    EchoFlag = echo;
+    if (!played) {
+        BookMoveFlag = false;
+        return false;
+    }
+    char* text = GameRecord[HistoryLength].Coordinate;
+    for (char* c = text; *c != '\0'; ++c) *c = static_cast<char>(std::tolower(*c));
+    const std::string bookMove = text;
+    OutOfBookMoves[side] = 0;
+    BestScore = 0;
+    BookUsedTime();
+    BookThinkingLine(bookMove, candidates);
+    if (!UciMode.load())
+        KibitzLine('B', 0, Iteration, ElapsedThinkingTime(), bookMove + " (opening book)");
+    AnnounceMoveText(bookMove);
+    ScoreHistory[HistoryLength] = 0;
+    return true;
+}
+
 // Announces the best root move, tells a chess server about it and plays it as the game move.
 void PlayBestMove() {
     int index = RootIndex(0);
@@ -317,7 +355,8 @@ void ThinkAndMove() {
     BookMoveFlag = false;
     int side = SideIndex(SideToMove);
 
-    // The opening book. TODO(book): probe the book before searching.
+    // The opening book.
+    if (HistoryLength < MaxHistoryLength && PlayBookMove(side)) return;
     OutOfBookMoves[side] = std::min(OutOfBookMoves[side] + 1, NeverInBook);
 
     // Time limits, and no turn when the game is over.

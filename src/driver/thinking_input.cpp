@@ -5,7 +5,9 @@
 #include <thread>
 
 #include "board/game_status.h"
+#include "book/book_learning.h"
 #include "driver/game.h"
+#include "driver/game_state.h"
 #include "driver/thinking_output.h"
 #include "driver/time_control.h"
 #include "search/statistics.h"
@@ -18,6 +20,11 @@
 namespace {
 
 DialogueSearchRule dialogueRule = nullptr;  // registered by the interpreter above
+
+// The result of a RESULT line for book learning: its characters 8 to 10 ("1-0", "1/2").
+std::string ResultCharacters(const std::string& line) {
+    return line.size() > 7 ? line.substr(7, 3) : "";
+}
 
 // Whether a class stands for a waiting line (rather than for no line).
 bool IsLine(InputClass waiting) {
@@ -44,7 +51,7 @@ InputVerdict CheckInput() {
             return InputVerdict::Leave;
         case InputClass::Result:
             GameOverFlag = true;
-            // TODO(book learning): hand characters 8 to 10 of the line to book learning.
+            LearnFromGame(ResultCharacters(CommandMailbox.Line), ComputerSide, SideMovedLast);
             ComputerSide = 0;
             GameReport();
             return InputVerdict::Leave;

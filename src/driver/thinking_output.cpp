@@ -240,8 +240,7 @@ std::string GuiMoveText(int index) {
 
 void SetBestMoveHook(BestMoveHook hook) { beforeBestMove = hook; }
 
-void AnnounceMove(int index) {
-    std::string move = GuiMoveText(index);
+void AnnounceMoveText(const std::string& move) {
     if (UciMode.load()) {
         if (beforeBestMove != nullptr) beforeBestMove(move);
         GuiLine("bestmove " + move);
@@ -250,5 +249,9 @@ void AnnounceMove(int index) {
         GuiLine("move " + move);
         SetConsoleColour(BrightWhite);
     }
+}
+
+void AnnounceMove(int index) {
+    AnnounceMoveText(GuiMoveText(index));
     if (MakeBeep) Beep(1);  // a GUI never gets it: Beep writes only in text mode
 }

@@ -61,8 +61,11 @@ void UciCurrentMove(int rootIndex, bool final);
 // Sends the thinking to a chess server as kibitz or whisper: kind 'B' book, 'C' computed,
 // 'P' from pondering; `score` is the score the engine gives its move (not shown for a book move).
 void KibitzLine(char kind, int score, int iteration, int elapsed, const std::string& text);
-// Announces root move `index` to the GUI: "move e7e8q" or, in UCI mode, "bestmove e7e8q".
+// Announces root move `index` to the GUI: "move e7e8q" or, in UCI mode, "bestmove e7e8q"; a
+// beep follows with MakeBeep on.
 void AnnounceMove(int index);
+// The same for a move given as its GUI text (a book move), without the beep.
+void AnnounceMoveText(const std::string& move);
 // What the UCI dialogue does with the engine's move right before "bestmove" goes out (an
 // infinite search holds its answer until "stop"; the move joins the dialogue's game line);
 // registered by the UCI interpreter. Null: nothing.

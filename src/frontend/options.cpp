@@ -4,6 +4,9 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "book/book_file.h"
+#include "book/book_learning.h"
+#include "book/book_probe.h"
 #include "eval/parameters.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
@@ -124,11 +127,6 @@ bool ApplyNumber32(const std::string& commandText, const std::string& valueText,
     return changed;
 }
 
-// TODO(book): the opening book file comes with the book subsystem; until then every book counts
-// as one that cannot be opened, and there is nothing to close.
-bool OpenBookFile() { return false; }
-void CloseBookFile() {}
-
 // TODO(tablebases): the tablebase set-up comes with the tablebase subsystem; until then a new
 // path or cache size only changes the settings.
 void SetUpTablebases() {}
@@ -154,7 +152,7 @@ void BookSwitch(const std::string& upperLine, const std::string& valueWord) {
     }
     UseBook = valueWord.empty() ? !UseBook : valueWord == "ON";
     if (UseBook) {
-        if (OpenBookFile()) {
+        if (BookOpen || OpenBook()) {
             ConsoleLine("opening book is enabled");
             return;
         }
@@ -162,7 +160,7 @@ void BookSwitch(const std::string& upperLine, const std::string& valueWord) {
         ConsoleLine("can't open book file - opening book disabled");
         return;
     }
-    CloseBookFile();
+    CloseBook();
     ConsoleLine("opening book disabled");
 }
 
@@ -175,8 +173,8 @@ void BookName(const std::string& receivedLine, const std::string& upperLine) {
     }
     BookFileName = name;
     UseBook = true;
-    CloseBookFile();
-    if (OpenBookFile()) {
+    CloseBook();
+    if (OpenBook()) {
         ConsoleLine("new opening book loaded");
         return;
     }
@@ -195,8 +193,11 @@ void BookLine(const std::string& receivedLine, const std::string& upperLine) {
         ApplyNumber32(upperLine, value, "look into opening book until half move: Xnew", BookDepth,
                       1, 52);
     } else if (sub == "LEARN") {
-        ApplyNumber(upperLine, value, "book learning changed from Xold to Xnew", BookLearning, 1,
-                    3);
+        // Learning switched on while the book is open starts with its files at once.
+        if (ApplyNumber(upperLine, value, "book learning changed from Xold to Xnew", BookLearning,
+                        1, 3) &&
+            BookOpen)
+            OpenLearningFiles();
     } else if (sub == "VAL") {
         ApplyNumber32(upperLine, value, "book value changed from Xold to Xnew", BookValue, 0, 100);
     } else {

@@ -3,6 +3,7 @@
 #include "board/board_editor.h"
 #include "board/game_end.h"
 #include "board/position.h"
+#include "book/book_learning.h"
 #include "driver/game.h"
 #include "driver/game_state.h"
 #include "driver/thinking.h"
@@ -58,7 +59,7 @@ void CmdSt(const CommandLine& line) { SetTimePerMove(line.Received); }
 void CmdResult(const CommandLine& line) {
     GameOverFlag = true;
     ResultComment = BraceComment(line.Received);
-    // TODO(book learning): learn from the result (characters 8 to 10 of the line).
+    LearnFromGame(RestFrom(line.Received, 8, 3), ComputerSide, SideMovedLast);
     GameReport();
     // TODO(saving games): autosave the game with the same three characters.
     ComputerSide = 0;

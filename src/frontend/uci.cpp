@@ -24,6 +24,7 @@
 #include "board/fen.h"
 #include "board/notation.h"
 #include "board/position.h"
+#include "book/book_probe.h"
 #include "driver/game.h"
 #include "driver/game_state.h"
 #include "driver/thinking.h"
@@ -156,7 +157,9 @@ void UciGo(const CommandLine& line) {
     SetUciLimits(line.Upper);
     ComputerSide = SideToMove;
     ClockRestarted = false;
-    // TODO(book): mark the opening book usable for this search once the book exists.
+    // Under UCI every position may come from the book; an infinite search is analysis, which
+    // must not answer before "stop".
+    BookUsable = !UciInfiniteSearch;
     bestMoveSent = false;
     ThinkAndMove();
     // A turn that ended without a move (no legal move, a finished game) still owes the GUI
@@ -166,6 +169,7 @@ void UciGo(const CommandLine& line) {
         GuiLine("bestmove 0000");
     }
     UciInfiniteSearch = false;
+    BookUsable = false;
     ClockRestarted = false;
     SideMovedLast = ComputerSide;
     AccumulateStatistics(false);
@@ -332,7 +336,10 @@ void SetUciPosition(const std::string& received) {
     }
 
     UciLastPosition = fen;
+    // Under UCI each "go" decides whether the book is used: the set-up leaves that alone.
+    const bool bookUsable = BookUsable;
     const bool setUp = SetUpGame(GameSetup::Fen, fen);
+    BookUsable = bookUsable;
     UciLastMoveList = moves;
     // Moves played on the start position that replaced a rejected FEN would give the GUI a
     // game it never asked for; and no later line may continue from it.

@@ -14,6 +14,8 @@
 #include <typeinfo>
 
 #include "board/position.h"
+#include "book/book_learning.h"
+#include "book/book_probe.h"
 #include "driver/game.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
@@ -193,8 +195,10 @@ void MainRoutine(const std::vector<std::string>& arguments) {
     if (!EnoughFreeMemory()) return;
     ConsoleLine(" ");
     if (!UseNullmove) Beep(1);
-    // TODO(book): open the opening book and its learning files (one BEL when the book is not
-    // open afterwards).
+    // The opening book and its learning files; one BEL when the book is not open afterwards.
+    BookOpen = false;
+    LearnFileOpen = false;
+    if (!OpenBook()) Beep(1);
     AdvanceLogNumber();
 
     RunCommandLineCommands(arguments);
@@ -231,7 +235,7 @@ void MainLoop() {
         }
         // TODO(autosave): autosave the game (empty result text) when a command set the quit flag.
     }
-    // TODO(book): close the opening book file.
+    CloseBook();
 }
 
 int RunProgram(int argc, char** argv) {

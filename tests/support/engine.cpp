@@ -1,6 +1,9 @@
 #include "support/engine.h"
 
 #include "board/board_display.h"
+#include "book/book_file.h"
+#include "book/book_learning.h"
+#include "book/book_probe.h"
 #include "driver/game.h"
 #include "driver/game_state.h"
 #include "driver/thinking.h"
@@ -37,4 +40,8 @@ void ResetEngine() {
     // The UCI dialogue: no echo, no position or move list remembered, its rules handed down.
     ResetUci();
     InstallUciHooks();
+    // The opening book: closed, no learning files, a fresh results table.
+    CloseBook();
+    ResetBookLearning();
+    ResetBookForNewGame();
 }
