@@ -30,6 +30,7 @@ import os
 import re
 import shlex
 import shutil
+import signal
 import subprocess
 import sys
 import threading
@@ -208,14 +209,37 @@ def play_block(args, engine_launcher_of, opponent, block, openings, first_game):
     limit = games * (2 * (base + 150 * inc) + 20) + 60
     env = dict(os.environ, HOME=os.path.join(folder, "home"))
     with open(os.path.join(folder, "xboard.out"), "w") as log:
+        # Its own process group holds the virtual X server, xboard and the engines, so that a
+        # block that hangs, or a run that is interrupted, ends all of them and nothing else.
+        proc = subprocess.Popen(["xvfb-run", "-a"] + xboard, stdout=log, stderr=log, env=env,
+                                start_new_session=True)
+        running.add(proc)
         try:
-            status = subprocess.run(["xvfb-run", "-a"] + xboard, stdout=log, stderr=log, env=env,
-                                    timeout=limit, start_new_session=True).returncode
+            status = proc.wait(timeout=limit)
         except subprocess.TimeoutExpired:
+            end_group(proc)
             status = "stopped after %d s" % limit
+        finally:
+            running.discard(proc)
     with open(os.path.join(folder, "status"), "w") as f:
         f.write("%s %d\n" % (status, games))
     return folder, games
+
+
+running = set()  # the xboard process groups being played
+
+
+def end_group(proc):
+    for signal_number in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.killpg(proc.pid, signal_number)
+        except ProcessLookupError:
+            return
+        try:
+            proc.wait(timeout=5)
+            return
+        except subprocess.TimeoutExpired:
+            pass
 
 
 # ---- Reading the games ------------------------------------------------------------------------
@@ -261,12 +285,20 @@ def judge(game):
         score = 1 - score
     comment = game.comment.lower()
     for kind, pattern in FAULTS:
-        if re.search(pattern, comment):
-            if "exited unexpectedly" in comment or "exits in draw" in comment:
-                ours = "first chess program" in comment or " first " in comment
-            else:
-                ours = score == 0.0
-            return score, kind, ours
+        if not re.search(pattern, comment):
+            continue
+        # Who committed it: xboard names the side or the engine where it can ("White wins on
+        # time" when Black's flag fell, "... but bare king" when that is a draw all the same);
+        # otherwise the side that lost the game did.
+        if "white wins on time" in comment or "black's flag" in comment:
+            ours = not ours_white
+        elif "black wins on time" in comment or "white's flag" in comment:
+            ours = ours_white
+        elif re.search(r"\bfirst\b", comment) or re.search(r"\bsecond\b", comment):
+            ours = re.search(r"\bfirst\b", comment) is not None
+        else:
+            ours = score == 0.0
+        return score, kind, ours
     if score is None:
         return None, "unfinished", True
     return score, None, False
@@ -288,22 +320,31 @@ def protocol_errors(folder):
 
 
 def elo(wins, draws, losses):
-    """Elo difference and half the width of its 95% interval (normal approximation of the
-    per-game score); None where the score is 0 or 100% and the difference has no finite value."""
+    """Elo difference and its 95% interval (from the normal approximation of the mean game
+    score); an end that lies at a score of 0 or 100% has no finite value and is None."""
     n = wins + draws + losses
     if n == 0:
-        return None, None
+        return None, None, None
     s = (wins + draws / 2) / n
-    if s <= 0 or s >= 1:
-        return None, None
     var = (wins * (1 - s) ** 2 + draws * (0.5 - s) ** 2 + losses * s ** 2) / n
     se = math.sqrt(var / n)
 
     def to_elo(p):
-        p = min(max(p, 1e-6), 1 - 1e-6)
-        return -400 * math.log10(1 / p - 1)
+        return -400 * math.log10(1 / p - 1) if 0 < p < 1 else None
 
-    return to_elo(s), (to_elo(s + 1.96 * se) - to_elo(s - 1.96 * se)) / 2
+    return to_elo(s), to_elo(s - 1.96 * se), to_elo(s + 1.96 * se)
+
+
+def elo_text(wins, draws, losses):
+    diff, low, high = elo(wins, draws, losses)
+    if wins + draws + losses == 0:
+        return "-", "-"
+    if diff is None:
+        return ("+inf" if losses + draws == 0 else "-inf"), "-"
+    if low is not None and high is not None:
+        return "%+d" % round(diff), "%d" % round((high - low) / 2)
+    show = lambda v, inf: inf if v is None else "%+d" % round(v)
+    return "%+d" % round(diff), "[%s, %s]" % (show(low, "-inf"), show(high, "+inf"))
 
 
 # ---- Main -------------------------------------------------------------------------------------
@@ -326,7 +367,11 @@ def main():
     parser.add_argument("--openings", default=os.path.join(ROOT, "data", "openings", "match.pgn"))
     parser.add_argument("--max-moves", type=int, default=200,
                         help="a game still going after this many moves is a draw (0: never)")
+    parser.add_argument("--report-only", action="store_true",
+                        help="play nothing: report again on the games in --out (e.g. of a stopped run)")
     args = parser.parse_args()
+    if args.report_only:
+        report_again(args)
 
     if args.games < 1 or args.concurrency < 1:
         fail("--games and --concurrency take a positive number")
@@ -345,6 +390,8 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     parse_time_control(args.tc)
 
+    with open(os.path.join(args.out, "run.txt"), "w") as f:
+        f.write("tc=%s\nengine=%s\nprofile=%s\n" % (args.tc, args.engine_program, args.profile or ""))
     opponents = [make_opponent(name.strip(), args) for name in args.opponents.split(",") if name.strip()]
     if any(o.uci for o in opponents) and not shutil.which("polyglot"):
         fail("polyglot is not installed: scripts/install-deps.sh --match installs it")
@@ -389,9 +436,21 @@ def main():
                 "" if len(played) == games else "  (%d of %d games saved)" % (len(played), games)),
                 flush=True)
 
-    with concurrent.futures.ThreadPoolExecutor(max_workers=args.concurrency) as pool:
+    def interrupted(signal_number, frame):
+        raise KeyboardInterrupt
+
+    signal.signal(signal.SIGTERM, interrupted)
+    pool = concurrent.futures.ThreadPoolExecutor(max_workers=args.concurrency)
+    try:
         for future in [pool.submit(run, b) for b in blocks]:
             future.result()
+    except KeyboardInterrupt:
+        say("interrupted: ending the games being played (--report-only reports on what was saved)")
+        pool.shutdown(wait=False, cancel_futures=True)
+        for proc in list(running):
+            end_group(proc)
+        sys.exit(130)
+    pool.shutdown()
 
     report, faulty = summarise(args, opponents, results, errors, expected)
     with open(os.path.join(args.out, "report.txt"), "w") as f:
@@ -400,12 +459,46 @@ def main():
     sys.exit(1 if faulty else 0)
 
 
+def report_again(args):
+    if not args.out or not os.path.isdir(os.path.join(args.out, "blocks")):
+        fail("--report-only needs --out, the folder of an earlier run")
+    args.out = os.path.abspath(args.out)
+    args.profile = None
+    try:  # what the run was played with
+        with open(os.path.join(args.out, "run.txt")) as f:
+            run = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+        args.tc, args.engine, args.profile = run["tc"], run["engine"], run["profile"] or None
+        args.report_only = False
+    except (OSError, KeyError):
+        pass
+    labels, results, errors, expected = [], {}, {}, {}
+    for name in sorted(os.listdir(os.path.join(args.out, "blocks"))):
+        folder = os.path.join(args.out, "blocks", name)
+        label = name.rsplit("-", 1)[0]
+        if label not in results:
+            labels.append(label)
+            results[label], errors[label], expected[label] = [], {"first": [], "second": []}, 0
+        try:
+            with open(os.path.join(folder, "status")) as f:
+                expected[label] += int(f.read().split()[-1])
+        except (OSError, ValueError, IndexError):
+            pass  # a block still being played, or stopped before its end
+        results[label] += read_games(os.path.join(folder, "games.pgn"))
+        for side, lines in protocol_errors(folder).items():
+            errors[label][side] += lines
+    opponents = [Opponent(label) for label in labels]
+    report, faulty = summarise(args, opponents, results, errors, expected)
+    print(report, end="")
+    sys.exit(1 if faulty else 0)
+
+
 def summarise(args, opponents, results, errors, expected):
     lines = ["", "Ravenmoor (%s%s), %s s per game, openings %s" % (
-        args.engine, ", profile " + args.profile if args.profile else "", args.tc,
+        "report of the games in the output folder" if args.report_only else args.engine,
+        ", profile " + args.profile if args.profile else "", args.tc,
         os.path.relpath(args.openings, ROOT))]
-    lines.append("%-20s %5s %4s %4s %4s %7s %6s %6s  %s" % (
-        "opponent", "games", "W", "D", "L", "score", "Elo", "+/-", "faults (Ravenmoor / opponent)"))
+    lines.append("%-20s %5s %4s %4s %4s %7s %6s %12s  %s" % (
+        "opponent", "games", "W", "D", "L", "score", "Elo", "95% +/-", "faults (Ravenmoor / opponent)"))
     faulty = False
     everything = []
     for opponent in opponents:
@@ -417,12 +510,15 @@ def summarise(args, opponents, results, errors, expected):
         w = sum(1 for j in judged if j[0] == 1.0)
         d = sum(1 for j in judged if j[0] == 0.5)
         l = sum(1 for j in judged if j[0] == 0.0)
-        diff, margin = elo(w, d, l)
+        diff, margin = elo_text(w, d, l)
         counts = {}
         for score, kind, ours in judged:
             if kind:
                 counts.setdefault(kind, [0, 0])[0 if ours else 1] += 1
-        protocol = [len(errors[opponent.label]["first"]), len(errors[opponent.label]["second"])]
+        # Foreign engines have their own quirks with xboard's commands; only a Ravenmoor's
+        # protocol errors are ours to count.
+        theirs = errors[opponent.label]["second"] if opponent.label.startswith("Ravenmoor") else []
+        protocol = [len(errors[opponent.label]["first"]), len(theirs)]
         if any(protocol):
             counts["protocol errors"] = protocol
         missing = expected[opponent.label] - len(games)
@@ -432,16 +528,17 @@ def summarise(args, opponents, results, errors, expected):
         if any(v[0] for v in counts.values()):
             faulty = True
         n = w + d + l
-        lines.append("%-20s %5d %4d %4d %4d %6.1f%% %6s %6s  %s" % (
+        lines.append("%-20s %5d %4d %4d %4d %6.1f%% %6s %12s  %s" % (
             opponent.label, n, w, d, l, 100 * (w + d / 2) / n if n else 0,
-            "%+d" % round(diff) if diff is not None else ("+inf" if n and w == n else "-inf" if n else "-"),
-            "%.0f" % margin if margin is not None else "-", fault_text))
+            diff, margin, fault_text))
         for line in errors[opponent.label]["first"][:5]:
             lines.append("    Ravenmoor: " + line)
     with open(os.path.join(args.out, "all.pgn"), "w", encoding="utf-8") as f:
         f.write("\n".join(g_text(g) for g in everything))
     lines.append("Elo: difference from the score, 95%% margin from the spread of the game results. "
                  "Games: %s" % args.out)
+    lines.append("Load average of the machine at the end: %.1f %.1f %.1f (on %d processors)"
+                 % (os.getloadavg() + (os.cpu_count(),)))
     return "\n".join(lines) + "\n", faulty
 
 
