@@ -56,7 +56,8 @@ bench: | deps
 # per opponent (scripts/match.py --help). For example
 #   make match GAMES=100 OPPONENTS=fairymax,previous PREVIOUS=main CONCURRENCY=2
 # The opponents are installed on demand, not by the plain `deps`.
-match: all
+match: $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target ravenmoor -j $(JOBS)
 	@bash scripts/install-deps.sh --match
 	python3 scripts/match.py $(if $(ENGINE),--engine $(ENGINE)) $(if $(GAMES),--games $(GAMES)) \
 	    $(if $(TC),--tc $(TC)) $(if $(OPPONENTS),--opponents $(OPPONENTS)) \
@@ -66,7 +67,8 @@ match: all
 
 # Speed: nodes per second against Stockfish (one thread) on ten middlegames, 2 s each, side by
 # side in one run; prints the median ratio.
-speed: all
+speed: $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target ravenmoor -j $(JOBS)
 	@bash scripts/install-deps.sh --match
 	python3 scripts/speed_ratio.py $(if $(ENGINE),--engine $(ENGINE)) $(SPEED_ARGS)
 

@@ -24,7 +24,8 @@ depth=8
 key="$( {
     g++ --version | head -1
     echo "native=$native pgo=$pgo depth=$depth"
-    find src CMakeLists.txt scripts/build-release.sh scripts/search_run.sh data/bk.epd -type f |
+    find src CMakeLists.txt scripts/build-release.sh scripts/search_run.sh scripts/pgo_exit.cpp \
+        data/bk.epd -type f |
         LC_ALL=C sort | xargs sha1sum
 } | sha1sum | cut -d' ' -f1)"
 if [ -x "$dir/ravenmoor" ] && [ "$(cat "$dir/release.stamp" 2>/dev/null)" = "$key" ]; then

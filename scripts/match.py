@@ -78,7 +78,7 @@ class Opponent:
         self.profile = profile  # and its profile file, when not the built-in one
 
 
-def build_revision(revision, out_root):
+def build_revision(revision):
     """Builds the engine of a git revision on its own (no tests) and returns its program."""
     sha = subprocess.run(["git", "-C", ROOT, "rev-parse", "--verify", revision + "^{commit}"],
                          capture_output=True, text=True)
@@ -110,7 +110,7 @@ def make_opponent(name, args):
     if base == "previous":
         program = args.previous or args.engine
         if not (os.path.isfile(program) and os.access(program, os.X_OK)):
-            program = build_revision(program, args.out)
+            program = build_revision(program)
         profile = args.previous_profile
         label = "Ravenmoor-previous" if args.previous else "Ravenmoor-builtin"
         if profile:
@@ -488,6 +488,8 @@ def report_again(args):
             errors[label][side] += lines
     opponents = [Opponent(label) for label in labels]
     report, faulty = summarise(args, opponents, results, errors, expected)
+    with open(os.path.join(args.out, "report.txt"), "w") as f:
+        f.write(report)
     print(report, end="")
     sys.exit(1 if faulty else 0)
 
