@@ -84,6 +84,23 @@ class UciEngine:
                 nodes = int(words[words.index("nodes") + 1])
         return nodes, wall, cpu
 
+    def search_depth(self, fen, depth):
+        """(nodes, processor seconds) of one search to a fixed depth."""
+        self.send("ucinewgame")
+        self.send("position fen " + fen)
+        self.send("isready")
+        self.wait_for("readyok")
+        cpu = self.cpu_seconds()
+        self.send("go depth %d" % depth)
+        lines = self.wait_for("bestmove")
+        cpu = self.cpu_seconds() - cpu
+        nodes = 0
+        for line in lines:
+            words = line.split()
+            if words[:1] == ["info"] and "nodes" in words:
+                nodes = int(words[words.index("nodes") + 1])
+        return nodes, cpu
+
     def close(self):
         self.send("quit")
         try:
