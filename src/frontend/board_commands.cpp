@@ -14,6 +14,7 @@
 #include "board/position.h"
 #include "driver/time_control.h"
 #include "frontend/game_state.h"
+#include "frontend/help.h"
 #include "frontend/play_commands.h"
 #include "search/statistics.h"
 #include "search/tt.h"
@@ -123,7 +124,7 @@ void CmdEdit(const CommandLine&) {
     ConsoleLine("You have entered the edit mode:");
     ConsoleLine("Enter \"HELP\" for a help.");
     ResetForNewPosition();
-    EditPosition();
+    EditPosition(ShowEditHelp);
     ConsoleLine("");
     ConsoleLine("edit mode finished ...");
     ConsoleLine("");

@@ -238,6 +238,19 @@ bool ApplyNumber(const std::string& commandText, const std::string& valueText,
     return true;
 }
 
+// The draw switches the help pages and INFO describe; the draw rules read the settings.
+void CmdAcceptDraw(const CommandLine& line) {
+    const std::string value = UpperWord(line, 2);
+    ApplySwitch("ACCEPTDRAW " + value, value, "accept draw enabled", AcceptDraw,
+                "accept draw disabled");
+}
+
+void CmdOfferDraw(const CommandLine& line) {
+    const std::string value = UpperWord(line, 2);
+    ApplySwitch("OFFERDRAW " + value, value, "offer draw enabled", OfferDraw,
+                "offer draw disabled");
+}
+
 void CmdAutoKibitz(const CommandLine& line) {
     const std::string value = UpperWord(line, 2);
     ApplySwitch("AUTOKIBITZ " + value, value, "autokibitz enabled", AutoKibitz,

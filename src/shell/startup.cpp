@@ -17,6 +17,7 @@
 #include "driver/time_control.h"
 #include "eval/parameters.h"
 #include "frontend/commands.h"
+#include "frontend/info.h"
 #include "frontend/uci.h"
 #include "search/statistics.h"
 #include "search/tt.h"
@@ -196,7 +197,7 @@ void MainRoutine(const std::vector<std::string>& arguments) {
     AdvanceLogNumber();
 
     RunCommandLineCommands(arguments);
-    // The short settings report comes here.
+    SettingsReport(false);
     ConsoleLine("type \"info\" for a more detailed settings output ....");
     ConsoleLine("");
     if (XboardMode.load())

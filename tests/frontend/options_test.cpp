@@ -69,6 +69,9 @@ const ReplyCase ReplyCases[] = {
     {"ponder off", "entering ponder mode disabled"},
     {"ponder on", "entering ponder mode enabled"},
     {"ponder 1", "Error (unknown command): PONDER 1"},
+    {"acceptdraw", "accept draw enabled"},
+    {"offerdraw on", "offer draw enabled"},
+    {"offerdraw maybe", "Error (unknown command): OFFERDRAW MAYBE"},
     // AUTOSAVE: both switches, one of them, the game number.
     {"autosave", "auto save PGN and list disabled"},
     {"autosave on", "auto save PGN and list enabled"},

@@ -1,5 +1,6 @@
 #include "support/engine.h"
 
+#include "board/board_display.h"
 #include "board/position.h"
 #include "driver/thinking.h"
 #include "driver/time_control.h"
@@ -25,6 +26,8 @@ void ResetEngine() {
     ComputeKeys(0);
     // Game control and the level.
     ResetGameControl();
+    PonderSwitch = false;  // HARD and EASY outlast a game, so a new game leaves them alone
+    BoardRotated = false;
     ResetTimeControl();
     ResetThinkingForNewGame();  // the driver: score history, output state
     // Search: empty hash tables (allocated at the settings' sizes the first time), zero
