@@ -2,7 +2,7 @@
 # runs every test. The build needs cmake, ninja, g++ and GoogleTest; `make deps` installs them.
 BUILD ?= build
 RELEASE_BUILD ?= build-release
-NATIVE ?= 1
+NATIVE ?= 0
 PGO ?= 1
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
@@ -16,8 +16,8 @@ all: $(BUILD)/build.ninja
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-# The engine a user runs is built apart from the test build, for this machine's processor and
-# with profile-guided optimisation (scripts/build-release.sh; NATIVE=0 or PGO=0 leave them out).
+# The engine a user runs is built apart from the test build, with profile-guided optimisation
+# (scripts/build-release.sh; PGO=0 leaves it out, NATIVE=1 adds -march=native).
 run: | deps
 	RELEASE_BUILD=$(RELEASE_BUILD) NATIVE=$(NATIVE) PGO=$(PGO) JOBS=$(JOBS) bash scripts/build-release.sh
 	$(RELEASE_BUILD)/ravenmoor

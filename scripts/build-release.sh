@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release engine that `make run` starts, in its own folder (build-release/), apart
-# from the test build: optimised for the processor of this machine (-march=native) and with
-# profile-guided optimisation (gcc -fprofile-generate, a training run, -fprofile-use).
+# from the test build: with profile-guided optimisation (gcc -fprofile-generate, a training run,
+# -fprofile-use) and, on request, for the processor of this machine (-march=native).
 #
 # The training run is scripts/search_run.sh: the Bratko-Kopec positions searched to depth 8
 # through UCI. The optimised engine then runs the same searches again and must count the very
@@ -10,13 +10,17 @@
 # that differs), the plain optimised engine is built instead, with a warning.
 #
 #   scripts/build-release.sh          environment: RELEASE_BUILD (folder, default build-release),
-#                                     NATIVE=0 (no -march=native), PGO=0 (no profile), JOBS
+#                                     NATIVE=1 (-march=native), PGO=0 (no profile), JOBS
+#
+# Measured with scripts/compare_builds.py (four paired runs, depth 8 on data/bk.epd): the profile
+# gained 1 to 2% in nodes per second, -march=native lost about 3% (AMD Zen 3), so the default is
+# the profile without -march=native.
 #
 # Nothing is rebuilt while the sources, the options and the compiler stay the same.
 set -u
 cd "$(dirname "$0")/.."
 dir="${RELEASE_BUILD:-build-release}"
-native="${NATIVE:-1}"
+native="${NATIVE:-0}"
 pgo="${PGO:-1}"
 jobs="${JOBS:-2}"
 depth=8
