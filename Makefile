@@ -8,7 +8,7 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test test-asan deps perft bench bench-eval match speed clean
+.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn match speed clean
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -71,6 +71,15 @@ speed: $(BUILD)/build.ninja
 	cmake --build $(BUILD) --target ravenmoor -j $(JOBS)
 	@bash scripts/install-deps.sh --match
 	python3 scripts/speed_ratio.py $(if $(ENGINE),--engine $(ENGINE)) $(SPEED_ARGS)
+
+# The book-creation benchmark: CREATEBOOK on the TCEC games at 50 half-moves beside polyglot's
+# make-book on the same file, interleaved in the same run; it must reach half polyglot's speed.
+bench-book: all
+	bash bench/book_bench.sh $(BUILD)/ravenmoor
+
+# CREATEBOOK on a 500 MB PGN file with damaged text, in bounded memory (slow; not in `make test`).
+test-big-pgn: all
+	bash tests/huge/big_pgn.sh $(BUILD)/ravenmoor
 
 deps:
 	@bash scripts/install-deps.sh

@@ -33,16 +33,19 @@ key="$( {
         LC_ALL=C sort | xargs sha1sum
 } | sha1sum | cut -d' ' -f1)"
 if [ -x "$dir/ravenmoor" ] && [ "$(cat "$dir/release.stamp" 2>/dev/null)" = "$key" ]; then
+    # Same code: what the engine comes with (the default book from the games) may still be due.
+    cmake --build "$dir" -j "$jobs" >/dev/null || exit 1
     echo "release engine up to date: $dir/ravenmoor ($(cat "$dir/release.kind"))"
     exit 0
 fi
 rm -f "$dir/release.stamp"
 
-# configure NATIVE PGO-PASS, then build the engine alone.
+# configure NATIVE PGO-PASS [TARGET], then build the target: the instrumented engine alone, or
+# by default everything a user's engine comes with (the engine and its default opening book).
 build() {
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRAVENMOOR_TESTS=OFF \
         -DRAVENMOOR_BENCH=OFF -DRAVENMOOR_NATIVE="$1" -DRAVENMOOR_PGO="$2" >/dev/null &&
-        cmake --build "$dir" --target ravenmoor -j "$jobs"
+        cmake --build "$dir" ${3:+--target "$3"} -j "$jobs"
 }
 
 if [ "$native" = 1 ] && ! echo 'int main() {}' | g++ -march=native -x c++ - -o /dev/null 2>/dev/null; then
@@ -54,7 +57,7 @@ fi
 kind=""
 if [ "$pgo" = 1 ]; then
     echo "== profile-guided build, pass 1: the instrumented engine"
-    if build "$nat" GENERATE; then
+    if build "$nat" GENERATE ravenmoor; then
         rm -rf "$dir/pgo-data"
         echo "== training run: scripts/search_run.sh $dir/ravenmoor $depth"
         if scripts/search_run.sh "$dir/ravenmoor" "$depth" >"$dir/pgo-training.txt" &&

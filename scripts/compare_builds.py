@@ -31,6 +31,8 @@ def main():
     homes = [tempfile.mkdtemp(prefix="ravenmoor_compare.") for _ in args.programs]
     engines = [UciEngine(p, [os.path.abspath(p)], env=dict(os.environ, RAVENMOOR_HOME=h))
                for p, h in zip(args.programs, homes)]
+    for engine in engines:
+        engine.send("setoption name OwnBook value false")  # the search must answer, not the book
     ratios = [[] for _ in engines]
     cpu = [0.0 for _ in engines]
     nodes_total = 0

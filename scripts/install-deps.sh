@@ -8,6 +8,8 @@ command -v cmake >/dev/null || need+=(cmake)
 command -v ninja >/dev/null || need+=(ninja-build)
 command -v g++ >/dev/null || need+=(g++)
 [ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+# The build unpacks the games of the default opening book with xz.
+command -v xz >/dev/null || need+=(xz-utils)
 # The end-to-end games run under xboard, headless in a virtual X server, against fairymax.
 [ -x /usr/games/xboard ] || command -v xboard >/dev/null || need+=(xboard)
 command -v xvfb-run >/dev/null || need+=(xvfb)

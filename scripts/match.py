@@ -98,7 +98,7 @@ def build_revision(revision):
     archive.wait()
     steps = [["cmake", "-S", "source", "-B", "build", "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
               "-DRAVENMOOR_TESTS=OFF"],
-             ["cmake", "--build", "build", "--target", "ravenmoor", "-j", "2"]]
+             ["cmake", "--build", "build", "-j", "2"]]  # the engine and what it ships with
     for step in steps:
         if subprocess.run(step, cwd=folder, stdout=subprocess.DEVNULL).returncode != 0:
             fail("building %s failed (%s)" % (revision, " ".join(step)))

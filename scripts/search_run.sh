@@ -33,6 +33,8 @@ await() {
 
 echo uci >&"$to"
 await uciok || { echo "no answer to uci" >&2; exit 1; }
+# The search, not the opening book beside the executable, must answer every position.
+echo "setoption name OwnBook value false" >&"$to"
 total=0
 number=0
 while read -r placement side castling ep _; do

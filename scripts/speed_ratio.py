@@ -124,6 +124,7 @@ def main():
     theirs = UciEngine("Stockfish", ["stockfish"])
     for engine in (ours, theirs):
         engine.send("setoption name Hash value 16")
+    ours.send("setoption name OwnBook value false")  # the search must answer, not the book
     theirs.send("setoption name Threads value 1")
 
     milliseconds = int(args.seconds * 1000)

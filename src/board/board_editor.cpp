@@ -161,7 +161,7 @@ void FinishEdit() {
     BuildPieceLists();
     if (kingsOk) CheckFlag[HistoryLength] = InCheck(SideToMove) ? 1 : 0;
     FiftyCount[0] = FiftyCount[HistoryLength] = 0;
-    // TODO(book): mark the opening book unusable for this game once the book exists.
+    // The caller marks the opening book unusable for this game.
     StartFen = PositionToFen();
     ConsoleLine(StartFen);
 }

@@ -9,6 +9,7 @@
 #include "eval/evaluate.h"
 #include "eval/parameters.h"
 #include "frontend/board_commands.h"
+#include "frontend/book_commands.h"
 #include "frontend/game_state.h"
 #include "frontend/help.h"
 #include "frontend/info.h"
@@ -146,11 +147,13 @@ constexpr CommandRow Commands[] = {
     {"AUTOSAVE", Match::Prefix, CmdAutoSave},
     {"BEEP", Match::Prefix, CmdBeep},
     {"BEGIN", Match::Exact, CmdBegin},
+    {"BK", Match::Exact, CmdBk},
     {"BOOK", Match::Prefix, CmdBook},
     {"BLACK", Match::Exact, CmdBlack},
     {"CLRHASH", Match::Exact, CmdClearHash},
     {"CN", Match::Exact, CmdCoordinateNotation},
     {"COMPUTER", Match::Exact, CmdComputer},
+    {"CREATEBOOK", Match::Prefix, CmdCreateBook},
     {"DEFAULT", Match::Exact, CmdDefault},
     {"EASY", Match::Exact, CmdEasy},
     {"EDIT", Match::Exact, CmdEdit},

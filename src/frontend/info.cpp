@@ -5,6 +5,7 @@
 
 #include "board/board_display.h"
 #include "board/position.h"
+#include "book/book_file.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
 #include "eval/pawn_hash.h"
@@ -17,8 +18,7 @@
 
 // ---- What the report asks of subsystems that are built separately ----------------------------
 
-// TODO(book): the record count of the open book file, once the opening book is built.
-long long BookPositionCount() { return 0; }
+long long BookPositionCount() { return BookOpen ? BookRecords : 0; }
 
 // TODO(tablebases): whether the tables are loaded, once tablebase access is built.
 bool TablebasesLoaded() { return false; }

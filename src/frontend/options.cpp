@@ -4,6 +4,9 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "book/book_file.h"
+#include "book/book_learning.h"
+#include "book/book_probe.h"
 #include "eval/parameters.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
@@ -119,11 +122,6 @@ bool ApplyNumber32(const std::string& commandText, const std::string& valueText,
     return changed;
 }
 
-// TODO: the opening book file comes with the book subsystem; until then every book counts as
-// one that cannot be opened, and there is nothing to close.
-bool OpenBookFile() { return false; }
-void CloseBookFile() {}
-
 // TODO: the tablebase set-up comes with the tablebase subsystem; until then a new path or
 // cache size only changes the settings.
 void SetUpTablebases() {}
@@ -149,7 +147,7 @@ void BookSwitch(const std::string& upperLine, const std::string& valueWord) {
     }
     UseBook = valueWord.empty() ? !UseBook : valueWord == "ON";
     if (UseBook) {
-        if (OpenBookFile()) {
+        if (BookOpen || OpenBook()) {
             ConsoleLine("opening book is enabled");
             return;
         }
@@ -157,7 +155,7 @@ void BookSwitch(const std::string& upperLine, const std::string& valueWord) {
         ConsoleLine("can't open book file - opening book disabled");
         return;
     }
-    CloseBookFile();
+    CloseBook();
     ConsoleLine("opening book disabled");
 }
 
@@ -170,8 +168,8 @@ void BookName(const std::string& receivedLine, const std::string& upperLine) {
     }
     BookFileName = name;
     UseBook = true;
-    CloseBookFile();
-    if (OpenBookFile()) {
+    CloseBook();
+    if (OpenBook()) {
         ConsoleLine("new opening book loaded");
         return;
     }
@@ -190,8 +188,11 @@ void BookLine(const std::string& receivedLine, const std::string& upperLine) {
         ApplyNumber32(upperLine, value, "look into opening book until half move: Xnew", BookDepth,
                       1, 52);
     } else if (sub == "LEARN") {
-        ApplyNumber(upperLine, value, "book learning changed from Xold to Xnew", BookLearning, 1,
-                    3);
+        // Learning switched on while the book is open starts with its files at once.
+        if (ApplyNumber(upperLine, value, "book learning changed from Xold to Xnew", BookLearning,
+                        1, 3) &&
+            BookOpen)
+            OpenLearningFiles();
     } else if (sub == "VAL") {
         ApplyNumber32(upperLine, value, "book value changed from Xold to Xnew", BookValue, 0, 100);
     } else {

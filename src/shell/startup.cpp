@@ -14,6 +14,8 @@
 #include <typeinfo>
 
 #include "board/position.h"
+#include "book/book_learning.h"
+#include "book/book_probe.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
 #include "frontend/commands.h"
@@ -191,8 +193,10 @@ void MainRoutine(const std::vector<std::string>& arguments) {
     ConsoleLine(" ");
     if (!UseNullmove) Beep(1);
     AccumulateStatistics(true);
-    // The opening book and its learning files are opened here (one BEL when the book is not
-    // open afterwards).
+    // The opening book and its learning files; one BEL when the book is not open afterwards.
+    BookOpen = false;
+    LearnFileOpen = false;
+    if (!OpenBook()) Beep(1);
     ComputeKeys(0);
     AdvanceLogNumber();
 
@@ -231,7 +235,7 @@ void MainLoop() {
             CmdQuit(CommandLine{"quit", "QUIT"});
         }
     }
-    // The opening book file is closed here.
+    CloseBook();
 }
 
 int RunProgram(int argc, char** argv) {

@@ -2,6 +2,9 @@
 
 #include "board/board_display.h"
 #include "board/position.h"
+#include "book/book_file.h"
+#include "book/book_learning.h"
+#include "book/book_probe.h"
 #include "driver/thinking.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
@@ -35,4 +38,8 @@ void ResetEngine() {
     ResetSearch();
     // The UCI dialogue: no echo, no position or move list remembered.
     ResetUci();
+    // The opening book: closed, no learning files, a fresh results table.
+    CloseBook();
+    ResetBookLearning();
+    ResetBookForNewGame();
 }
