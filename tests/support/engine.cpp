@@ -10,6 +10,7 @@
 #include "shell/channels.h"
 #include "shell/program.h"
 #include "shell/settings.h"
+#include "tablebase/tablebases.h"
 
 void ResetEngine() {
     // Program shell: text mode, output on, no quit pending, start-up complete.
@@ -30,6 +31,7 @@ void ResetEngine() {
     // Search: empty hash tables (allocated at the settings' sizes the first time), zero
     // statistics, no search running.
     ResetSearch();
+    ResetTablebases();  // no tables until a test sets them up
     // The UCI dialogue: no echo, no position or move list remembered.
     ResetUci();
 }
