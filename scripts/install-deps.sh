@@ -6,6 +6,9 @@ command -v cmake >/dev/null || need+=(cmake)
 command -v ninja >/dev/null || need+=(ninja-build)
 command -v g++ >/dev/null || need+=(g++)
 [ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+# Endgame tablebases: the Gaviota probing library and Debian's 3-men tables.
+[ -e /usr/include/gtb-probe.h ] || need+=(libgaviotatb-dev)
+[ -d /usr/share/gaviotatb ] || need+=(gaviotatb)
 # The end-to-end games run under xboard, headless in a virtual X server, against fairymax.
 [ -x /usr/games/xboard ] || command -v xboard >/dev/null || need+=(xboard)
 command -v xvfb-run >/dev/null || need+=(xvfb)
