@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test test-asan deps perft bench bench-eval clean
+.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn clean
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -45,6 +45,15 @@ bench: | deps
 	      -DRAVENMOOR_TESTS=OFF -DCMAKE_CXX_FLAGS=-DNDEBUG
 	cmake --build $(BENCH_BUILD) --target search_bench -j $(JOBS)
 	$(BENCH_BUILD)/bench/search_bench
+
+# The book-creation benchmark: CREATEBOOK on the TCEC games at 50 half-moves beside polyglot's
+# make-book on the same file, interleaved in the same run; it must reach half polyglot's speed.
+bench-book: all
+	bash bench/book_bench.sh $(BUILD)/ravenmoor
+
+# CREATEBOOK on a 500 MB PGN file with damaged text, in bounded memory (slow; not in `make test`).
+test-big-pgn: all
+	bash tests/huge/big_pgn.sh $(BUILD)/ravenmoor
 
 deps:
 	@bash scripts/install-deps.sh

@@ -9,6 +9,8 @@ command -v g++ >/dev/null || need+=(g++)
 # Endgame tablebases: the Gaviota probing library and Debian's 3-men tables.
 [ -e /usr/include/gtb-probe.h ] || need+=(libgaviotatb-dev)
 [ -d /usr/share/gaviotatb ] || need+=(gaviotatb)
+# The build unpacks the games of the default opening book with xz.
+command -v xz >/dev/null || need+=(xz-utils)
 # The end-to-end games run under xboard, headless in a virtual X server, against fairymax.
 [ -x /usr/games/xboard ] || command -v xboard >/dev/null || need+=(xboard)
 command -v xvfb-run >/dev/null || need+=(xvfb)

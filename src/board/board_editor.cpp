@@ -112,11 +112,11 @@ void StartEdit() {
     ShowBoard(true);
 }
 
-void EditPosition() {
+void EditPosition(EditorHelpRoutine showHelp) {
     StartEdit();
     for (;;) {
         if (CommandWaiting()) {
-            if (!EditCommand(UpperCase(TakeCommand()))) break;
+            if (!EditCommand(UpperCase(TakeCommand()), showHelp)) break;
             continue;
         }
         // With the input at its end no "." can come: the edit ends as if it had.
@@ -126,12 +126,12 @@ void EditPosition() {
     FinishEdit();
 }
 
-bool EditCommand(const std::string& upper) {
+bool EditCommand(const std::string& upper, EditorHelpRoutine showHelp) {
     if (upper == ".") return false;
     if (upper == "#") {
         EmptyBoard();
     } else if (upper == "HELP") {
-        // TODO(frontend): print the EDIT help page once the help pages exist.
+        if (showHelp) showHelp();
     } else if (upper == "C") {
         EditorColour = -EditorColour;
     } else {
@@ -161,7 +161,7 @@ void FinishEdit() {
     BuildPieceLists();
     if (kingsOk) CheckFlag[HistoryLength] = InCheck(SideToMove) ? 1 : 0;
     FiftyCount[0] = FiftyCount[HistoryLength] = 0;
-    // TODO(book): mark the opening book unusable for this game once the book exists.
+    // The caller marks the opening book unusable for this game.
     StartFen = PositionToFen();
     ConsoleLine(StartFen);
 }

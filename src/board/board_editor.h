@@ -7,12 +7,16 @@
 // set-up clear it. While set, lines that are no command are not tried as moves.
 extern bool IllegalPositionFlag;
 
+// Shows the editor's help page; handed down by the command layer, which owns the pages.
+using EditorHelpRoutine = void (*)();
+
 // Runs the editor on the lines of the command mailbox until its end command ".".
-void EditPosition();
+void EditPosition(EditorHelpRoutine showHelp);
 // The editor's three steps: the initial position with the colour White, one line at a time,
 // and the end.
 void StartEdit();
-// Carries out one editor line (upper-cased); returns false for the end command.
-bool EditCommand(const std::string& upperLine);
+// Carries out one editor line (upper-cased); returns false for the end command. HELP calls
+// `showHelp` when one is given.
+bool EditCommand(const std::string& upperLine, EditorHelpRoutine showHelp = nullptr);
 // Ends the edit: material, counters, castling rights and the king check of the edited board.
 void FinishEdit();

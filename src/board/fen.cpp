@@ -269,8 +269,8 @@ bool SetupFromFen(const std::string& input) {
         return false;
     }
 
-    // TODO(book, driver): mark the opening book unusable for this game and move the next time
-    // control of a moves-per-control level past the new move number, once their owners exist.
+    // TODO(driver): move the next time control of a moves-per-control level past the new move
+    // number, once its owner exists. (The caller marks the opening book unusable for the game.)
     ShowBoard(false);
     SetLazyMargins();
     StartFen = PositionToFen();

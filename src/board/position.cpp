@@ -117,8 +117,9 @@ void NewGamePosition() {
     HalfMoveCount = HistoryLength = HistoryStart = ForwardLimit = 0;
     DrawFound = false;
     SetupEnPassantSquare = 0;
-    // TODO(driver, book): clear the two resignation counters, mark the opening book usable for
-    // the game and reset the engine's side once those owners exist.
+    // TODO(driver): clear the two resignation counters and reset the engine's side once those
+    // owners exist. (The new-game sequence marks the opening book usable and empties its
+    // results table.)
 
     FillPieceValues();
     SetInitialBoard();
@@ -138,7 +139,7 @@ void NewGamePosition() {
     SideToMove = White;
 
     GameRecord.fill(GameMove{});
-    // TODO(driver, book): reset the per-half-move time and score arrays and the book result rows.
+    // TODO(driver): reset the per-half-move time and score arrays.
     SetLazyMargins();
 }
 

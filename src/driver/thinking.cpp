@@ -1,6 +1,7 @@
 #include "driver/thinking.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -9,12 +10,15 @@
 #include "board/fen.h"
 #include "board/game_end.h"
 #include "board/notation.h"
+#include "book/book_learning.h"
+#include "book/book_probe.h"
 #include "driver/thinking_output.h"
 #include "driver/time_control.h"
 #include "eval/evaluate.h"
 #include "eval/parameters.h"
 #include "eval/pawn_hash.h"
 #include "frontend/game_state.h"
+#include "frontend/uci.h"
 #include "search/root_moves.h"
 #include "search/search.h"
 #include "search/statistics.h"
@@ -96,7 +100,8 @@ InputVerdict CheckInput() {
     }
     if (upper.rfind("RESULT", 0) == 0) {
         GameOverFlag = true;
-        // TODO(book learning): hand characters 8 to 10 of the line to book learning.
+        const std::string& line = CommandMailbox.Line;
+        LearnFromGame(line.size() > 7 ? line.substr(7, 3) : "", ComputerSide, SideMovedLast);
         ComputerSide = 0;
         GameReport();
         return InputVerdict::Leave;
@@ -261,6 +266,49 @@ void VariationOfBestMoveOnly() {
     UpdateVariationText();
 }
 
+// The book step of the turn: probes the book (drawing by weight early in the game, the best
+// weight later) and plays, announces and records its move. False when the book has no move
+// that is legal here; the engine then searches.
+bool PlayBookMove(int side) {
+    std::string candidates;
+    const ProbeMode mode = HalfMoveCount < RandomMoves ? ProbeMode::Weighted : ProbeMode::Best;
+    const std::string move = ProbeBook(mode, candidates);
+    if (move.empty()) return false;
+    BookMoveFlag = true;
+    ++Stats.BookMoves;
+    // A fixed first move of the settings may name no legal move: the engine then searches
+    // without complaining about a move nobody typed.
+    BuildMoveTexts(0);
+    std::string coordinate;
+    const bool echo = EchoFlag;
+    EchoFlag = true;
+    const bool played = ParseMoveText(move, coordinate) >= 0 && UserMove(move);
+    EchoFlag = echo;
+    if (!played) {
+        BookMoveFlag = false;
+        return false;
+    }
+    char* text = GameRecord[HistoryLength].Coordinate;
+    for (char* c = text; *c != '\0'; ++c) *c = static_cast<char>(std::tolower(*c));
+    const std::string bookMove = text;
+    ForwardLimit = HistoryLength;  // a new move drops the moves FORWARD could replay
+    OutOfBookMoves[side] = 0;
+    BestScore = 0;
+    BookUsedTime();
+    BookThinkingLine(bookMove, candidates);
+    if (UciMode.load()) {
+        PrepareUciBestMove(bookMove);
+        GuiLine("bestmove " + bookMove);
+    } else {
+        KibitzLine('B', Iteration, ElapsedThinkingTime(), bookMove + " (opening book)");
+        SetConsoleColour(BrightGreen);
+        GuiLine("move " + bookMove);
+        SetConsoleColour(BrightWhite);
+    }
+    ScoreHistory[HistoryLength] = 0;
+    return true;
+}
+
 // Makes, announces and records the best root move and tells the world about it.
 void PlayBestMove() {
     int index = RootIndex(0);
@@ -338,7 +386,8 @@ void ThinkAndMove() {
     BookMoveFlag = false;
     int side = SideIndex(SideToMove);
 
-    // 2. The opening book. TODO(book): probe the book before searching.
+    // 2. The opening book.
+    if (HistoryLength < MaxHistoryLength && PlayBookMove(side)) return;
     OutOfBookMoves[side] = std::min(OutOfBookMoves[side] + 1, NeverInBook);
 
     // 3. Time limits, and no turn when the game is over.

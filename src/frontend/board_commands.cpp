@@ -12,8 +12,10 @@
 #include "board/notation.h"
 #include "board/perft.h"
 #include "board/position.h"
+#include "book/book_probe.h"
 #include "driver/time_control.h"
 #include "frontend/game_state.h"
+#include "frontend/help.h"
 #include "frontend/play_commands.h"
 #include "search/statistics.h"
 #include "search/tt.h"
@@ -106,6 +108,9 @@ void CmdSetboard(const CommandLine& line) {
     ClearPredictedReply();
     ResetForNewPosition();
     SetupFromFen(RestFrom(line.Received, 10, std::string::npos));
+    // A game from a set-up position plays no book moves.
+    ResetBookForNewGame();
+    BookUsable = false;
     AccumulateStatistics(true);
     ComputeKeys(0);
 }
@@ -123,7 +128,9 @@ void CmdEdit(const CommandLine&) {
     ConsoleLine("You have entered the edit mode:");
     ConsoleLine("Enter \"HELP\" for a help.");
     ResetForNewPosition();
-    EditPosition();
+    EditPosition(ShowEditHelp);
+    ResetBookForNewGame();
+    BookUsable = false;
     ConsoleLine("");
     ConsoleLine("edit mode finished ...");
     ConsoleLine("");

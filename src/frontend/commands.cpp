@@ -9,7 +9,10 @@
 #include "eval/evaluate.h"
 #include "eval/parameters.h"
 #include "frontend/board_commands.h"
+#include "frontend/book_commands.h"
 #include "frontend/game_state.h"
+#include "frontend/help.h"
+#include "frontend/info.h"
 #include "frontend/options.h"
 #include "frontend/play_commands.h"
 #include "frontend/uci.h"
@@ -139,15 +142,18 @@ void CmdXboard(const CommandLine&) {
 // ("LOAD INI" before "LOAD").
 constexpr CommandRow Commands[] = {
     {"ACCEPTED", Match::Prefix, CmdIgnore},
+    {"ACCEPTDRAW", Match::Prefix, CmdAcceptDraw},
     {"AUTOKIBITZ", Match::Prefix, CmdAutoKibitz},
     {"AUTOSAVE", Match::Prefix, CmdAutoSave},
     {"BEEP", Match::Prefix, CmdBeep},
     {"BEGIN", Match::Exact, CmdBegin},
+    {"BK", Match::Exact, CmdBk},
     {"BOOK", Match::Prefix, CmdBook},
     {"BLACK", Match::Exact, CmdBlack},
     {"CLRHASH", Match::Exact, CmdClearHash},
     {"CN", Match::Exact, CmdCoordinateNotation},
     {"COMPUTER", Match::Exact, CmdComputer},
+    {"CREATEBOOK", Match::Prefix, CmdCreateBook},
     {"DEFAULT", Match::Exact, CmdDefault},
     {"EASY", Match::Exact, CmdEasy},
     {"EDIT", Match::Exact, CmdEdit},
@@ -160,7 +166,9 @@ constexpr CommandRow Commands[] = {
     {"GO", Match::Exact, CmdGo},
     {"HARD", Match::Exact, CmdHard},
     {"HASH", Match::Prefix, CmdHash},
+    {"HELP", Match::Prefix, CmdHelp},
     {"ICS", Match::Prefix, CmdIcs},
+    {"INFO", Match::Exact, CmdInfo},
     {"LAN", Match::Exact, CmdLongNotation},
     {"LEVEL", Match::Prefix, CmdLevel},
     {"LOAD INI", Match::Exact, CmdLoadIni},
@@ -171,6 +179,7 @@ constexpr CommandRow Commands[] = {
     {"RESET", Match::Exact, CmdNew},
     {"NOPOST", Match::Exact, CmdNoPost},
     {"NULL", Match::Prefix, CmdNull},
+    {"OFFERDRAW", Match::Prefix, CmdOfferDraw},
     {"OTIM", Match::Prefix, CmdOtim},
     {"OUTPUT", Match::Prefix, CmdOutput},
     {"PAUSE", Match::Exact, CmdPause},
@@ -197,6 +206,7 @@ constexpr CommandRow Commands[] = {
     {"SD ", Match::Prefix, CmdSd},
     {"SETBOARD ", Match::Prefix, CmdSetboard},
     {"SHOW", Match::Exact, CmdShow},
+    {"SHOW DEFINES", Match::Exact, CmdShowDefines},
     {"STAT", Match::Exact, CmdStat},
     {"STOP", Match::Exact, CmdIgnore},  // during thinking the search takes it
     {"ST", Match::Prefix, CmdSt},
@@ -223,6 +233,8 @@ constexpr CommandRow Commands[] = {
 }  // namespace
 
 // ---- Public routines -------------------------------------------------------------------------
+
+std::span<const CommandRow> CommandTable() { return Commands; }
 
 bool RowMatches(const CommandRow& row, const std::string& upper) {
     if (row.How == Match::Exact) return upper == row.Keyword;

@@ -8,6 +8,7 @@
 // that does the work, declare it in that file's header, include the header in commands.cpp and
 // put a row into Commands at the command's place in the matching order.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,8 @@ struct CommandRow {
 
 // Carries out one command line of the text or xboard dialogue.
 void HandleCommand(const std::string& received);
+// The rows in matching order.
+std::span<const CommandRow> CommandTable();
 // Whether a row takes the upper-case line.
 bool RowMatches(const CommandRow& row, const std::string& upper);
 

@@ -4,6 +4,9 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "book/book_file.h"
+#include "book/book_learning.h"
+#include "book/book_probe.h"
 #include "eval/parameters.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
@@ -120,11 +123,6 @@ bool ApplyNumber32(const std::string& commandText, const std::string& valueText,
     return changed;
 }
 
-// TODO: the opening book file comes with the book subsystem; until then every book counts as
-// one that cannot be opened, and there is nothing to close.
-bool OpenBookFile() { return false; }
-void CloseBookFile() {}
-
 // After the log switch: a log that is wanted is opened under a fresh number, one that is not
 // wanted is closed.
 void AfterLogSwitch() {
@@ -145,7 +143,7 @@ void BookSwitch(const std::string& upperLine, const std::string& valueWord) {
     }
     UseBook = valueWord.empty() ? !UseBook : valueWord == "ON";
     if (UseBook) {
-        if (OpenBookFile()) {
+        if (BookOpen || OpenBook()) {
             ConsoleLine("opening book is enabled");
             return;
         }
@@ -153,7 +151,7 @@ void BookSwitch(const std::string& upperLine, const std::string& valueWord) {
         ConsoleLine("can't open book file - opening book disabled");
         return;
     }
-    CloseBookFile();
+    CloseBook();
     ConsoleLine("opening book disabled");
 }
 
@@ -166,8 +164,8 @@ void BookName(const std::string& receivedLine, const std::string& upperLine) {
     }
     BookFileName = name;
     UseBook = true;
-    CloseBookFile();
-    if (OpenBookFile()) {
+    CloseBook();
+    if (OpenBook()) {
         ConsoleLine("new opening book loaded");
         return;
     }
@@ -186,8 +184,11 @@ void BookLine(const std::string& receivedLine, const std::string& upperLine) {
         ApplyNumber32(upperLine, value, "look into opening book until half move: Xnew", BookDepth,
                       1, 52);
     } else if (sub == "LEARN") {
-        ApplyNumber(upperLine, value, "book learning changed from Xold to Xnew", BookLearning, 1,
-                    3);
+        // Learning switched on while the book is open starts with its files at once.
+        if (ApplyNumber(upperLine, value, "book learning changed from Xold to Xnew", BookLearning,
+                        1, 3) &&
+            BookOpen)
+            OpenLearningFiles();
     } else if (sub == "VAL") {
         ApplyNumber32(upperLine, value, "book value changed from Xold to Xnew", BookValue, 0, 100);
     } else {
@@ -232,6 +233,19 @@ bool ApplyNumber(const std::string& commandText, const std::string& valueText,
     ConsoleLine(ReplaceAll(reply, "Xnew", std::to_string(value)));
     variable = value;
     return true;
+}
+
+// The draw switches the help pages and INFO describe; the draw rules read the settings.
+void CmdAcceptDraw(const CommandLine& line) {
+    const std::string value = UpperWord(line, 2);
+    ApplySwitch("ACCEPTDRAW " + value, value, "accept draw enabled", AcceptDraw,
+                "accept draw disabled");
+}
+
+void CmdOfferDraw(const CommandLine& line) {
+    const std::string value = UpperWord(line, 2);
+    ApplySwitch("OFFERDRAW " + value, value, "offer draw enabled", OfferDraw,
+                "offer draw disabled");
 }
 
 void CmdAutoKibitz(const CommandLine& line) {

@@ -1,9 +1,9 @@
 #pragma once
 // The option commands: the commands that change a setting, an engine value or a thinking-line
-// selection (AUTOKIBITZ, AUTOSAVE, BEEP, BOOK, LOG, NULL, OUTPUT, PGN, PONDER, RESIGN, TB,
-// VALUE, SAVE PROFILE, LOAD PROFILE). They share two rules, one for on/off switches and one
-// for numbers with bounds, and answer on the console channel. None of them writes the
-// settings file: SAVE INI does that.
+// selection (ACCEPTDRAW, AUTOKIBITZ, AUTOSAVE, BEEP, BOOK, LOG, NULL, OFFERDRAW, OUTPUT, PGN,
+// PONDER, RESIGN, TB, VALUE, SAVE PROFILE, LOAD PROFILE). They share two rules, one for on/off
+// switches and one for numbers with bounds, and answer on the console channel. None of them writes
+// the settings file: SAVE INI does that.
 
 #include <string>
 
@@ -22,6 +22,7 @@ bool ApplyNumber(const std::string& commandText, const std::string& valueText,
                  const std::string& message, int& variable, int lowest, int highest);
 
 // The handlers of the command rows, in the order of the command table.
+void CmdAcceptDraw(const CommandLine& line);
 void CmdAutoKibitz(const CommandLine& line);
 void CmdAutoSave(const CommandLine& line);
 void CmdBeep(const CommandLine& line);
@@ -29,6 +30,7 @@ void CmdBook(const CommandLine& line);
 void CmdLoadProfile(const CommandLine& line);
 void CmdLog(const CommandLine& line);
 void CmdNull(const CommandLine& line);
+void CmdOfferDraw(const CommandLine& line);
 void CmdOutput(const CommandLine& line);
 void CmdPgn(const CommandLine& line);
 void CmdPonder(const CommandLine& line);

@@ -4,6 +4,8 @@
 #include "board/fen.h"
 #include "board/game_end.h"
 #include "board/position.h"
+#include "book/book_learning.h"
+#include "book/book_probe.h"
 #include "driver/thinking.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
@@ -28,6 +30,7 @@ void ThinkAndMoveSequence() {
 void NewGameSequence() {
     // TODO(saving games): clear the game-already-saved mark of the autosave.
     NewGamePosition();
+    ResetBookForNewGame();
     ResetGameControl();
     ClearPredictedReply();
     StartFen.clear();
@@ -68,7 +71,7 @@ void CmdSt(const CommandLine& line) { SetTimePerMove(line.Received); }
 void CmdResult(const CommandLine& line) {
     GameOverFlag = true;
     ResultComment = BraceComment(line.Received);
-    // TODO(book learning): learn from the result (characters 8 to 10 of the line).
+    LearnFromGame(RestFrom(line.Received, 8, 3), ComputerSide, SideMovedLast);
     GameReport();
     // TODO(saving games): autosave the game with the same three characters.
     ComputerSide = 0;

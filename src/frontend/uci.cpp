@@ -24,6 +24,7 @@
 #include "board/fen.h"
 #include "board/notation.h"
 #include "board/position.h"
+#include "book/book_probe.h"
 #include "driver/thinking.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
@@ -149,7 +150,9 @@ void UciGo(const CommandLine& line) {
     SetUciLimits(line.Upper);
     ComputerSide = SideToMove;
     ClockRestarted = false;
-    // TODO(book): mark the opening book usable for this search once the book exists.
+    // Under UCI every position may come from the book; an infinite search is analysis, which
+    // must not answer before "stop".
+    BookUsable = !UciInfiniteSearch;
     bestMoveSent = false;
     ThinkAndMove();
     // A turn that ended without a move (no legal move, a finished game) still owes the GUI
@@ -159,6 +162,7 @@ void UciGo(const CommandLine& line) {
         GuiLine("bestmove 0000");
     }
     UciInfiniteSearch = false;
+    BookUsable = false;
     ClockRestarted = false;
     SideMovedLast = ComputerSide;
     AccumulateStatistics(false);

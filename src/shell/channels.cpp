@@ -75,6 +75,14 @@ void ConsoleLine(const std::string& text) {
     if (UseLogfile) WriteLog(text, true);
 }
 
+void ConsolePartial(const std::string& text) {
+    if (TextMode() && OutputEnabled) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+    }
+    if (UseLogfile) WriteLog(text, false);
+}
+
 void GuiLine(const std::string& text) {
     std::string clean = StripControlChars(text);
     if (!OutputEnabled) return;

@@ -18,6 +18,9 @@ inline bool TextMode() { return !XboardMode.load() && !UciMode.load(); }
 
 // Human-readable line: shown in text mode only, always logged while the log is open.
 void ConsoleLine(const std::string& text);
+// Console text without a line end, shown and logged as ConsoleLine shows and logs a line; the
+// next ConsoleLine ends it.
+void ConsolePartial(const std::string& text);
 // Protocol line: shown in every mode (character by character with a single "\n" for a GUI),
 // logged with ">" in front.
 void GuiLine(const std::string& text);

@@ -14,9 +14,12 @@
 #include <typeinfo>
 
 #include "board/position.h"
+#include "book/book_learning.h"
+#include "book/book_probe.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
 #include "frontend/commands.h"
+#include "frontend/info.h"
 #include "frontend/uci.h"
 #include "search/statistics.h"
 #include "search/tt.h"
@@ -191,13 +194,15 @@ void MainRoutine(const std::vector<std::string>& arguments) {
     ConsoleLine(" ");
     if (!UseNullmove) Beep(1);
     AccumulateStatistics(true);
-    // The opening book and its learning files are opened here (one BEL when the book is not
-    // open afterwards).
+    // The opening book and its learning files; one BEL when the book is not open afterwards.
+    BookOpen = false;
+    LearnFileOpen = false;
+    if (!OpenBook()) Beep(1);
     ComputeKeys(0);
     AdvanceLogNumber();
 
     RunCommandLineCommands(arguments);
-    // The short settings report comes here.
+    SettingsReport(false);
     ConsoleLine("type \"info\" for a more detailed settings output ....");
     ConsoleLine("");
     if (XboardMode.load())
@@ -231,7 +236,7 @@ void MainLoop() {
             CmdQuit(CommandLine{"quit", "QUIT"});
         }
     }
-    // The opening book file is closed here.
+    CloseBook();
 }
 
 int RunProgram(int argc, char** argv) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/dialogue.h"
@@ -27,6 +28,25 @@ TEST(StartUp, TextModeShowsBannerMemoryLinesAndPrompt) {
               "");
     EXPECT_TRUE(engine.WaitForLine("type \"help\" for a command list ...."));
     EXPECT_TRUE(engine.WaitForText("white(1): "));
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+// The short settings report comes before the invitation to type "info" and "help"; both work.
+TEST(StartUp, ShortReportThenHelpAndInfoAsTheBannerSays) {
+    Dialogue engine;
+    std::vector<std::string> seen;
+    ASSERT_TRUE(engine.WaitForLine("memory and settings"));
+    ASSERT_TRUE(engine.WaitForLine("type \"help\" for a command list ....", &seen));
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "> autosave list : enabled"), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(),
+                        "type \"info\" for a more detailed settings output ...."),
+              seen.end());
+    for (const std::string& line : seen) EXPECT_FALSE(line.starts_with("> level")) << line;
+    engine.Send("help");
+    EXPECT_TRUE(engine.WaitForLine("Winboard commands in Ravenmoor"));
+    engine.Send("info");
+    EXPECT_TRUE(engine.WaitForLine("> level         : search depth 7"));
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(), 0);
 }
@@ -63,6 +83,7 @@ TEST(StartUp, QuitArgumentEndsBeforeTheSettingsReport) {
         EXPECT_EQ(engine.WaitForExit(), 0) << word;
         EXPECT_NE(engine.Output().find("MB are free after allocating"), std::string::npos);
         EXPECT_EQ(engine.Output().find("type \"info\""), std::string::npos) << word;
+        EXPECT_EQ(engine.Output().find("memory and settings"), std::string::npos) << word;
     }
 }
 

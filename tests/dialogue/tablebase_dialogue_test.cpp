@@ -57,6 +57,9 @@ TEST(TablebaseDialogue, TextModeTbPathAndTheThinkingLine) {
     engine.Send(std::string("tb path ") + DebianTables);
     EXPECT_TRUE(engine.WaitForLine("Max. 3 piece Tablebase found."));
     EXPECT_TRUE(engine.WaitForLine("Tablebase access enabled (1 MB cache)"));
+    engine.Send("info");
+    EXPECT_TRUE(engine.WaitForLine("> table bases   : enabled"));
+    EXPECT_TRUE(engine.WaitForLine(std::string("> tb path       : ") + DebianTables));
     engine.Send("output mate on");
     engine.Send("output tb on");
     engine.Send("setboard 8/8/8/8/8/2k5/1R6/K7 w - - 0 1");

@@ -129,6 +129,7 @@ TEST(UciDialogue, GoUnderEveryKindOfLimitAnswersALegalMove) {
     };
     Dialogue engine;
     SwitchToUci(engine);
+    engine.Send("setoption name OwnBook value false");  // the search is under test
     engine.Send("ucinewgame");
     for (const Case& c : cases) {
         engine.Send(c.Position);
@@ -175,6 +176,7 @@ TEST(UciDialogue, PositionsDrawnByARuleStillGetAMove) {
 TEST(UciDialogue, AGoStoppedAtOnceOrOnAnEmptyClockStillGetsALegalMove) {
     Dialogue engine;
     SwitchToUci(engine);
+    engine.Send("setoption name OwnBook value false");  // the search is under test
     for (const char* go : {"go infinite", "go depth 64", "go movetime 600000"}) {
         engine.Send("position startpos moves e2e4");
         engine.Send(go);
@@ -243,6 +245,7 @@ TEST(UciDialogue, QuitDuringASearchEndsTheProgram) {
 TEST(UciDialogue, StopAnswersAtOnceDuringATimedSearch) {
     Dialogue engine;
     SwitchToUci(engine);
+    engine.Send("setoption name OwnBook value false");  // the search is under test
     engine.Send("position startpos");
     engine.Send("go wtime 600000 btime 600000");  // a long think at this clock
     EXPECT_TRUE(NoBestMoveFor(engine, 300));

@@ -69,6 +69,9 @@ const ReplyCase ReplyCases[] = {
     {"ponder off", "entering ponder mode disabled"},
     {"ponder on", "entering ponder mode enabled"},
     {"ponder 1", "Error (unknown command): PONDER 1"},
+    {"acceptdraw", "accept draw enabled"},
+    {"offerdraw on", "offer draw enabled"},
+    {"offerdraw maybe", "Error (unknown command): OFFERDRAW MAYBE"},
     // AUTOSAVE: both switches, one of them, the game number.
     {"autosave", "auto save PGN and list disabled"},
     {"autosave on", "auto save PGN and list enabled"},
@@ -86,12 +89,13 @@ const ReplyCase ReplyCases[] = {
     {"log max", "Error (unknown command or wrong value): LOG MAX"},
     {"log -5", "Error (unknown command or wrong value): LOG -5"},
     {"log maybe", "Error (unknown command): LOG MAYBE"},
-    // BOOK: no book file can be opened yet.
-    {"book on", "can't open book file - opening book disabled"},
+    // BOOK: the program folder holds no book file (ERROR 2: no such file).
+    {"book on", "ERROR 2 (Can't open the book file)\ncan't open book file - opening book disabled"},
     {"book", "opening book disabled"},
     {"book off", "opening book disabled"},
     {"book name", "Error (missing book file name): BOOK NAME"},
-    {"book name Small.hbk", "can't open book file - opening book disabled"},
+    {"book name Small.hbk",
+     "ERROR 2 (Can't open the book file)\ncan't open book file - opening book disabled"},
     {"book depth 52", "look into opening book until half move: 52"},
     {"book depth 60", "Error (unknown command or wrong value): BOOK DEPTH 60"},
     {"book depth 0", "Error (unknown command or wrong value): BOOK DEPTH 0"},

@@ -1,6 +1,10 @@
 #include "support/engine.h"
 
+#include "board/board_display.h"
 #include "board/position.h"
+#include "book/book_file.h"
+#include "book/book_learning.h"
+#include "book/book_probe.h"
 #include "driver/thinking.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
@@ -26,6 +30,8 @@ void ResetEngine() {
     ComputeKeys(0);
     // Game control and the level.
     ResetGameControl();
+    PonderSwitch = false;  // HARD and EASY outlast a game, so a new game leaves them alone
+    BoardRotated = false;
     ResetTimeControl();
     ResetThinkingForNewGame();  // the driver: score history, output state
     // Search: empty hash tables (allocated at the settings' sizes the first time), zero
@@ -34,4 +40,8 @@ void ResetEngine() {
     ResetTablebases();  // no tables until a test sets them up
     // The UCI dialogue: no echo, no position or move list remembered.
     ResetUci();
+    // The opening book: closed, no learning files, a fresh results table.
+    CloseBook();
+    ResetBookLearning();
+    ResetBookForNewGame();
 }

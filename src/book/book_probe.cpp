@@ -1,0 +1,247 @@
+#include "book/book_probe.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "board/fen.h"
+#include "board/position.h"
+#include "book/book_learning.h"
+#include "eval/parameters.h"
+#include "shell/channels.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+std::array<BookResultRow, BookResultRows + 1> BookResults;
+int LastChoiceRow = -1;
+bool BookUsable = true;
+BookHintList BookHints;
+
+namespace {
+
+constexpr int MaxCandidates = 21;  // the first record of a key and the 20 after it
+
+struct Candidate {
+    std::string Text;  // E2E4
+    BookMove Move;
+    std::int32_t Weight = 0;
+    std::int32_t Score = 0;
+    std::uint16_t LearnedPercentage = 0;
+    std::uint16_t LearnedGames = 0;
+    std::int64_t Record = 0;
+};
+
+// Rounds to the nearest whole number, halves to the even neighbour.
+std::int32_t RoundEven(double x) { return static_cast<std::int32_t>(std::nearbyint(x)); }
+
+// The fixed first move of the settings for this position, or "".
+std::string FixedFirstMove() {
+    if (HalfMoveCount == 0) return WhiteBookMove;
+    if (HalfMoveCount != 1) return "";
+    const std::string first = GameRecord[1].San;
+    for (int i = 0; i < BlackBookMoveCount; ++i)
+        if (first == BlackBookFirstMoves[i]) return BlackBookMoveOn[i];
+    return "";
+}
+
+// Record number of the first record with this key, or -1.
+std::int64_t FindFirstRecord(HashKey key) {
+    const auto wanted = static_cast<std::int64_t>(key);
+    std::int64_t low = 0, high = BookRecords - 1, found = -1;
+    BookRecord record;
+    while (low <= high) {
+        const std::int64_t middle = low + (high - low) / 2;
+        if (!ReadBookRecord(middle, record)) return -1;
+        const auto key = static_cast<std::int64_t>(record.Key);
+        if (key == wanted) {
+            found = middle;
+            break;
+        }
+        if (key < wanted)
+            low = middle + 1;
+        else
+            high = middle - 1;
+    }
+    if (found < 0) return -1;
+    while (found > 0 && ReadBookRecord(found - 1, record) && record.Key == key) --found;
+    return found;
+}
+
+void Weigh(Candidate& c, const BookRecord& r) {
+    const int points = r.Points, games = r.Games;
+    // A record that never learned (or a damaged one with 0) counts as fresh.
+    const int learnedGames = r.LearnedGames == 0 ? 1 : r.LearnedGames;
+    const int learnedPoints = r.LearnedPoints;
+    c.LearnedGames = r.LearnedGames;
+    if (games == 0) return;
+    c.Score = 10 * points + games;
+    c.LearnedPercentage =
+        static_cast<std::uint16_t>(RoundEven(learnedPoints / (2.0 * learnedGames) * 100));
+    if (BookLearning < 2)
+        c.Weight = c.Score;
+    else if (learnedGames == 1)
+        c.Weight = RoundEven(c.Score * 0.4);
+    else
+        c.Weight = RoundEven(learnedPoints / (2.0 * learnedGames) * c.Score);
+}
+
+std::string LearnedSuffix(const Candidate& c) {
+    return c.LearnedGames > 1 ? "[" + std::to_string(c.LearnedPercentage) + "]" : "";
+}
+
+void WriteResultRow(const Candidate& chosen, std::int64_t key, const std::string& fen,
+                    int candidates) {
+    const int row = HistoryLength / 2 + 1;
+    if (row < 1 || row > BookResultRows) return;
+    BookResultRow& r = BookResults[row];
+    r.Record = chosen.Record;
+    r.Key = key;
+    r.Fen = fen.empty() ? PositionToFen() : fen;
+    r.Move = chosen.Move;
+    r.Candidates = candidates;
+    r.LearnedGames = chosen.LearnedGames;
+    r.LearnedPercentage = chosen.LearnedPercentage;
+    if (candidates > 1) LastChoiceRow = row;
+}
+
+}  // namespace
+
+bool OpenBook() {
+    if (!UseBook) return false;
+    if (!OpenBookFile()) return false;
+    OpenLearningFiles();
+    return true;
+}
+
+void ResetBookForNewGame() {
+    BookUsable = true;
+    for (BookResultRow& row : BookResults) row = BookResultRow{};
+    LastChoiceRow = -1;
+}
+
+std::string ProbeBook(ProbeMode mode, std::string& candidates) {
+    candidates.clear();
+    if (!UseBook || BookDepth <= HalfMoveCount || !BookOpen || !BookUsable) return "";
+
+    const std::string fixed = FixedFirstMove();
+    if (!fixed.empty()) {
+        candidates = "(set)";
+        return fixed;
+    }
+
+    ComputeKeys(0);
+    const HashKey key = Key[0];
+    const std::int64_t first = FindFirstRecord(key);
+    if (first < 0) return "";
+    std::vector<Candidate> list;
+    BookRecord record;
+    for (std::int64_t n = first; n < BookRecords && static_cast<int>(list.size()) < MaxCandidates;
+         ++n) {
+        if (!ReadBookRecord(n, record) || record.Key != key) break;
+        if (!IsValidBookMove(record.Move)) continue;  // a damaged record is never offered
+        Candidate c;
+        c.Move = record.Move;
+        c.Text = DecodeBookMove(record.Move);
+        c.Record = n;
+        Weigh(c, record);
+        list.push_back(c);
+    }
+    const int count = static_cast<int>(list.size());
+    if (count == 0) return "";
+    std::int64_t total = 0;
+    for (const Candidate& c : list) total += c.Weight;
+
+    // Moves that book learning put on the exclusion list.
+    int remaining = count;
+    std::string fen;
+    if (BookLearning == 1 || BookLearning == 3) {
+        fen = PositionToFen();
+        for (Candidate& c : list) {
+            const std::string line = BookNodeLine(key, c.Move, count, fen);
+            if (!InBookNodeList(line)) continue;
+            total -= c.Weight;
+            c.Weight = 0;
+            --remaining;
+            ConsoleLine("hit from book learn file: " + line);
+        }
+    }
+    if (mode == ProbeMode::Best && remaining == 0) {
+        ConsoleLine("NO book move available, because of book learning");
+        return "";
+    }
+
+    std::string move;
+    const Candidate* chosen = nullptr;
+    if (count == 1) {
+        if (mode == ProbeMode::List || remaining > 0) {
+            chosen = &list[0];
+            move = chosen->Text;
+            candidates = "(" + move + " " + std::to_string(chosen->Weight) + "=100%" +
+                         LearnedSuffix(*chosen) + ")";
+        }
+    } else {
+        auto value = [mode](const Candidate& c) {
+            return mode == ProbeMode::List ? c.Score : c.Weight;
+        };
+        for (int i = 0; i + 1 < count; ++i)
+            for (int j = i + 1; j < count; ++j)
+                if (value(list[j]) > value(list[i])) std::swap(list[i], list[j]);
+        const std::int64_t limit = (100 - BookValue) * total / 100;
+        const std::int64_t m = limit <= 0 ? 1 : std::rand() % limit + 1;
+        if (mode == ProbeMode::List || (mode == ProbeMode::Best && remaining > 0)) {
+            chosen = &list[0];
+        } else if (mode == ProbeMode::Weighted && remaining > 0) {
+            std::int64_t sum = 0;
+            for (const Candidate& c : list) {
+                sum += c.Weight;
+                if (sum >= m) {
+                    chosen = &c;
+                    break;
+                }
+            }
+        }
+        if (chosen != nullptr) move = chosen->Text;
+        candidates = "(";
+        for (int i = 0; i < count; ++i) {
+            const Candidate& c = list[i];
+            const std::int64_t share = total == 0 ? 0 : RoundEven(c.Weight * 100.0 / total);
+            if (i > 0) candidates += " | ";
+            candidates += c.Text + " " + std::to_string(c.Weight) + "=" + std::to_string(share) +
+                          "%" + LearnedSuffix(c);
+        }
+        candidates += ")";
+    }
+    if (mode != ProbeMode::List && remaining > 0 && chosen != nullptr)
+        WriteResultRow(*chosen, static_cast<std::int64_t>(key), fen, count);
+    return move;
+}
+
+void ListBookMoves() {
+    BookHints.Count = 0;
+    std::string text;
+    if (ProbeBook(ProbeMode::List, text).empty()) return;
+    std::string lower;
+    for (char c : text) {
+        if (c == '(' || c == ')') continue;
+        lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t bar = lower.find(" | ", start);
+        const std::string piece = lower.substr(start, bar == std::string::npos ? bar : bar - start);
+        if (BookHints.Count < 11)
+            BookHints.Entries[BookHints.Count++] = piece;
+        else
+            BookHints.Entries[10] = piece;
+        if (bar == std::string::npos) break;
+        start = bar + 3;
+    }
+}
+
+void ShowBookMoves() {
+    if (BookHints.Count > 0)
+        for (int i = 0; i < BookHints.Count; ++i) GuiLine(" " + BookHints.Entries[i]);
+    else
+        GuiLine(" no book moves found");
+    GuiLine("");
+}

@@ -1,0 +1,20 @@
+#include "frontend/book_commands.h"
+
+#include "book/book_create.h"
+#include "book/book_probe.h"
+#include "frontend/game_state.h"
+#include "frontend/play_commands.h"
+
+void CmdBk(const CommandLine&) {
+    ListBookMoves();
+    ShowBookMoves();
+}
+
+void CmdCreateBook(const CommandLine& line) {
+    CreateBookRequest request;
+    if (!CheckCreateBookCommand(line.Received, request)) return;
+    // The games are replayed on the board of a new game that the engine plays neither side of.
+    NewGameSequence();
+    ComputerSide = 0;
+    CreateBook(request);
+}

@@ -1,0 +1,95 @@
+// The default opening book: an engine started in a fresh program folder finds medium.hbk beside
+// its executable and plays its first moves from it, under xboard and under UCI; with the book
+// switched off it searches.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/dialogue.h"
+
+namespace {
+
+// The moves BK lists (" e2e4 94247=47%" gives "e2e4"), up to the empty line that ends the list.
+std::vector<std::string> BookMoves(Dialogue& engine) {
+    engine.Send("bk");
+    std::vector<std::string> moves;
+    std::string line;
+    while (engine.ReadLine(line) && !line.empty())
+        if (line.size() > 5 && line[0] == ' ' && line.find('=') != std::string::npos)
+            moves.push_back(line.substr(1, 4));
+    return moves;
+}
+
+bool Contains(const std::vector<std::string>& moves, const std::string& move) {
+    for (const std::string& m : moves)
+        if (m == move) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(BookDialogue, XboardEnginePlaysItsFirstMovesFromTheDefaultBook) {
+    Dialogue engine({.Arguments = {"xboard"}});
+    EXPECT_NE(engine.WaitForLineContaining("different moves in bookfile found"), "");
+    engine.Send("protover 2");
+    ASSERT_TRUE(engine.WaitForLine("feature done=1"));
+    engine.Send("new");
+    engine.Send("level 0 5 0");
+    engine.Send("post");
+
+    // As White: the first move is one the book lists, shown with the book's candidate text.
+    const std::vector<std::string> first = BookMoves(engine);
+    ASSERT_GE(first.size(), 2u);
+    engine.Send("go");
+    const std::string move = engine.WaitForLineContaining("move ");
+    ASSERT_EQ(move.rfind("move ", 0), 0u) << move;
+    const std::string played = move.substr(5);
+    EXPECT_TRUE(Contains(first, played)) << played;
+    EXPECT_NE(engine.Output().find(" " + played + " ("), std::string::npos);
+
+    // As Black after 1. e4: the reply comes from the book too.
+    engine.Send("new");
+    engine.Send("e2e4");
+    const std::vector<std::string> replies = BookMoves(engine);
+    ASSERT_FALSE(replies.empty());
+    engine.Send("go");
+    const std::string reply = engine.WaitForLineContaining("move ");
+    EXPECT_TRUE(Contains(replies, reply.substr(5))) << reply;
+
+    // A game from a set-up position plays no book moves, even from a book position.
+    const size_t before = engine.Output().size();
+    engine.Send("setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    engine.Send("sd 2");
+    engine.Send("go");
+    EXPECT_NE(engine.WaitForLineContaining("move "), "");
+    const std::string searched = engine.Output().substr(before);
+    EXPECT_EQ(searched.find("%)"), std::string::npos) << searched;
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+TEST(BookDialogue, UciEnginePlaysFromTheBookUnlessOwnBookIsOff) {
+    Dialogue engine;
+    engine.Send("uci");
+    ASSERT_TRUE(engine.WaitForLine("option name OwnBook type check default true"));
+    ASSERT_TRUE(engine.WaitForLine("uciok"));
+    engine.Send("ucinewgame");
+    engine.Send("position startpos moves d2d4");
+    const std::vector<std::string> replies = BookMoves(engine);
+    ASSERT_FALSE(replies.empty());
+    engine.Send("go wtime 60000 btime 60000");
+    const std::string best = engine.WaitForLineContaining("bestmove ");
+    EXPECT_TRUE(Contains(replies, best.substr(9))) << best;
+    // A book move is no search: no info line before it.
+    EXPECT_EQ(engine.Output().find("info depth"), std::string::npos);
+
+    engine.Send("setoption name OwnBook value false");
+    engine.Send("position startpos moves d2d4");
+    engine.Send("go depth 3");
+    EXPECT_NE(engine.WaitForLineContaining("info depth 3"), "");
+    EXPECT_NE(engine.WaitForLineContaining("bestmove "), "");
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+}
