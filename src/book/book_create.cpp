@@ -558,7 +558,8 @@ void CreateBook(const CreateBookRequest& request) {
         Say(std::to_string(messagesLeftOut) + " further warnings and errors not shown");
 
     // A book that replaced the open one is opened again.
-    if (BookOpen && fs::equivalent(BookPath, request.BookName)) OpenBook();
+    std::error_code ec;
+    if (BookOpen && fs::equivalent(BookPath, request.BookName, ec)) OpenBook();
 
     Say(" ");
     Say("new book file \"" + request.BookName + "\" created successful (" +

@@ -559,4 +559,10 @@ TEST_F(CreateBookTest, TheMadeBookIsProbedAndPlayed) {
     std::string text;
     EXPECT_EQ(Probe(ProbeMode::List, &text), "E2E4");
     EXPECT_EQ(text, "(E2E4 65=61% | D2D4 42=39%)");
+
+    // Made again over the open book: the new one is opened in its place.
+    MinGames = 1;
+    Run("createbook clean.pgn 50");
+    EXPECT_TRUE(BookOpen);
+    EXPECT_EQ(BookRecords, 6);
 }
