@@ -9,7 +9,9 @@
 // does.
 //
 // Usage: search_bench [--depth N] [--stockfish-depth N] [--no-stockfish] [--positions K]
-//                     [--file bench.in]
+//                     [--file bench.in] [--tablebases FOLDER] [--fen FEN]
+// --tablebases searches with the tables of FOLDER (the node total then changes where a
+// search reaches three men a side); --fen searches that position instead of the set.
 
 #include <dirent.h>
 #include <sys/types.h>
@@ -26,6 +28,7 @@
 #include "bench_positions.h"
 #include "shell/settings.h"
 #include "stockfish_peer.h"
+#include "tablebase/tablebases.h"
 
 namespace {
 
@@ -103,6 +106,7 @@ int main(int argc, char** argv) {
     size_t count = 0;
     bool withStockfish = true;
     std::string file = RAVENMOOR_BENCH_IN;
+    std::string tablebases, fen;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--depth" && i + 1 < argc)
@@ -115,12 +119,25 @@ int main(int argc, char** argv) {
             file = argv[++i];
         else if (argument == "--no-stockfish")
             withStockfish = false;
+        else if (argument == "--tablebases" && i + 1 < argc)
+            tablebases = argv[++i];
+        else if (argument == "--fen" && i + 1 < argc)
+            fen = argv[++i];
     }
     std::vector<BenchPosition> positions;
-    if (!ReadBenchPositions(file, positions)) return 2;
+    if (fen.empty()) {
+        if (!ReadBenchPositions(file, positions)) return 2;
+    } else {
+        positions = {BenchPosition{"given", fen}};
+    }
     if (count == 0 || count > positions.size()) count = positions.size();
 
     PrepareBenchEngine();
+    if (!tablebases.empty()) {
+        TBPath = tablebases;
+        SetupTablebases();
+        std::printf("tablebases: %s\n", TablebasesAvailable ? "in use" : "none found");
+    }
 
     Stockfish stockfish;
     const char* stockfishPath = withStockfish ? FindStockfish() : nullptr;

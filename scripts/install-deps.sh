@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need when it is missing (Debian).
+# --match: also what `make match` and `make speed` need (the opponent engines, Stockfish,
+# python3), which plain builds and CI do without.
 set -e
 need=()
 command -v cmake >/dev/null || need+=(cmake)
 command -v ninja >/dev/null || need+=(ninja-build)
 command -v g++ >/dev/null || need+=(g++)
 [ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+# Endgame tablebases: the Gaviota probing library and Debian's 3-men tables.
+[ -e /usr/include/gtb-probe.h ] || need+=(libgaviotatb-dev)
+[ -d /usr/share/gaviotatb ] || need+=(gaviotatb)
 # The build unpacks the games of the default opening book with xz.
 command -v xz >/dev/null || need+=(xz-utils)
 # The end-to-end games run under xboard, headless in a virtual X server, against fairymax.
@@ -15,6 +20,12 @@ command -v xauth >/dev/null || need+=(xauth)
 [ -x /usr/games/fairymax ] || command -v fairymax >/dev/null || need+=(fairymax)
 # xboard runs a UCI engine through the polyglot adapter (the UCI end-to-end games).
 [ -x /usr/games/polyglot ] || command -v polyglot >/dev/null || need+=(polyglot)
+if [ "${1:-}" = "--match" ]; then
+    command -v python3 >/dev/null || need+=(python3)
+    for engine in sjeng phalanx gnuchess stockfish toga2; do
+        [ -x /usr/games/$engine ] || command -v $engine >/dev/null || need+=($engine)
+    done
+fi
 if [ ${#need[@]} -gt 0 ]; then
     SUDO=""
     [ "$(id -u)" -ne 0 ] && SUDO=sudo

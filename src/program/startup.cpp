@@ -29,6 +29,7 @@
 #include "shell/reader.h"
 #include "shell/settings.h"
 #include "shell/text.h"
+#include "tablebase/tablebases.h"
 
 namespace {
 
@@ -186,8 +187,8 @@ void MainRoutine(const std::vector<std::string>& arguments) {
     // the evaluation: they need no filling.
     ApplyDefaultLevel();
     AllocateHashTables();
-    // TODO(tablebases): set up the tablebases; the end of their set-up completes the start.
-    ReadyFlag = true;
+    // The end of the tablebase set-up completes the start (the ready flag).
+    SetupTablebases();
 
     SetConsoleColour(BrightWhite);
     ConsoleLine("...");

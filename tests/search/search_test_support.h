@@ -45,11 +45,12 @@ struct RootResult {
     int Depth;  // the last iteration
 };
 
-// Searches the position to `depth` as the engine's turn does under "sd depth", with the engine
-// to move: the thinking driver's root search, without clock, book or move.
+// Searches the position to `depth` as the engine's turn does under "sd depth": the thinking
+// driver's root search, without clock, book or move. The engine plays the side a test gave it,
+// else the side to move (a search in force mode would end at once).
 inline RootResult SearchRoot(int depth) {
     SetDepthLevel("sd " + std::to_string(depth));
-    ComputerSide = SideToMove;
+    if (ComputerSide == 0) ComputerSide = SideToMove;
     StartThinking();
     ComputeKeys(0);
     RootSearch();

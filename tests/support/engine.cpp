@@ -14,6 +14,7 @@
 #include "shell/channels.h"
 #include "shell/program.h"
 #include "shell/settings.h"
+#include "tablebase/tablebases.h"
 
 void ResetEngine() {
     // Program shell: text mode, output on, no quit pending, start-up complete.
@@ -32,6 +33,7 @@ void ResetEngine() {
     // Search: empty hash tables (allocated at the settings' sizes the first time), zero
     // statistics, no search running.
     ResetSearch();
+    ResetTablebases();  // no tables until a test sets them up
     // The game: the starting position with its keys, the game control of a new game (force
     // mode), the driver's history and the clocks, through the set-up every game starts with.
     Pondering = false;
