@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -240,6 +241,9 @@ void MainLoop() {
 }
 
 int RunProgram(int argc, char** argv) {
+    // A GUI that has gone closes the pipe: a write must fail and the engine end as at the end
+    // of its input, not die of the signal.
+    std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     PrepareStart(arguments);
     StartReader();
