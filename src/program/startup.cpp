@@ -235,6 +235,7 @@ void MainLoop() {
             HandleCommand(line);
             ShowPrompt();
         }
+        LineInHand.Present = false;
         // TODO(autosave): autosave the game (empty result text) when a command set the quit flag.
     }
     CloseBook();
