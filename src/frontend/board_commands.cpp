@@ -106,6 +106,7 @@ void PerftLine(int depth, std::uint64_t nodes, std::chrono::steady_clock::time_p
 
 void CmdSetboard(const CommandLine& line) {
     ClearPredictedReply();
+    ClearGameRecordMarks();
     ResetForNewPosition();
     SetupFromFen(RestFrom(line.Received, 10, std::string::npos));
     // A game from a set-up position plays no book moves.
@@ -124,6 +125,7 @@ void CmdRotate(const CommandLine&) {
 
 void CmdEdit(const CommandLine&) {
     ClearPredictedReply();
+    ClearGameRecordMarks();
     ConsoleLine(" ");
     ConsoleLine("You have entered the edit mode:");
     ConsoleLine("Enter \"HELP\" for a help.");

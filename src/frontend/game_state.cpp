@@ -12,6 +12,13 @@ std::string OwnRating;
 std::string OpponentRating;
 std::string ResultComment;
 Move PredictedReply{};
+bool GameAlreadySaved = false;
+std::string LoadedGameResult;
+
+void ClearGameRecordMarks() {
+    GameAlreadySaved = false;
+    LoadedGameResult.clear();
+}
 
 void ResetGameControl() {
     ComputerSide = 0;

@@ -22,6 +22,13 @@ extern std::string ResultComment;   // braced part of the last result; empty aft
 // that changes the position outside normal play.
 extern Move PredictedReply;
 
+// The game record's marks, cleared whenever a new game starts or a position is set up: the game
+// was autosaved already (it is saved at most once), and the result token of the game loaded
+// from a PGN file.
+extern bool GameAlreadySaved;
+extern std::string LoadedGameResult;
+void ClearGameRecordMarks();
+
 // The game-control values of a new game: force mode, no opponent computer, no server, no
 // ratings, no result, thinking lines on, no predicted reply.
 void ResetGameControl();

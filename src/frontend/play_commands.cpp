@@ -10,6 +10,7 @@
 #include "driver/time_control.h"
 #include "eval/parameters.h"
 #include "frontend/game_state.h"
+#include "records/game_save.h"
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
@@ -28,7 +29,7 @@ void ThinkAndMoveSequence() {
 }
 
 void NewGameSequence() {
-    // TODO(saving games): clear the game-already-saved mark of the autosave.
+    ClearGameRecordMarks();
     NewGamePosition();
     ResetBookForNewGame();
     ResetGameControl();
@@ -73,7 +74,7 @@ void CmdResult(const CommandLine& line) {
     ResultComment = BraceComment(line.Received);
     LearnFromGame(RestFrom(line.Received, 8, 3), ComputerSide, SideMovedLast);
     GameReport();
-    // TODO(saving games): autosave the game with the same three characters.
+    Autosave(RestFrom(line.Received, 8, 3));
     ComputerSide = 0;
 }
 

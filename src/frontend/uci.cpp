@@ -331,6 +331,7 @@ void SetUciPosition(const std::string& received) {
 
     UciLastPosition = fen;
     ClearPredictedReply();
+    ClearGameRecordMarks();
     const bool setUp = SetupFromFen(fen);
     AccumulateStatistics(true);
     ComputeKeys(0);

@@ -21,6 +21,7 @@
 #include "frontend/commands.h"
 #include "frontend/info.h"
 #include "frontend/uci.h"
+#include "records/game_save.h"
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
@@ -229,7 +230,9 @@ void MainLoop() {
                 HandleCommand(line);
                 ShowPrompt();
             }
-            // The game is autosaved here (empty result text) when a command set the quit flag.
+            // A command that set the quit flag without ending the program leaves the
+            // autosave of the game to the loop.
+            if (QuitFlag.load()) Autosave("");
         } else if (EndOfInput.load(std::memory_order_acquire)) {
             // Every line read before the end was handled: the input's end means QUIT.
             CmdQuit(CommandLine{"quit", "QUIT"});

@@ -1,6 +1,7 @@
 #include "support/engine.h"
 
 #include "board/board_display.h"
+#include "board/fen.h"
 #include "board/position.h"
 #include "book/book_file.h"
 #include "book/book_learning.h"
@@ -10,6 +11,8 @@
 #include "eval/parameters.h"
 #include "frontend/game_state.h"
 #include "frontend/uci.h"
+#include "records/game_load.h"
+#include "records/game_save.h"
 #include "search/search.h"
 #include "shell/channels.h"
 #include "shell/program.h"
@@ -26,9 +29,11 @@ void ResetEngine() {
     ResetParameters();
     ResetVersionText();
     NewGamePosition();
+    StartFen.clear();
     ComputeKeys(0);
     // Game control and the level.
     ResetGameControl();
+    ClearGameRecordMarks();
     PonderSwitch = false;  // HARD and EASY outlast a game, so a new game leaves them alone
     BoardRotated = false;
     ResetTimeControl();
@@ -42,4 +47,7 @@ void ResetEngine() {
     CloseBook();
     ResetBookLearning();
     ResetBookForNewGame();
+    // The game records: no loaded file, the second player's start-up name.
+    ResetRecords();
+    ResetPgnIndex();
 }
