@@ -7,6 +7,9 @@
 // well: on a shared machine it says more about speed than the clock on the wall does.
 //
 // Usage: search_bench [--depth N] [--stockfish-depth N] [--no-stockfish] [--positions K]
+//                     [--tablebases FOLDER] [--fen FEN]
+// --tablebases searches with the tables of FOLDER (the node total then changes where a
+// search reaches three men a side); --fen searches that position instead of the set.
 
 #include <dirent.h>
 #include <sys/types.h>
@@ -18,6 +21,7 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "board/fen.h"
 #include "board/position.h"
@@ -31,6 +35,7 @@
 #include "shell/channels.h"
 #include "shell/settings.h"
 #include "stockfish_peer.h"
+#include "tablebase/tablebases.h"
 
 namespace {
 
@@ -188,6 +193,8 @@ int main(int argc, char** argv) {
     int depth = 7, stockfishDepth = 13;
     size_t count = Positions.size();
     bool withStockfish = true;
+    std::string tablebases;
+    std::vector<BenchPosition> chosen(Positions.begin(), Positions.end());
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--depth" && i + 1 < argc)
@@ -198,7 +205,12 @@ int main(int argc, char** argv) {
             count = std::min(Positions.size(), static_cast<size_t>(std::atoi(argv[++i])));
         else if (argument == "--no-stockfish")
             withStockfish = false;
+        else if (argument == "--tablebases" && i + 1 < argc)
+            tablebases = argv[++i];
+        else if (argument == "--fen" && i + 1 < argc)
+            chosen = {BenchPosition{"given", argv[++i]}};
     }
+    count = std::min(count, chosen.size());
 
     OutputEnabled = false;
     ResetSettings();
@@ -207,6 +219,11 @@ int main(int argc, char** argv) {
     FillSquareWeights();
     AllocateHashTables();
     // The set-ups would show every board; the figures below are printed directly.
+    if (!tablebases.empty()) {
+        TBPath = tablebases;
+        SetupTablebases();
+        std::printf("tablebases: %s\n", TablebasesAvailable ? "in use" : "none found");
+    }
 
     Stockfish stockfish;
     const char* stockfishPath = withStockfish ? FindStockfish() : nullptr;
@@ -222,7 +239,7 @@ int main(int argc, char** argv) {
 
     Totals own, peer;
     for (size_t i = 0; i < count; ++i) {
-        const BenchPosition& position = Positions[i];
+        const BenchPosition& position = chosen[i];
         Clock::time_point start = Clock::now();
         double processor = OwnProcessorSeconds();
         const std::uint64_t nodes = SearchPosition(position.Fen, depth);

@@ -6,6 +6,9 @@ command -v cmake >/dev/null || need+=(cmake)
 command -v ninja >/dev/null || need+=(ninja-build)
 command -v g++ >/dev/null || need+=(g++)
 [ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+# Endgame tablebases: the Gaviota probing library and Debian's 3-men tables.
+[ -e /usr/include/gtb-probe.h ] || need+=(libgaviotatb-dev)
+[ -d /usr/share/gaviotatb ] || need+=(gaviotatb)
 # The build unpacks the games of the default opening book with xz.
 command -v xz >/dev/null || need+=(xz-utils)
 # The end-to-end games run under xboard, headless in a virtual X server, against fairymax.

@@ -15,13 +15,13 @@
 #include "shell/program.h"
 #include "shell/settings.h"
 #include "shell/text.h"
+#include "tablebase/tablebases.h"
 
 // ---- What the report asks of subsystems that are built separately ----------------------------
 
 long long BookPositionCount() { return BookOpen ? BookRecords : 0; }
 
-// TODO(tablebases): whether the tables are loaded, once tablebase access is built.
-bool TablebasesLoaded() { return false; }
+bool TablebasesLoaded() { return TablebasesAvailable; }
 
 namespace {
 

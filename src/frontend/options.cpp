@@ -11,6 +11,7 @@
 #include "shell/channels.h"
 #include "shell/settings.h"
 #include "shell/text.h"
+#include "tablebase/tablebases.h"
 
 namespace {
 
@@ -121,11 +122,6 @@ bool ApplyNumber32(const std::string& commandText, const std::string& valueText,
     variable = value;
     return changed;
 }
-
-// TODO: the tablebase set-up comes with the tablebase subsystem; until then a new path or
-// cache size only changes the settings.
-void SetUpTablebases() {}
-void ResizeTablebaseCache() { SetUpTablebases(); }
 
 // After the log switch: a log that is wanted is opened under a fresh number, one that is not
 // wanted is closed.
@@ -386,7 +382,7 @@ void CmdTablebase(const CommandLine& line) {
     } else if (sub == "PATH") {
         TBPath = Word(line.Received, 3);
         ConsoleLine("new table base path: \"" + TBPath + "\"");
-        SetUpTablebases();
+        SetupTablebases();
     }
 }
 

@@ -40,6 +40,7 @@
 #include "shell/reader.h"
 #include "shell/settings.h"
 #include "shell/text.h"
+#include "tablebase/tablebases.h"
 
 namespace {
 
@@ -195,15 +196,17 @@ void UciSetOption(const CommandLine& line) {
     } else if (name == "NALIMOVPATH") {
         std::string path = TrimText(Word(line.Received, 5));
         if (path.empty()) path = TBPath;
-        // TODO(tablebases): also when the tables are not loaded, and set them up again.
-        if (path != TBPath) TBPath = path;
+        if (path != TBPath || !TablebasesAvailable) {
+            TBPath = path;
+            SetupTablebases();
+        }
     } else if (name == "NALIMOVCACHE") {
         const int megabytes = GetWordAsInt(line.Upper, ' ', 5);
         if (megabytes <= 0 || megabytes == TBCacheSize) return;
         ConsoleLine("table base cache size changed from " + std::to_string(TBCacheSize) + " to " +
                     std::to_string(megabytes));
         TBCacheSize = megabytes;
-        // TODO(tablebases): set the tables up again with the new cache.
+        SetupTablebases();
     } else if (name == "OWNBOOK") {
         if (value.empty()) return;
         const bool wanted = value == "TRUE";

@@ -7,6 +7,7 @@
 #include "frontend/game_state.h"
 #include "search/statistics.h"
 #include "search/tt.h"
+#include "tablebase/tablebases.h"
 
 // ---------------------------------------------------------------------------------------------
 // State
@@ -113,12 +114,6 @@ inline void CountCutoff(int picked) {
     else
         ++Stats.LaterMoveCutoffs;
 }
-
-// TODO(tablebase): the tablebase interface (availability flag, TablebaseQualifies,
-// ProbeTablebase) does not exist yet; until it does no tables are available, which is also
-// how a build without a tablebase library behaves.
-inline bool TablebasesReady() { return false; }
-inline bool ProbeTablebaseScore(int& /*score*/) { return false; }
 
 }  // namespace
 
@@ -240,7 +235,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     // Stand pat: at the horizon a side not in check may keep the static score. Not near the
     // tablebases, where the exact result is a probe away.
     const int men = PieceCount[0] + PieceCount[1];
-    if (eval >= beta && !(men <= 5 && TablebasesReady()) && (inCheck ? 1 : 0) + depth < 2)
+    if (eval >= beta && !(men <= 5 && TablebasesAvailable) && (inCheck ? 1 : 0) + depth < 2)
         return beta;
 
     // Razoring: two plies from the horizon and a whole piece short of alpha, one ply will do.
@@ -289,9 +284,9 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     }
 
     // Tablebases: an exact result, its mate distance made relative to the root.
-    if (TablebasesReady() && depth > TBDistance) {
+    if (TablebasesAvailable && depth > TBDistance && TablebaseQualifies()) {
         int score;
-        if (ProbeTablebaseScore(score)) {
+        if (ProbeTablebase(side, ComputerSide, score)) {
             ++Stats.TablebaseHits;
             if (score > MateThreshold) return score - (ply - 1);
             if (score < -MateThreshold) return score + (ply - 1);

@@ -29,6 +29,7 @@
 #include "shell/reader.h"
 #include "shell/settings.h"
 #include "shell/text.h"
+#include "tablebase/tablebases.h"
 
 namespace {
 
@@ -184,8 +185,8 @@ void MainRoutine(const std::vector<std::string>& arguments) {
     // values here.
     ApplyDefaultLevel();
     AllocateHashTables();
-    // The tablebases are set up here; the end of the tablebase set-up completes the start.
-    ReadyFlag = true;
+    // The end of the tablebase set-up completes the start (the ready flag).
+    SetupTablebases();
 
     SetConsoleColour(BrightWhite);
     ConsoleLine("...");

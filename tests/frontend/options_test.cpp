@@ -111,11 +111,13 @@ const ReplyCase ReplyCases[] = {
     {"resign count 2", "Error (unknown command or wrong value): RESIGN COUNT 2"},
     {"resign off", "resign disabled"},
     {"resign", "Error (unknown command): RESIGN"},
-    // TB: the received line is the command text; other words are ignored.
-    {"tb cache 64", "table base cache size changed from 1 to 64"},
-    {"tb cache 65", "Error (unknown command or wrong value): tb cache 65"},
-    {"tb cache", "Error (unknown command or wrong value): tb cache"},
-    {"tb path /data/Tables", "new table base path: \"/data/Tables\""},
+    // TB: the received line is the command text; other words are ignored. Without tables TB
+    // CACHE sets them up, also after a refused number (the set-up's replies are tested with
+    // the tablebases).
+    {"tb cache 64", "table base cache size changed from 1 to 64\n\aMissing table base path!"},
+    {"tb cache 65",
+     "Error (unknown command or wrong value): tb cache 65\n\aMissing table base path!"},
+    {"tb cache", "Error (unknown command or wrong value): tb cache\n\aMissing table base path!"},
     {"tb flush", ""},
     // PGN.
     {"pgn eval", "save evaluations in PGN enabled"},

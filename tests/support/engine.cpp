@@ -17,6 +17,7 @@
 #include "shell/channels.h"
 #include "shell/program.h"
 #include "shell/settings.h"
+#include "tablebase/tablebases.h"
 
 void ResetEngine() {
     // Program shell: text mode, output on, no quit pending, start-up complete.
@@ -41,6 +42,7 @@ void ResetEngine() {
     // Search: empty hash tables (allocated at the settings' sizes the first time), zero
     // statistics, no search running.
     ResetSearch();
+    ResetTablebases();  // no tables until a test sets them up
     // The UCI dialogue: no echo, no position or move list remembered.
     ResetUci();
     // The opening book: closed, no learning files, a fresh results table.
