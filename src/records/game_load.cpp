@@ -14,7 +14,7 @@
 #include "book/book_probe.h"
 #include "book/pgn_reader.h"
 #include "book/pgn_replay.h"
-#include "frontend/game_state.h"
+#include "driver/game_state.h"
 #include "records/game_save.h"
 #include "shell/channels.h"
 #include "shell/settings.h"

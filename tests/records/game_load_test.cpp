@@ -12,7 +12,7 @@
 #include "board/fen.h"
 #include "board/position.h"
 #include "frontend/commands.h"
-#include "frontend/game_state.h"
+#include "driver/game_state.h"
 #include "records/game_save.h"
 #include "records/position_file.h"
 #include "shell/settings.h"
