@@ -23,6 +23,7 @@
 #include "frontend/commands.h"
 #include "frontend/info.h"
 #include "frontend/uci.h"
+#include "records/game_save.h"
 #include "search/tt.h"
 #include "shell/channels.h"
 #include "shell/input_class.h"
@@ -236,7 +237,9 @@ void MainLoop() {
             ShowPrompt();
         }
         LineInHand.Present = false;
-        // TODO(autosave): autosave the game (empty result text) when a command set the quit flag.
+        // A command that set the quit flag without ending the program leaves the autosave of
+        // the game to the loop.
+        if (QuitFlag.load()) Autosave("");
     }
     CloseBook();
 }

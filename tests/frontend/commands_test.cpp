@@ -72,9 +72,8 @@ TEST_F(Commands, UnknownLinesGetOneErrorLineWithTheReceivedText) {
 
 TEST_F(Commands, CommandsOfFeaturesNotBuiltYetSaySo) {
     // Remove a line here when its feature is built.
-    for (const char* line :
-         {"analyze", "Bench", "batch cmds.txt", "check epd \"x.epd\"", "draw", "fanalyze epd x.epd",
-          "HINT", "list", "load next", "load prev", "load fen a.fen", "save pgn a.pgn"})
+    for (const char* line : {"analyze", "Bench", "batch cmds.txt", "check epd \"x.epd\"", "draw",
+                             "fanalyze epd x.epd", "HINT"})
         EXPECT_EQ(Reply(line), std::string("Error (not implemented yet): ") + line + "\n");
     // Lines that only begin like them are no commands.
     EXPECT_EQ(Reply("drawing"), "Error (unknown command or illegal move): drawing\n");
