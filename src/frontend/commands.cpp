@@ -16,10 +16,11 @@
 #include "frontend/options.h"
 #include "frontend/play_commands.h"
 #include "frontend/record_commands.h"
+#include "frontend/testrun_commands.h"
 #include "frontend/uci.h"
 #include "records/game_save.h"
-#include "search/statistics.h"
 #include "search/search_commands.h"
+#include "search/statistics.h"
 #include "shell/channels.h"
 #include "shell/program.h"
 #include "shell/settings.h"
@@ -148,11 +149,14 @@ constexpr CommandRow Commands[] = {
     {"ACCEPTDRAW", Match::Prefix, CmdAcceptDraw},
     {"AUTOKIBITZ", Match::Prefix, CmdAutoKibitz},
     {"AUTOSAVE", Match::Prefix, CmdAutoSave},
+    {"BATCH", Match::Prefix, CmdBatch},
     {"BEEP", Match::Prefix, CmdBeep},
     {"BEGIN", Match::Exact, CmdBegin},
+    {"BENCH", Match::Exact, CmdBench},
     {"BK", Match::Exact, CmdBk},
     {"BOOK", Match::Prefix, CmdBook},
     {"BLACK", Match::Exact, CmdBlack},
+    {"CHECK ", Match::Prefix, CmdCheck},
     {"CLRHASH", Match::Exact, CmdClearHash},
     {"CN", Match::Exact, CmdCoordinateNotation},
     {"COMPUTER", Match::Exact, CmdComputer},
@@ -162,6 +166,7 @@ constexpr CommandRow Commands[] = {
     {"EDIT", Match::Exact, CmdEdit},
     {"END", Match::Exact, CmdEnd},
     {"EVAL", Match::Exact, CmdEval},
+    {"FANALYZE", Match::Prefix, CmdFanalyze},
     {"FORCE", Match::Exact, CmdForce},
     {"FORWARD", Match::Exact, CmdForward},
     {"+", Match::Exact, CmdForward},
