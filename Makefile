@@ -1,11 +1,14 @@
 # Set-up commands: `make run` builds the optimised engine and starts it; `make test` builds and
 # runs every test. The build needs cmake, ninja, g++ and GoogleTest; `make deps` installs them.
 BUILD ?= build
+RELEASE_BUILD ?= build-release
+NATIVE ?= 0
+PGO ?= 1
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn wac bk clean
+.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn match speed wac bk clean
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -13,8 +16,11 @@ all: $(BUILD)/build.ninja
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-run: all
-	$(BUILD)/ravenmoor
+# The engine a user runs is built apart from the test build, with profile-guided optimisation
+# (scripts/build-release.sh; PGO=0 leaves it out, NATIVE=1 adds -march=native).
+run: | deps
+	RELEASE_BUILD=$(RELEASE_BUILD) NATIVE=$(NATIVE) PGO=$(PGO) JOBS=$(JOBS) bash scripts/build-release.sh
+	$(RELEASE_BUILD)/ravenmoor
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -46,6 +52,26 @@ bench: | deps
 	cmake --build $(BENCH_BUILD) --target search_bench -j $(JOBS)
 	$(BENCH_BUILD)/bench/search_bench
 
+# Strength: matches against other engines under xboard, with the score and the Elo difference
+# per opponent (scripts/match.py --help). For example
+#   make match GAMES=100 OPPONENTS=fairymax,previous PREVIOUS=main CONCURRENCY=2
+# The opponents are installed on demand, not by the plain `deps`.
+match: $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target ravenmoor -j $(JOBS)
+	@bash scripts/install-deps.sh --match
+	python3 scripts/match.py $(if $(ENGINE),--engine $(ENGINE)) $(if $(GAMES),--games $(GAMES)) \
+	    $(if $(TC),--tc $(TC)) $(if $(OPPONENTS),--opponents $(OPPONENTS)) \
+	    $(if $(CONCURRENCY),--concurrency $(CONCURRENCY)) $(if $(OUT),--out $(OUT)) \
+	    $(if $(PREVIOUS),--previous $(PREVIOUS)) $(if $(PROFILE),--profile $(PROFILE)) \
+	    $(if $(PREVIOUS_PROFILE),--previous-profile $(PREVIOUS_PROFILE)) $(MATCH_ARGS)
+
+# Speed: nodes per second against Stockfish (one thread) on ten middlegames, 2 s each, side by
+# side in one run; prints the median ratio.
+speed: $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target ravenmoor -j $(JOBS)
+	@bash scripts/install-deps.sh --match
+	python3 scripts/speed_ratio.py $(if $(ENGINE),--engine $(ENGINE)) $(SPEED_ARGS)
+
 # The book-creation benchmark: CREATEBOOK on the TCEC games at 50 half-moves beside polyglot's
 # make-book on the same file, interleaved in the same run; it must reach half polyglot's speed.
 bench-book: all
@@ -67,4 +93,4 @@ deps:
 	@bash scripts/install-deps.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(RELEASE_BUILD)

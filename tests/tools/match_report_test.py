@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""How the match script reads xboard's games: the score of each game from Ravenmoor's side, who
+committed a fault that ended a game, and the Elo difference with its interval."""
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import match  # noqa: E402
+
+
+def game(white, black, result, comment):
+    return ('[Event "Computer chess game"]\n[Round "1"]\n[White "%s"]\n[Black "%s"]\n'
+            '[Result "%s"]\n\n1. e4 {+0.20/8 0.1} e5 2. Nf3 {%s} %s\n' % (white, black, result, comment, result))
+
+
+class JudgeTest(unittest.TestCase):
+    def judged(self, *games):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "games.pgn")
+            with open(path, "w") as f:
+                f.write("\n".join(games))
+            return [match.judge(g) for g in match.read_games(path)]
+
+    def test_scores_and_faults(self):
+        cases = [  # game, (Ravenmoor's score, fault, committed by Ravenmoor)
+            (game("Ravenmoor", "sjeng", "1-0", "Xboard adjudication: Checkmate"), (1.0, None, False)),
+            (game("sjeng", "Ravenmoor", "1-0", "Xboard adjudication: Checkmate"), (0.0, None, False)),
+            (game("sjeng", "Ravenmoor", "1/2-1/2", "Draw by repetition"), (0.5, None, False)),
+            (game("sjeng", "Ravenmoor", "1-0", "White wins on time"), (0.0, "time loss", True)),
+            (game("Ravenmoor", "sjeng", "1-0", "White wins on time"), (1.0, "time loss", False)),
+            # The flag of the side with material fell, but a bare king cannot win: a draw.
+            (game("Ravenmoor", "sjeng", "1/2-1/2", "White wins on time but bare king"),
+             (0.5, "time loss", False)),
+            (game("sjeng", "Ravenmoor", "1/2-1/2", "Black wins on time but bare king"),
+             (0.5, "time loss", False)),
+            (game("Ravenmoor", "phalanx", "0-1",
+                  "Error: first chess program (/x/ravenmoor.sh) exited unexpectedly"),
+             (0.0, "crash", True)),
+            (game("phalanx", "Ravenmoor", "0-1",
+                  "Error: second chess program (phalanx) exited unexpectedly"),
+             (1.0, "crash", False)),
+            (game("Ravenmoor", "fairymax", "0-1", "Illegal move \"e2e5\" from first machine"),
+             (0.0, "illegal move", True)),
+            (game("fairymax", "Ravenmoor", "1-0", "False draw claim: 'repetition'"),
+             (0.0, "false claim", True)),
+            (game("fairymax", "Ravenmoor", "*", "xboard exit"), (None, "crash", False)),
+        ]
+        judged = self.judged(*[g for g, _ in cases])
+        self.assertEqual(len(judged), len(cases))
+        for (text, expected), got in zip(cases, judged):
+            self.assertEqual(got, expected, text)
+
+
+class EloTest(unittest.TestCase):
+    def test_differences_and_intervals(self):
+        diff, low, high = match.elo(30, 0, 10)  # 75%
+        self.assertAlmostEqual(diff, 190.85, places=1)
+        self.assertLess(low, diff)
+        self.assertLess(diff, high)
+        self.assertAlmostEqual(match.elo(10, 20, 10)[0], 0.0)
+        self.assertEqual(match.elo_text(10, 0, 30)[0], "-191")
+        # An interval that reaches a score of 0 or 100% is open at that end.
+        self.assertEqual(match.elo_text(1, 1, 38), ("-564", "[-inf, -400]"))
+        self.assertEqual(match.elo_text(5, 0, 0), ("+inf", "-"))
+        self.assertEqual(match.elo_text(0, 0, 0), ("-", "-"))
+
+
+if __name__ == "__main__":
+    unittest.main()
