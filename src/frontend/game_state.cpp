@@ -18,6 +18,7 @@ std::string LoadedGameResult;
 void ClearGameRecordMarks() {
     GameAlreadySaved = false;
     LoadedGameResult.clear();
+    ResultComment.clear();
 }
 
 void ResetGameControl() {

@@ -305,7 +305,11 @@ TEST_F(GameSave, AutosaveOncePerGameAsTheSwitchesSay) {
     EXPECT_TRUE(GameAlreadySaved);
     EXPECT_TRUE(fs::exists(folder / "games/00008 a_b opponent-a_b opponent.txt"));
     EXPECT_EQ(FileText("games/games.pgn").find("[Event", 1), std::string::npos);
-    // A set-up starts a game of its own.
+    // A set-up starts a game of its own: nothing of the last game's end reaches it.
+    ResultComment = "White resigns";
+    LoadedGameResult = "0-1";
     Run("setboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
     EXPECT_FALSE(GameAlreadySaved);
+    EXPECT_EQ(ResultComment, "");
+    EXPECT_EQ(LoadedGameResult, "");
 }
