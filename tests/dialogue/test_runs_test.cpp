@@ -324,9 +324,9 @@ TEST(TestRuns, AQuitWordInABatchFileEndsTheProgramAtOnce) {
 
 namespace {
 
-// Two endgames the benchmark searches to depth 10 quickly.
-const std::string BenchA = "8/8/4k3/8/8/2B2N2/4K3/8 w - - 0 1";
-const std::string BenchB = "8/2k5/8/8/8/8/3QK3/7r w - - 0 1";
+// Two pawn endings the benchmark searches to depth 10 quickly, even in a sanitizer build.
+const std::string BenchA = "8/8/8/4k3/8/8/4P3/4K3 w - - 0 1";
+const std::string BenchB = "7k/8/6KP/8/8/8/8/8 w - - 0 1";
 
 // BENCH over a bench.in in a fresh program folder: the contents of bench.out.
 std::string RunBench(const std::string& benchIn, std::string* console = nullptr) {
