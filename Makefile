@@ -8,7 +8,7 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn match speed wac bk clean
+.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn match speed signature wac bk clean
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -51,6 +51,11 @@ bench: | deps
 	      -DRAVENMOOR_TESTS=OFF -DCMAKE_CXX_FLAGS=-DNDEBUG
 	cmake --build $(BENCH_BUILD) --target search_bench -j $(JOBS)
 	$(BENCH_BUILD)/bench/search_bench
+
+# The bench tripwire on its own (make test runs it too): prints "Bench: N", the node total of
+# bench/bench.in, and fails when it differs from the signature in bench/signature.txt.
+signature: all
+	$(BUILD)/tests/bench_signature bench/bench.in bench/signature.txt
 
 # Strength: matches against other engines under xboard, with the score and the Elo difference
 # per opponent (scripts/match.py --help). For example

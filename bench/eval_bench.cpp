@@ -12,6 +12,7 @@
 
 #include "board/fen.h"
 #include "board/position.h"
+#include "board/score.h"
 #include "eval/evaluate.h"
 #include "eval/parameters.h"
 #include "eval/pawn_hash.h"
@@ -43,6 +44,7 @@ void SetUp(const BenchPosition& position) {
     OutputEnabled = false;
     ResetParameters();
     NewGamePosition();
+    FillSquareWeights();
     if (PawnHashEntries() < 2) AllocatePawnHash(131072);
     SetupFromFen(position.Fen);
     ComputeKeys(0);
@@ -52,7 +54,7 @@ void SetUp(const BenchPosition& position) {
 void EvaluateWithHashHit(benchmark::State& state) {
     const BenchPosition& position = Positions[state.range(0)];
     SetUp(position);
-    for (auto _ : state) benchmark::DoNotOptimize(Evaluate(-32000, 32000, SideToMove));
+    for (auto _ : state) benchmark::DoNotOptimize(Evaluate(-MateScore, MateScore, SideToMove));
     state.SetLabel(position.Name);
     state.SetItemsProcessed(state.iterations());
 }
@@ -62,7 +64,7 @@ void EvaluateWithHashMiss(benchmark::State& state) {
     SetUp(position);
     for (auto _ : state) {
         ++HashAge;  // the stored entry belongs to another search now
-        benchmark::DoNotOptimize(Evaluate(-32000, 32000, SideToMove));
+        benchmark::DoNotOptimize(Evaluate(-MateScore, MateScore, SideToMove));
     }
     state.SetLabel(position.Name);
     state.SetItemsProcessed(state.iterations());

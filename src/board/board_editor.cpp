@@ -10,6 +10,7 @@
 #include "board/fen.h"
 #include "board/position.h"
 #include "shell/channels.h"
+#include "shell/input_class.h"
 #include "shell/program.h"
 #include "shell/reader.h"
 #include "shell/settings.h"
@@ -104,8 +105,8 @@ void CastlingFromBoard() {
 // Public routines
 
 void StartEdit() {
-    // The caller clears the hash tables and resets the statistics and the time control, which
-    // belong to the search and the driver; the board starts from the initial position.
+    // The game layer's set-up has reset what the search and the driver own for a new game; the
+    // board starts from the initial position.
     NewGamePosition();
     IllegalPositionFlag = false;
     EditorColour = White;
@@ -115,13 +116,15 @@ void StartEdit() {
 void EditPosition(EditorHelpRoutine showHelp) {
     StartEdit();
     for (;;) {
-        if (CommandWaiting()) {
-            if (!EditCommand(UpperCase(TakeCommand()), showHelp)) break;
+        const InputClass waiting = WaitingInput();
+        // With the input at its end no "." can come: the edit ends as if it had.
+        if (waiting == InputClass::Ended) break;
+        if (waiting == InputClass::None) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
-        // With the input at its end no "." can come: the edit ends as if it had.
-        if (EndOfInput.load()) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Every line is the editor's, whatever it would mean elsewhere.
+        if (!EditCommand(UpperCase(TakeCommand()), showHelp)) break;
     }
     FinishEdit();
 }

@@ -38,8 +38,7 @@ struct ScratchPosition {
 
 void ResetForSetup() {
     // The board part of a new game. The hash tables, the search statistics and the time
-    // control belong to the search and the driver: a caller that sets up a position resets
-    // them as a new game does (SETBOARD does so before it calls the set-up).
+    // control belong to the search and the driver: the game layer's set-up resets them.
     NewGamePosition();
     QueenCount = {0, 0};
 }

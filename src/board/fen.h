@@ -8,9 +8,9 @@ extern std::string FenWarning;  // the last warning of the last set-up, or empty
 extern std::string StartFen;    // FEN of the game's start position (empty for the initial one)
 
 // Sets up the position of a FEN text (an EPD record's first four fields plus the optional
-// counters); false, with the initial position and a report, when the text is rejected. The
-// caller clears the hash tables, resets the search statistics and the time control before, and
-// computes the keys afterwards.
+// counters); false, with the initial position and a report, when the text is rejected. Only the
+// board's part of a new game is reset here: a game is set up through SetUpGame (driver/game.h),
+// which resets the rest and computes the keys afterwards.
 bool SetupFromFen(const std::string& text);
 // The FEN of the current position.
 std::string PositionToFen();

@@ -3,7 +3,6 @@
 #include "board/game_end.h"
 
 #include "board/position.h"
-#include "eval/eval_state.h"
 #include "eval/parameters.h"
 #include "shell/channels.h"
 #include "shell/program.h"
@@ -12,7 +11,6 @@
 // ---------------------------------------------------------------------------------------------
 // State
 
-bool GameOverFlag = false;
 std::string ResultText;
 
 // ---------------------------------------------------------------------------------------------
@@ -34,7 +32,6 @@ void Announce(const char* score, const char* phrase) {
 void GameEndTest() {
     GameOverFlag = false;
     const bool inCheck = InCheck(SideToMove);
-    InCheckFlag = inCheck;
     ResetPly();
     GenerateMoves(1);
     RemoveIllegalMoves(0);

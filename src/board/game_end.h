@@ -4,11 +4,14 @@
 
 #include <string>
 
-extern bool GameOverFlag;  // a result has been announced; a new game clears it
-extern std::string
-    ResultText;  // inside the braces of the result line, e.g. "Ravenmoor says white mates"
+#include "board/game_status.h"
 
-// Decides whether the game at the game position is over; announces and records the result.
+// Inside the braces of the result line, e.g. "Ravenmoor says white mates".
+extern std::string ResultText;
+
+// Decides whether the game at the game position is over; announces the result and sets
+// GameOverFlag. Also the game-level ply reset, and the legal moves of the position are left in
+// the list of ply 0.
 void GameEndTest();
 // A lone knight or bishop against a bare king, or bare kings.
 bool InsufficientMaterial();

@@ -1,5 +1,5 @@
 // Making and taking back moves, the game-level ply reset, the game record, repetition counting,
-// the rule draws of the search, and undo/forward of game moves.
+// the rule draws of the search, and taking back game moves (UNDO).
 //
 // MakeMove keeps everything incremental: board, piece lists, touch counters, and the per-ply
 // material, en-passant square and keys of the new ply. TakeBack restores only what the move
@@ -8,13 +8,11 @@
 
 #include <cassert>
 
-#include "board/notation.h"
+#include "board/game_status.h"
 #include "board/position.h"
 #include "eval/parameters.h"
-#include "frontend/game_state.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
-#include "shell/text.h"
 
 // ---------------------------------------------------------------------------------------------
 // Constants
@@ -100,15 +98,6 @@ Square EnPassantBefore(int n) {
     const Move& previous = GameRecord[n - 1].Played;
     bool doubleStep = previous.Ep != 0 && previous.Captured == 0;
     return doubleStep ? previous.Ep : 0;
-}
-
-// Undo and forward report their refusals with a beep: to an xboard GUI as a message box.
-void ReportGameMoveProblem(const std::string& text) {
-    WarningBeep();
-    if (XboardMode)
-        GuiLine("tellusererror " + text);
-    else
-        ConsoleLine(text);
 }
 
 }  // namespace
@@ -280,7 +269,15 @@ int RuleDraw(int side, int limit) {
         draw = true;
     if (!draw) return 0;
     DrawFound = true;
-    return side == ComputerSide ? DrawValue : -DrawValue;
+    return DrawScore(side);
+}
+
+void ReportGameMoveProblem(const std::string& text) {
+    WarningBeep();
+    if (XboardMode)
+        GuiLine("tellusererror " + text);
+    else
+        ConsoleLine(text);
 }
 
 void RecountMaterial() {
@@ -310,17 +307,4 @@ void UndoGameMove() {
     UnmakeOnBoard(r, SideToMove);
     --HistoryLength;
     RecountMaterial();
-}
-
-void ForwardGameMove() {
-    if (HistoryLength >= ForwardLimit) {
-        ReportGameMoveProblem("No moves to go forward");
-        return;
-    }
-    const Move& r = GameRecord[HistoryLength + 1].Played;
-    std::string text = SquareName(r.From) + SquareName(r.To);
-    if (r.Promotion != 0) text += KindLetters[r.Promotion];
-    text = UpperCase(text);
-    EchoFlag = false;
-    if (!UserMove(text)) ReportGameMoveProblem("Wrong move [" + text + "] in the move list!");
 }

@@ -2,6 +2,7 @@
 // picking moves in score order. Generation walks the piece lists, never the board.
 
 #include "board/position.h"
+#include "board/score.h"
 #include "eval/parameters.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -28,7 +29,7 @@ constexpr std::array<KindDirections, 7> KindRange = {{
     {0, 7, false},    // king
 }};
 
-constexpr int PickedScore = -32000;
+constexpr int PickedScore = -MateScore;
 
 // Whether two squares a given distance apart may share a rank, file or diagonal (index
 // delta + 119). A false "maybe" only costs a full attack test, so the border is ignored.

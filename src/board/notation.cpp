@@ -1,14 +1,10 @@
-// Move texts in the three notations, parsing typed moves, and the user-move routine through
-// which every game move of the user or a GUI is played.
+// Move texts in the three notations, parsing typed moves, and the user-move routine that finds
+// and tests the move a text names.
 
 #include "board/notation.h"
 
 #include <cstring>
 
-#include "board/board_display.h"
-#include "board/fen.h"
-#include "board/game_end.h"
-#include "driver/time_control.h"
 #include "shell/channels.h"
 #include "shell/program.h"
 #include "shell/settings.h"
@@ -19,8 +15,6 @@
 
 std::array<MoveTexts, MoveListSize> MoveTextTable;
 int LastMoveTextIndex = -1;
-bool EchoFlag = false;
-bool Pondering = false;
 
 // ---------------------------------------------------------------------------------------------
 // Private helpers
@@ -34,63 +28,28 @@ void CopyText(char (&target)[N], const std::string& text) {
     target[length] = '\0';
 }
 
-// File letter, rank digit or both that tell this move apart from other moves of the same
-// piece kind to the same square.
-std::string Disambiguation(int index) {
-    const Move& m = MoveList[index];
-    int others = 0, sameFile = 0, sameRank = 0;
-    for (int i = ListStart[Ply]; i < ListStart[Ply + 1]; ++i) {
-        const Move& o = MoveList[i];
-        if (i == index || o.To != m.To || Board[o.From] != Board[m.From]) continue;
-        ++others;
-        if (FileOf(o.From) == FileOf(m.From)) ++sameFile;
-        if (RankOf(o.From) == RankOf(m.From)) ++sameRank;
-    }
-    const std::string from = SquareName(m.From);
-    if (others == 0) return "";
-    if (sameFile == 0) return from.substr(0, 1);
-    if (sameRank == 0) return from.substr(1, 1);
-    return from;
-}
-
-// "+" for a check, "#" for a mate, "" otherwise.
-std::string CheckMark(int index) {
+// Whether the move gives check, and mate: made, the opponent's legal replies counted, taken back.
+void CheckAndMate(int index, bool& check, bool& mate) {
     MakeMove(index);
-    std::string mark;
-    if (InCheck(SideToMove)) {
+    check = InCheck(SideToMove);
+    mate = false;
+    if (check) {
         GenerateMoves(1);
         RemoveIllegalMoves(Ply);
-        mark = ListStart[Ply + 1] == ListStart[Ply] ? "#" : "+";
+        mate = ListStart[Ply + 1] == ListStart[Ply];
     }
     TakeBack(index);
-    return mark;
 }
 
 void BuildTexts(int index) {
-    const Move& m = MoveList[index];
-    const int kind = KindOf(Board[m.From]);
-    const std::string to = SquareName(m.To), from = SquareName(m.From);
-    const bool capture = m.Captured != 0;
-    std::string san, lan;
-    if (m.Castle != 0) {
-        san = lan = m.Castle == 1 ? "O-O" : "O-O-O";
-    } else if (kind == Pawn) {
-        san = (capture ? from.substr(0, 1) + "x" : "") + to;
-        lan = from + (capture ? "x" : "-") + to;
-        if (m.Promotion != 0) {
-            san += std::string("=") + KindLetters[m.Promotion];
-            lan += std::string("=") + KindLetters[m.Promotion];
-        }
-    } else {
-        const std::string letter(1, KindLetters[kind]);
-        san = letter + (kind == King ? "" : Disambiguation(index)) + (capture ? "x" : "") + to;
-        lan = letter + from + (capture ? "x" : "-") + to;
-    }
-    const std::string mark = CheckMark(index);
-    MoveTexts& texts = MoveTextTable[index];
-    CopyText(texts.Coordinate, UpperCase(MoveToCoordinate(index)));
-    CopyText(texts.San, san + mark);
-    CopyText(texts.Lan, lan + mark);
+    MoveText text = DescribeMove(index);
+    bool check = false, mate = false;
+    CheckAndMate(index, check, mate);
+    if (check) AddCheckSign(text, mate);
+    MoveTexts& row = MoveTextTable[index];
+    CopyText(row.Coordinate, UpperCase(text.Coordinate));
+    CopyText(row.San, text.San);
+    CopyText(row.Lan, text.Lan);
 }
 
 std::string WithoutCheckMark(const std::string& text) {
@@ -133,13 +92,6 @@ int FindCoordinateMove(const std::string& upper) {
     return -1;
 }
 
-// The echo of a played user move in the notation of the settings.
-std::string EchoText(int index) {
-    if (Notation == "SAN") return MoveTextTable[index].San;
-    if (Notation == "LAN") return MoveTextTable[index].Lan;
-    return MoveToCoordinate(index);
-}
-
 void ReportIllegal(const std::string& text) {
     if (XboardMode)
         GuiLine("tellusererror " + text);
@@ -159,6 +111,56 @@ std::string MoveToCoordinate(int index) {
     return text;
 }
 
+std::string Disambiguation(int index) {
+    const Move& move = MoveList[index];
+    const PieceCode piece = Board[move.From];
+    bool rival = false, sameFile = false, sameRank = false;
+    for (int i = ListStart[Ply]; i < ListStart[Ply + 1]; ++i) {
+        const Move& other = MoveList[i];
+        if (i == index || other.To != move.To || other.From == move.From ||
+            Board[other.From] != piece)
+            continue;
+        rival = true;
+        if (FileOf(other.From) == FileOf(move.From)) sameFile = true;
+        if (RankOf(other.From) == RankOf(move.From)) sameRank = true;
+    }
+    const std::string from = SquareName(move.From);
+    if (!rival) return "";
+    if (sameFile) return sameRank ? from : from.substr(1, 1);
+    return from.substr(0, 1);
+}
+
+MoveText DescribeMove(int index) {
+    const Move& m = MoveList[index];
+    const int kind = KindOf(Board[m.From]);
+    const std::string from = SquareName(m.From), to = SquareName(m.To);
+    const bool capture = m.Captured != 0;
+    const std::string promotion = m.Promotion != 0 ? std::string(1, KindLetters[m.Promotion]) : "";
+    MoveText text;
+    text.Coordinate = from + to + promotion;
+    if (m.Castle != 0) {
+        text.San = text.Lan = m.Castle == 1 ? "O-O" : "O-O-O";
+    } else if (kind == Pawn) {
+        text.San = (capture ? from.substr(0, 1) + "x" : "") + to;
+        text.Lan = from + (capture ? "x" : "-") + to;
+        if (m.Promotion != 0) {
+            text.San += "=" + promotion;
+            text.Lan += "=" + promotion;
+        }
+    } else {
+        const std::string letter(1, KindLetters[kind]);
+        text.San = letter + (kind == King ? "" : Disambiguation(index)) + (capture ? "x" : "") + to;
+        text.Lan = letter + from + (capture ? "x" : "-") + to;
+    }
+    return text;
+}
+
+void AddCheckSign(MoveText& text, bool mate) {
+    const char* sign = mate ? "#" : "+";
+    text.San += sign;
+    text.Lan += sign;
+}
+
 std::string MoveToLan(int index) {
     const Move& m = MoveList[index];
     const int kind = KindOf(Board[m.From]);
@@ -175,6 +177,13 @@ void BuildMoveTexts(int ply) {
     LastMoveTextIndex = ListStart[ply + 1] - 1;
 }
 
+void RecordMoveTexts(int n, const MoveText& text) {
+    GameMove& record = GameRecord[n];
+    CopyText(record.San, text.San);
+    CopyText(record.Lan, text.Lan);
+    CopyText(record.Coordinate, text.Coordinate);
+}
+
 int ParseMoveText(const std::string& typed, std::string& coordinate) {
     std::string text;
     for (char c : typed)
@@ -184,61 +193,52 @@ int ParseMoveText(const std::string& typed, std::string& coordinate) {
     for (int i = ListStart[Ply]; i <= LastMoveTextIndex; ++i) {
         if (!TextNamesMove(text, MoveTextTable[i])) continue;
         coordinate = MoveTextTable[i].Coordinate;
-        // The texts go with the record the move will occupy; a full history has no such record.
-        if (HistoryLength + 1 <= MaxHistoryLength) {
-            GameMove& record = GameRecord[HistoryLength + 1];
-            CopyText(record.San, MoveTextTable[i].San);
-            CopyText(record.Lan, MoveTextTable[i].Lan);
-            CopyText(record.Coordinate, MoveToCoordinate(i));
-        }
         return i;
     }
     return -1;
 }
 
-bool UserMove(const std::string& typed) {
+std::string MoveTextInNotation(int index) {
+    if (Notation == "SAN") return MoveTextTable[index].San;
+    if (Notation == "LAN") return MoveTextTable[index].Lan;
+    return MoveToCoordinate(index);
+}
+
+MoveText TableMoveText(int index) {
+    return MoveText{MoveToCoordinate(index), MoveTextTable[index].San, MoveTextTable[index].Lan};
+}
+
+int UserMove(const std::string& typed, MoveReplies replies) {
+    const bool speak = replies != MoveReplies::Quiet;
     BuildMoveTexts(0);
     std::string coordinate;
     const int parsed = ParseMoveText(typed, coordinate);
     const std::string upper = UpperCase(parsed >= 0 ? coordinate : typed);
     const int index = FindCoordinateMove(upper);
     if (index < 0) {
-        if (!Pondering) GuiLine("Error (unknown command or illegal move): " + typed);
-        return false;
+        if (speak) GuiLine("Error (unknown command or illegal move): " + typed);
+        return -1;
     }
     // The game history holds half-moves up to 1000; a longer game cannot be recorded.
     if (HistoryLength >= MaxHistoryLength) {
-        if (!Pondering)
+        if (speak)
             GuiLine("Error (the game has reached " + std::to_string(MaxHistoryLength) +
                     " half-moves, no more moves can be played): " + typed);
-        return false;
+        return -1;
     }
-    if (!XboardMode && !Pondering && !EchoFlag) {
-        ConsoleLine("your move: " + EchoText(index));
+    if (replies == MoveReplies::ErrorsAndEcho) {
+        ConsoleLine("your move: " + MoveTextInNotation(index));
         ConsoleLine("");
     }
 
+    // The move list holds pseudo-legal moves: one that leaves the own king attacked is refused.
     const int mover = SideToMove;
     MakeMove(index);
-    if (InCheck(mover)) {
-        if (!Pondering)
-            ReportIllegal(std::string("ILLEGAL MOVE (says ") + ProgramName +
-                          (mover == White ? ": white king on " : ": black king on ") +
-                          SquareName(PieceList[SideIndex(mover)][1]) + " in chess)");
-        TakeBack(index);
-        return false;
-    }
-    ++HistoryLength;
-    RecordGameMove(index, HistoryLength);
-    if (!Pondering) {
-        ShowBoard(false);
-        ConsoleLine(PositionToFen());
-    }
-    ComputeKeys(0);
-    if (!Pondering) {
-        GameEndTest();
-        CompleteTimePeriod();
-    }
-    // TODO(driver): reset the resignation counter of the side now to move.
-    return true;
+    const bool kingAttacked = InCheck(mover);
+    if (kingAttacked && speak)
+        ReportIllegal(std::string("ILLEGAL MOVE (says ") + ProgramName +
+                      (mover == White ? ": white king on " : ": black king on ") +
+                      SquareName(PieceList[SideIndex(mover)][1]) + " in chess)");
+    TakeBack(index);
+    return kingAttacked ? -1 : index;
 }

@@ -4,8 +4,7 @@
 #include "board/position.h"
 
 #include "board/board_editor.h"
-#include "board/game_end.h"
-#include "eval/eval_state.h"
+#include "board/game_status.h"
 #include "eval/parameters.h"
 #include "shell/channels.h"
 
@@ -129,7 +128,6 @@ void NewGamePosition() {
     CheckFlag.fill(0);
     CastleDone = {0, 0};
     TouchCount.fill(0);
-    FillSquareWeights();
 
     EnPassantSquare[0] = EnPassantSquare[1] = 0;
     PieceMaterial[0] = StartPieceMaterial;

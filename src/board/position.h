@@ -7,7 +7,7 @@
 //
 // The routines that work on this state live in several source files: position.cpp (set-up,
 // piece lists, keys), move_gen.cpp (attacks, generation, picking), make_move.cpp (making and
-// taking back moves, game history, repetition, rule draws, undo/forward).
+// taking back moves, game history, repetition, rule draws, undo).
 
 #include <array>
 #include <cstdint>
@@ -143,7 +143,7 @@ struct Move {
     std::int32_t Promotion;  // kind promoted to (2..5), 0 none
     std::int32_t Castle;     // 0 none, 1 king side, 2 queen side
     std::int32_t Ep;         // double step: the square passed over; en passant: the victim's square
-    std::int32_t Score;      // ordering score, larger first; -32000 once picked
+    std::int32_t Score;      // ordering score, larger first; -MateScore once picked
 };
 static_assert(sizeof(Move) == 28);
 
@@ -254,6 +254,9 @@ int RepetitionCount(int ply);
 int RuleDraw(int side, int limit);
 // MaterialBalance[0] and PieceMaterial[0] from the piece lists.
 void RecountMaterial();
-// The UNDO and FORWARD commands; each reports its own failure.
+// UNDO: takes back the last game move (the keys are left to the caller); reports when the game
+// has none left.
 void UndoGameMove();
-void ForwardGameMove();
+// A refusal of UNDO or FORWARD: a beep, and the text as a message box to an xboard GUI, on the
+// console otherwise.
+void ReportGameMoveProblem(const std::string& text);

@@ -44,8 +44,8 @@ void PlayGameMove(int index) {
     ComputeKeys(0);
 }
 
-// The typed-move parser: slower, but it knows every notation a user may type. It also writes the
-// move's texts into the coming game record entry.
+// The typed-move parser: slower, but it knows every notation a user may type; its table also
+// holds the texts of the move.
 int ParseTyped(const std::string& text) {
     BuildMoveTexts(0);
     std::string coordinate;
@@ -119,7 +119,7 @@ PgnReplayResult ReplayPgnGame(const PgnGame& game, const PgnReplayOptions& optio
     PgnReplayResult result;
     const std::string& fen = game.Tag("FEN");
     if (!fen.empty()) {
-        if (!SetupFromFen(fen)) {
+        if (!(options.SetUp ? options.SetUp(fen) : SetupFromFen(fen))) {
             ComputeKeys(0);
             result.SetupFailed = true;
             return result;
@@ -138,6 +138,8 @@ PgnReplayResult ReplayPgnGame(const PgnGame& game, const PgnReplayOptions& optio
         if (index < 0) {
             index = ParseTyped(game.Moves[n]);
             if (index >= 0 && !IsLegal(index)) index = -1;
+            // The texts go with the record the move will occupy.
+            if (index >= 0) RecordMoveTexts(HistoryLength + 1, TableMoveText(index));
         }
         if (index < 0) {
             result.Rejected = static_cast<int>(n);
@@ -147,7 +149,10 @@ PgnReplayResult ReplayPgnGame(const PgnGame& game, const PgnReplayOptions& optio
             result.Stopped = true;
             break;
         }
-        PlayGameMove(index);
+        if (options.PlayMove)
+            options.PlayMove(index);
+        else
+            PlayGameMove(index);
         ++result.Played;
     }
     ForwardLimit = HistoryLength;

@@ -2,28 +2,26 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
-#include "board/board_display.h"
-#include "board/fen.h"
 #include "board/game_end.h"
 #include "board/notation.h"
-#include "book/book_learning.h"
+#include "board/score.h"
 #include "book/book_probe.h"
+#include "driver/game.h"
+#include "driver/game_state.h"
+#include "driver/thinking_input.h"
 #include "driver/thinking_output.h"
 #include "driver/time_control.h"
 #include "eval/evaluate.h"
 #include "eval/parameters.h"
 #include "eval/pawn_hash.h"
-#include "frontend/game_state.h"
-#include "frontend/uci.h"
 #include "search/root_moves.h"
 #include "search/search.h"
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
+#include "shell/input_class.h"
 #include "shell/program.h"
 #include "shell/reader.h"
 #include "shell/settings.h"
@@ -44,7 +42,7 @@ namespace {
 
 // ---- Constants -------------------------------------------------------------------------------
 
-constexpr int FullWindow = MateScore;  // (-32000, 32000): no aspiration
+constexpr int FullWindow = MateScore;  // (-MateScore, MateScore): no aspiration
 constexpr int NodesBetweenInputChecks = 5000;
 constexpr int NeverInBook = 1000;  // out-of-book count of a side that had no book move
 
@@ -52,8 +50,6 @@ constexpr int NeverInBook = 1000;  // out-of-book count of a side that had no bo
 enum class TurnEnd { PlayMove, NoMove };
 
 // ---- Private helpers -------------------------------------------------------------------------
-
-bool IsMateScore(int score) { return score <= -31999 || score >= 31999; }
 
 int RootIndex(int i) { return ListStart[0] + i; }
 
@@ -68,46 +64,13 @@ int SearchRootMove(int i, int alpha, int beta) {
     return score;
 }
 
-// The principal variation as text, in the output notation (also the texts of its moves in
-// the game record).
+// The texts of the first move of the variation shown last: they go into the game record when
+// that move is played.
+MoveText variationFirstMove;
+
+// The principal variation as text, in the output notation.
 void UpdateVariationText() {
-    PrincipalVariationLine = PrincipalVariationText(OutputFlags.PVMaxLength);
-}
-
-// Input that arrives while the engine thinks. Only a few commands matter here; every other
-// line waits in the mailbox until the move is made. The line is compared in upper case but
-// kept as typed, so a waiting move in algebraic notation or a name keeps its letters.
-enum class InputVerdict { GoOn, MoveNow, Leave };
-
-InputVerdict CheckInput() {
-    if (!CommandWaiting()) return InputVerdict::GoOn;
-    // "Move now" is "?" in the text and xboard dialogues and "stop" under UCI, case included.
-    // It counts as the search's own move-now stop: an infinite UCI search answers at once.
-    if (CommandMailbox.Line == (UciMode.load() ? "stop" : "?")) {
-        TakeCommand();
-        AbortReason = AbortMoveNow;
-        return InputVerdict::MoveNow;
-    }
-    std::string upper = UpperCase(CommandMailbox.Line);
-    if (upper == "QUIT") {  // the main loop ends the program
-        ComputerSide = 0;
-        return InputVerdict::Leave;
-    }
-    if (upper == "FORCE") {
-        ComputerSide = 0;
-        GameReport();
-        return InputVerdict::Leave;
-    }
-    if (upper.rfind("RESULT", 0) == 0) {
-        GameOverFlag = true;
-        const std::string& line = CommandMailbox.Line;
-        LearnFromGame(line.size() > 7 ? line.substr(7, 3) : "", ComputerSide, SideMovedLast);
-        ComputerSide = 0;
-        GameReport();
-        return InputVerdict::Leave;
-    }
-    if (upper == "PAUSE") SleepMode();
-    return InputVerdict::GoOn;
+    PrincipalVariationLine = PrincipalVariationText(OutputFlags.PVMaxLength, &variationFirstMove);
 }
 
 // More or less time between root moves: when the score drops, or for an obvious recapture.
@@ -122,7 +85,7 @@ void AdjustTimeBetweenRootMoves() {
 
 // The stop rules of a time level, checked after root move i of the iteration.
 bool TimeIsUp(int i, bool iterationComplete) {
-    if (Iteration <= 2 || (IsMateScore(BestScore) && !iterationComplete)) return false;
+    if (Iteration <= 2 || (IsImmediateMateScore(BestScore) && !iterationComplete)) return false;
     int e = ElapsedThinkingTime();
     if (iterationComplete) return e > Limits.IterationLimit;
     if (i == 0) return e >= Limits.HardLimit || (e >= Limits.Target && RootAlpha > 200);
@@ -196,7 +159,7 @@ TurnEnd Deepen(int staticScore) {
     for (Iteration = 1; Iteration <= MaxSearchDepth; ++Iteration) {
         IterationDepth = Iteration;
         if (Iteration >= 3) previousButOne = previous;
-        if (Iteration >= 2) previous = std::abs(RootAlpha) > 29000 ? RootAlpha : BestScore;
+        if (Iteration >= 2) previous = std::abs(RootAlpha) > NearMateBound ? RootAlpha : BestScore;
         auto window = AspirationWindow(Iteration, previous, previousButOne);
         RootAlpha = window[0];
         RootBeta = window[1];
@@ -249,17 +212,16 @@ TurnEnd Deepen(int staticScore) {
 // move ended the game) is not announced a second time.
 void TestGameEndQuietlyIfOver() {
     if (!GameOverFlag) {
-        GameEndTest();
+        TestGameEnd();
         return;
     }
     bool output = OutputEnabled;
     OutputEnabled = false;
-    GameEndTest();
+    TestGameEnd();
     OutputEnabled = output;
 }
 
-// Makes the variation of ply 0 just the best root move and writes its text, which also gives
-// the game record the texts of that move.
+// Makes the variation of ply 0 just the best root move and writes its text.
 void VariationOfBestMoveOnly() {
     PrincipalVariation[0][0] = MoveList[RootIndex(0)];
     PrincipalVariation[0][1].From = 0;
@@ -282,7 +244,7 @@ bool PlayBookMove(int side) {
     std::string coordinate;
     const bool echo = EchoFlag;
     EchoFlag = true;
-    const bool played = ParseMoveText(move, coordinate) >= 0 && UserMove(move);
+    const bool played = ParseMoveText(move, coordinate) >= 0 && PlayUserMove(move);
     EchoFlag = echo;
     if (!played) {
         BookMoveFlag = false;
@@ -291,30 +253,23 @@ bool PlayBookMove(int side) {
     char* text = GameRecord[HistoryLength].Coordinate;
     for (char* c = text; *c != '\0'; ++c) *c = static_cast<char>(std::tolower(*c));
     const std::string bookMove = text;
-    ForwardLimit = HistoryLength;  // a new move drops the moves FORWARD could replay
     OutOfBookMoves[side] = 0;
     BestScore = 0;
     BookUsedTime();
     BookThinkingLine(bookMove, candidates);
-    if (UciMode.load()) {
-        PrepareUciBestMove(bookMove);
-        GuiLine("bestmove " + bookMove);
-    } else {
-        KibitzLine('B', Iteration, ElapsedThinkingTime(), bookMove + " (opening book)");
-        SetConsoleColour(BrightGreen);
-        GuiLine("move " + bookMove);
-        SetConsoleColour(BrightWhite);
-    }
+    if (!UciMode.load())
+        KibitzLine('B', 0, Iteration, ElapsedThinkingTime(), bookMove + " (opening book)");
+    AnnounceMoveText(bookMove);
     ScoreHistory[HistoryLength] = 0;
     return true;
 }
 
-// Makes, announces and records the best root move and tells the world about it.
+// Announces the best root move, tells a chess server about it and plays it as the game move.
 void PlayBestMove() {
     int index = RootIndex(0);
-    // The game record takes the texts the variation text wrote for its first move. The row of
-    // ply 0 is emptied before every root move, so it may no longer start with the move played:
-    // then the texts are written again, while the lines keep the variation already shown.
+    // The game record takes the texts of the variation's first move. The row of ply 0 is
+    // emptied before every root move, so it may no longer start with the move played: then the
+    // texts are made again, while the lines keep the variation already shown.
     const Move& best = MoveList[index];
     const Move& pvFirst = PrincipalVariation[0][0];
     if (pvFirst.From != best.From || pvFirst.To != best.To || pvFirst.Promotion != best.Promotion) {
@@ -322,17 +277,10 @@ void PlayBestMove() {
         VariationOfBestMoveOnly();
         if (!shown.empty()) PrincipalVariationLine = shown;
     }
-    MakeMove(index);
     AnnounceMove(index);
-    ++HistoryLength;
-    RecordGameMove(index, HistoryLength);
-    ScoreHistory[HistoryLength] = BestScore;
-    ForwardLimit = HistoryLength;  // a new move drops the moves FORWARD could replay
-    KibitzLine('C', Iteration, ElapsedThinkingTime(), PrincipalVariationLine);
-    ShowBoard(false);
-    ConsoleLine(PositionToFen());
-    ComputeKeys(0);
-    GameEndTest();
+    ScoreHistory[HistoryLength + 1] = BestScore;
+    KibitzLine('C', BestScore, Iteration, ElapsedThinkingTime(), PrincipalVariationLine);
+    PlayGameMove(index, variationFirstMove, GameMoveKind::Engine);
     // TODO(resign and draw): the draw-offer and resignation rules when the game goes on.
 }
 
@@ -371,26 +319,47 @@ std::array<int, 2> AspirationWindow(int iteration, int previous, int previousBut
     return {alpha, beta};
 }
 
-void ThinkAndMove() {
-    // 1. A fresh search.
+void StartThinking() {
     Pondering = false;
     AnalyzeMode = false;
+    SearchPoll = ThinkingPoll;
     ResetSearchState();
-    HashAge = static_cast<std::uint8_t>(HistoryLength % 253 + 2);
+    HashAge = HashGeneration(HistoryLength);
     ThinkingStart = ClockNow();
     ClockRestarted = true;
     OutputState.Kind = LineKind::Thinking;
     OutputState.Start = ThinkingStart;
     OutputState.LastCurrentMoveLine = ThinkingStart;
     OutputState.Mark = 0;
+}
+
+bool RootSearch() {
+    BuildRootMoveList();
+    if (RootMoveCount == 0) return false;
+    OutputState.BestMovePosition = 1;
+    OutputState.RootMoveCount = RootMoveCount;
+    AbortSearch = false;
+    AbortReason = AbortNone;
+    // The root moves, ordered once; the static score is the first guess.
+    OrderRootMoves();
+    const int staticScore = Evaluate(-MateScore, MateScore, SideToMove);
+    PrincipalVariation[0][0].From = 0;
+    PrincipalVariationLine.clear();
+    return Deepen(staticScore) == TurnEnd::PlayMove;
+}
+
+void ThinkAndMove() {
+    // A fresh search: no pondering or analysis, counters at zero, a new hash generation, and
+    // the thinking clock started.
+    StartThinking();
     BookMoveFlag = false;
     int side = SideIndex(SideToMove);
 
-    // 2. The opening book.
+    // The opening book.
     if (HistoryLength < MaxHistoryLength && PlayBookMove(side)) return;
     OutOfBookMoves[side] = std::min(OutOfBookMoves[side] + 1, NeverInBook);
 
-    // 3. Time limits, and no turn when the game is over.
+    // Time limits, and no turn when the game is over.
     if (HistoryLength >= MaxHistoryLength) {
         // An xboard GUI waits for the engine's move: it must hear why none comes. A UCI GUI
         // gets its null move from the UCI driver and no line outside the protocol.
@@ -410,26 +379,15 @@ void ThinkAndMove() {
     // legal move gets a real answer, never the null move.
     if (GameOverFlag && UciMode.load() && ListStart[1] > ListStart[0]) GameOverFlag = false;
     if (GameOverFlag) return;
-    BuildRootMoveList();
-    OutputState.BestMovePosition = 1;
-    OutputState.RootMoveCount = RootMoveCount;
-    AbortSearch = false;
-    AbortReason = AbortNone;
 
-    // 4. TODO(pondering): a move the pondering driver decided is played here.
+    // A move decided while pondering. TODO(pondering): play the ponder result when the
+    // opponent played the guessed move.
 
-    // 5. The root moves, ordered once; the static score is the first guess.
-    OrderRootMoves();
-    int staticScore = Evaluate(-MateScore, MateScore, SideToMove);
-    PrincipalVariation[0][0].From = 0;
-    PrincipalVariationLine.clear();
+    // The search.
+    if (!RootSearch()) return;
 
-    // 6. Iterative deepening.
-    TurnEnd end = Deepen(staticScore);
-    if (end == TurnEnd::NoMove) return;
-
-    // 8. The end of the turn. A search stopped before its first root move was searched has
-    // no variation yet: the final lines show at least the move that is played.
+    // The end of the turn. A search stopped before its first root move was searched has no
+    // variation yet: the final lines show at least the move that is played.
     if (PrincipalVariationLine.empty()) VariationOfBestMoveOnly();
     // Under UCI the final thinking line would be the same "info" line a second time.
     const bool uci = UciMode.load();
@@ -441,27 +399,4 @@ void ThinkAndMove() {
     Stats.DepthSum += static_cast<std::uint64_t>(std::max(DepthDisplay, 0));
     SearchReport();
     PlayBestMove();
-}
-
-void SleepMode() {
-    ClockReading start = ClockNow();
-    ConsoleLine(std::string(ProgramName) + " in sleep mode (enter RESUME to finish sleep mode)");
-    for (;;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        if (CommandWaiting()) {
-            std::string upper = UpperCase(CommandMailbox.Line);
-            // QUIT stays waiting for the main loop: a sleeping engine can still be ended.
-            if (upper == "QUIT") break;
-            TakeCommand();
-            if (upper == "RESUME") break;
-        } else if (EndOfInput.load()) {
-            break;  // nobody is left to say RESUME
-        }
-    }
-    ConsoleLine("sleep mode finished");
-    if (ClockRestarted) {
-        auto paused = ClockNow() - start;
-        ThinkingStart += paused;
-        OutputState.Start += paused;
-    }
 }

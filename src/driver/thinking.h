@@ -1,8 +1,9 @@
 #pragma once
-// The engine's turn: ThinkAndMove tries the opening book, otherwise deepens iteratively over the
-// root move list with aspiration windows and a principal-variation search of the root moves,
-// watches the clock and the input between root moves, and finally plays, announces and records
-// the move and books the used time. Also the sleep mode of PAUSE.
+// The engine's turn: ThinkAndMove tries the opening book, otherwise searches the position with
+// RootSearch (iterative deepening over the root move list with aspiration windows and a
+// principal-variation search of the root moves, watching the clock and the input between root
+// moves), and finally announces and plays the move and books the used time. RootSearch is the
+// one root search of the engine: the benchmark and the tests search through it too.
 
 #include <array>
 #include <string>
@@ -33,12 +34,21 @@ void ResetThinkingForNewGame();
 
 // ---- The turn --------------------------------------------------------------------------------
 
+// A fresh search of the engine's turn: no pondering or analysis, the thinking driver's input
+// poll registered with the search, the search counters at zero, the hash generation of the game
+// position, the thinking clock started and the output state of a new search.
+void StartThinking();
+// The search of the position at ply 0 under the level in force: the legal root moves, ordered
+// once, the static score as the first guess, then iterative deepening with aspiration windows
+// and a principal-variation search of the root moves, watching the clock and the input between
+// root moves and stopping by the rules of the level. The engine's turn, the benchmark and the
+// tests all search through it; it plays nothing. Needs StartThinking first and an engine side
+// (ComputerSide 0 means FORCE arrived: the search ends without a move). True when a move is to
+// be played: root move 0, with BestScore, Iteration and PrincipalVariationLine.
+bool RootSearch();
 // Searches and plays the engine's move (or none, when the game is over or FORCE, QUIT or
 // RESULT arrives during the search).
 void ThinkAndMove();
 // The aspiration window of an iteration from the scores of the two before it (previous,
 // previous but one): {alpha, beta}.
 std::array<int, 2> AspirationWindow(int iteration, int previous, int previousButOne);
-
-// PAUSE: waits until RESUME; a pause is not charged to the thinking clock.
-void SleepMode();

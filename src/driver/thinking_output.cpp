@@ -7,9 +7,9 @@
 
 #include "board/notation.h"
 #include "board/position.h"
+#include "board/score.h"
+#include "driver/game_state.h"
 #include "driver/thinking.h"
-#include "frontend/game_state.h"
-#include "frontend/uci.h"
 #include "search/search.h"
 #include "search/statistics.h"
 #include "search/tt.h"
@@ -24,11 +24,10 @@ namespace {
 
 // ---- Private helpers -------------------------------------------------------------------------
 
+BestMoveHook beforeBestMove = nullptr;  // registered by the UCI interpreter
+
 constexpr int BrightRed = ColourIntensity | ColourRed;
 constexpr int BrightCyan = ColourIntensity | ColourGreen | ColourBlue;
-
-// Mate in n moves for a score beyond 31000.
-int MateNumber(int score) { return (32000 - std::abs(score)) / 2; }
 
 std::string Rounded(double value) { return std::to_string(std::llround(value)); }
 
@@ -39,13 +38,13 @@ std::string CommentPart(const ThinkingNumbers& n, int rootIndex, bool final) {
     std::string items;
     int s = n.Score;
     if (out.Mate) {
-        if (s > 31000)
-            items += " mate" + std::to_string(MateNumber(s));
-        else if (s > 29999)
+        if (s > KnownMateThreshold)
+            items += " mate" + std::to_string(MateInMoves(s));
+        else if (s >= MateThreshold)
             items += " mate?";
-        else if (s < -31000 && s != -32000)
-            items += " -mate" + std::to_string(MateNumber(s));
-        else if (s < -29999 && s >= -31000)
+        else if (s < -KnownMateThreshold && s != -MateScore)
+            items += " -mate" + std::to_string(MateInMoves(s));
+        else if (s <= -MateThreshold && s >= -KnownMateThreshold)
             items += " -mate?";
     }
     std::string count = "/" + std::to_string(state.RootMoveCount);
@@ -139,10 +138,10 @@ std::string FormatBookLine(const ThinkingNumbers& n, const std::string& move,
 std::string FormatUciInfoLine(const ThinkingNumbers& n) {
     std::int64_t t = std::max<std::int64_t>(std::int64_t{n.Elapsed} * 10, 1);
     std::string score;
-    if (n.Score > 31000)
-        score = "mate " + std::to_string(MateNumber(n.Score));
-    else if (n.Score < -31000)
-        score = "mate -" + std::to_string(MateNumber(n.Score));
+    if (n.Score > KnownMateThreshold)
+        score = "mate " + std::to_string(MateInMoves(n.Score));
+    else if (n.Score < -KnownMateThreshold)
+        score = "mate -" + std::to_string(MateInMoves(n.Score));
     else
         score = "cp " + std::to_string(n.Score);
     std::string line = "info depth " + std::to_string(n.Iteration) + " seldepth " +
@@ -162,11 +161,11 @@ std::string FormatUciInfoLine(const ThinkingNumbers& n) {
 std::string KibitzScoreText(int score) {
     int magnitude = std::abs(score);
     std::string sign = score < 0 ? "-" : "+";
-    if (magnitude < 30000)
+    if (magnitude < MateThreshold)
         return sign + std::to_string(magnitude / 100) + "." + IntToStrZero(2, magnitude % 100);
     std::string text = score < 0 ? "-" : "";
-    if (magnitude <= 31000) return text + "mate in ?";
-    return text + "mate in " + std::to_string(MateNumber(score));
+    if (magnitude <= KnownMateThreshold) return text + "mate in ?";
+    return text + "mate in " + std::to_string(MateInMoves(score));
 }
 
 void ThinkingLine(int rootIndex, bool final) {
@@ -215,11 +214,11 @@ void UciCurrentMove(int rootIndex, bool final) {
     OutputState.LastCurrentMoveLine = now;
 }
 
-void KibitzLine(char kind, int iteration, int elapsed, const std::string& text) {
+void KibitzLine(char kind, int score, int iteration, int elapsed, const std::string& text) {
     if (IcsHost.empty()) return;
     std::string line = AutoKibitz && OpponentIsComputer ? "kibitz" : "whisper";
     std::int64_t nodes = static_cast<std::int64_t>(Stats.Nodes);
-    if (kind != 'B') line += " score: " + KibitzScoreText(ScoreHistory[HistoryLength]);
+    if (kind != 'B') line += " score: " + KibitzScoreText(score);
     if (kind != 'P')
         line += "  ply: " + std::to_string(iteration) + "/" + std::to_string(SelectiveDepth) + "/" +
                 std::to_string(QuiesceDepth) + "  time: " + MinuteText(elapsed);
@@ -239,15 +238,20 @@ std::string GuiMoveText(int index) {
     return text;
 }
 
-void AnnounceMove(int index) {
-    std::string move = GuiMoveText(index);
+void SetBestMoveHook(BestMoveHook hook) { beforeBestMove = hook; }
+
+void AnnounceMoveText(const std::string& move) {
     if (UciMode.load()) {
-        PrepareUciBestMove(move);
+        if (beforeBestMove != nullptr) beforeBestMove(move);
         GuiLine("bestmove " + move);
     } else {
         SetConsoleColour(BrightGreen);
         GuiLine("move " + move);
         SetConsoleColour(BrightWhite);
     }
+}
+
+void AnnounceMove(int index) {
+    AnnounceMoveText(GuiMoveText(index));
     if (MakeBeep) Beep(1);  // a GUI never gets it: Beep writes only in text mode
 }

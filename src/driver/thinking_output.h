@@ -59,9 +59,17 @@ void UciInfoLine(bool final);
 // "info currmove ..." (UCI), at most every half second once two seconds have passed.
 void UciCurrentMove(int rootIndex, bool final);
 // Sends the thinking to a chess server as kibitz or whisper: kind 'B' book, 'C' computed,
-// 'P' from pondering.
-void KibitzLine(char kind, int iteration, int elapsed, const std::string& text);
-// Announces root move `index` to the GUI: "move e7e8q" or, in UCI mode, "bestmove e7e8q".
+// 'P' from pondering; `score` is the score the engine gives its move (not shown for a book move).
+void KibitzLine(char kind, int score, int iteration, int elapsed, const std::string& text);
+// Announces root move `index` to the GUI: "move e7e8q" or, in UCI mode, "bestmove e7e8q"; a
+// beep follows with MakeBeep on.
 void AnnounceMove(int index);
+// The same for a move given as its GUI text (a book move), without the beep.
+void AnnounceMoveText(const std::string& move);
+// What the UCI dialogue does with the engine's move right before "bestmove" goes out (an
+// infinite search holds its answer until "stop"; the move joins the dialogue's game line);
+// registered by the UCI interpreter. Null: nothing.
+using BestMoveHook = void (*)(const std::string& move);
+void SetBestMoveHook(BestMoveHook hook);
 // The move as a GUI expects it: coordinate squares with a lower-case promotion letter.
 std::string GuiMoveText(int index);

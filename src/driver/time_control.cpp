@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/game_status.h"
 #include "board/position.h"
-#include "frontend/game_state.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
 

@@ -3,10 +3,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "board/game_status.h"
+#include "board/score.h"
 #include "eval/parameters.h"
 #include "eval/pawn_hash.h"
 #include "eval/pieces.h"
-#include "frontend/game_state.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -41,7 +42,7 @@ int EvaluateNoCheckFlag(int alpha, int beta, int side) {
 
 int EvaluateWithRules(int alpha, int beta, int side) {
     // The side to move can take the king: the previous move was illegal.
-    if (InCheck(-side)) return 32000 - Ply;
+    if (InCheck(-side)) return MateScore - Ply;
     DrawFound = false;
     const int draw = RuleDraw(side, 3);
     if (DrawFound) return draw;
@@ -73,7 +74,7 @@ int EvaluateEndgame(int alpha, int beta, int side) {
         (pieces <= BishopValue || pieces == 2 * KnightValue ||
          (pieces <= 2 * BishopValue && std::abs(material) < PawnValue))) {
         DrawFound = true;
-        return side == ComputerSide ? DrawValue : -DrawValue;
+        return DrawScore(side);
     }
 
     // Lazy cut, only while pieces are left that could turn the game.
@@ -89,7 +90,7 @@ int EvaluateEndgame(int alpha, int beta, int side) {
 }
 
 int PrintEvaluation() {
-    int score = Evaluate(-32000, 32000, SideToMove);
+    int score = Evaluate(-MateScore, MateScore, SideToMove);
     int balance = MaterialBalance[0];
     if (SideToMove == Black && OutputFlags.WhiteScore) {
         score = -score;
@@ -98,7 +99,7 @@ int PrintEvaluation() {
     const char* phase = !IsEndgame() ? "{op/mg}" : (PieceMaterial[0] != 0 ? "{eg}" : "{peg}");
     std::string line =
         "stat. eval: " + PawnUnits(score) + "   (mat. balance: " + PawnUnits(balance);
-    if (std::abs(score) <= 32000 - 2000) line += "   pos. val: " + PawnUnits(score - balance);
+    if (std::abs(score) <= MateThreshold) line += "   pos. val: " + PawnUnits(score - balance);
     ConsoleLine(line + ") " + phase);
     return score;
 }

@@ -123,7 +123,6 @@ std::int32_t PawnPush6Extension;
 std::int32_t SingleMoveExtension;
 
 std::string VersionText = "1.0";
-std::string ProfileFileName = "Ravenmoor.cfg";
 
 // Rows in file order: the sections in the order they are written, and the keys of each section
 // in the order of a newly written file.

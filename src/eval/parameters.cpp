@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "frontend/commands.h"
 #include "shell/channels.h"
 #include "shell/ini_file.h"
 #include "shell/settings.h"
@@ -78,11 +77,6 @@ void WriteProfileKeys(IniFile& ini) {
         else
             IniWriteBool(ini, row.Section, row.Key, *row.BoolValue);
     }
-}
-
-// The name a profile command gives: the received line from its 14th character on.
-std::string CommandFileName(const std::string& received) {
-    return received.size() > 13 ? TrimBlanks(received.substr(13)) : "";
 }
 
 }  // namespace
@@ -188,40 +182,33 @@ void ValueDefaultReset() {
 
 namespace {
 
-// SAVE PROFILE and LOAD PROFILE: an optional plain file name puts that profile in force for
-// `transfer`; a failed transfer keeps the earlier name, so a later command still targets it.
-void ProfileFileCommand(const std::string& received, bool (*transfer)(ProfileKind),
-                        const char* done) {
-    const std::string name = CommandFileName(received);
-    if (!name.empty() && !ProfileNameAccepted(name)) return;
+// An optional plain file name puts that profile in force for `transfer`; a failed transfer keeps
+// the earlier name, so a later command still targets it.
+bool TransferProfile(const std::string& name, bool (*transfer)(ProfileKind)) {
+    if (!name.empty() && !ProfileNameAccepted(name)) return false;
     const std::string previous = ProfileFileName;
     if (!name.empty()) ProfileFileName = name;
     if (!transfer(ProfileKind::Normal)) {
         ProfileFileName = previous;
-        return;
+        return false;
     }
-    ConsoleLine(done + ProfileFileName);
+    return true;
 }
 
 }  // namespace
 
-void SaveProfileCommand(const std::string& received) {
-    ProfileFileCommand(received, WriteProfile, "profile saved to ");
-}
+bool SaveProfileAs(const std::string& name) { return TransferProfile(name, WriteProfile); }
 
-void LoadProfileCommand(const std::string& received) {
-    ProfileFileCommand(received, ReadProfile, "profile load from ");
-}
+bool LoadProfileFrom(const std::string& name) { return TransferProfile(name, ReadProfile); }
 
-void CmdSaveDefaults(const CommandLine&) {
+bool SaveDefaults() {
     // Both files are attempted, so one that cannot be written does not keep the other old.
     const bool settingsSaved = WriteSettings(true, true);
     const bool profileSaved = WriteProfile(ProfileKind::Defaults);
-    if (settingsSaved && profileSaved) ConsoleLine("default values saved");
+    return settingsSaved && profileSaved;
 }
 
-void CmdDefault(const CommandLine&) {
+bool LoadDefaults() {
     ReadSettings(true);
-    if (ReadProfile(ProfileKind::Defaults))
-        ConsoleLine("all values set to default values (exceptions: tb,hash and book name)");
+    return ReadProfile(ProfileKind::Defaults);
 }

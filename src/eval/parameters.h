@@ -151,10 +151,6 @@ extern std::int32_t SingleMoveExtension;      // only one legal move
 // the profile's [VERSION] section may replace it. Built-in "1.0".
 extern std::string VersionText;
 
-// The engine profile's file name, relative to the program's folder. Initially the program name
-// + ".cfg"; the settings key Profile, SAVE PROFILE and LOAD PROFILE replace it.
-extern std::string ProfileFileName;
-
 // One row per profile key, in file order: section, key, the parameter (exactly one of IntValue
 // and BoolValue is set) and its built-in default. Drives reading, writing and the defaults.
 struct ProfileKey {
@@ -191,13 +187,13 @@ std::string ProfilePath(ProfileKind which);
 // the built-in defaults. The VALUE command rebuilds the lazy margins and confirms on the console.
 void ValueDefaultReset();
 
-// The profile commands; `received` is the command line as received.
-void SaveProfileCommand(const std::string& received);  // SAVE PROFILE [name]
-void LoadProfileCommand(const std::string& received);  // LOAD PROFILE [name]
-
-struct CommandLine;
-// SAVE DEFAULTS: the defaults settings file with all keys, then the defaults profile; confirmed
-// only when both were written.
-void CmdSaveDefaults(const CommandLine& line);
-// DEFAULT: the defaults settings file, then the defaults profile.
-void CmdDefault(const CommandLine& line);
+// Writes (reads) the profile of the plain file name `name`, which then stays in force; an empty
+// name uses the profile in force. A name with a folder part, or a failed transfer, gets one
+// error line and false, and the profile in force stays.
+bool SaveProfileAs(const std::string& name);
+bool LoadProfileFrom(const std::string& name);
+// The defaults settings file with all keys, then the defaults profile; both are attempted. True
+// when both were written.
+bool SaveDefaults();
+// The defaults settings file, then the defaults profile; true when the profile was read.
+bool LoadDefaults();

@@ -12,9 +12,8 @@
 #include "board/notation.h"
 #include "board/perft.h"
 #include "board/position.h"
-#include "book/book_probe.h"
-#include "driver/time_control.h"
-#include "frontend/game_state.h"
+#include "driver/game.h"
+#include "driver/game_state.h"
 #include "frontend/help.h"
 #include "frontend/play_commands.h"
 #include "search/statistics.h"
@@ -33,13 +32,6 @@ constexpr int MaxPerftDepth = 20;
 void ShowBoardAndFen() {
     ShowBoard(false);
     ConsoleLine(PositionToFen());
-}
-
-// Hash tables, statistics and clocks start afresh for a new position, as for a new game.
-void ResetForNewPosition() {
-    ClearHashTables();
-    AccumulateStatistics(true);
-    ResetClocksForNewGame();
 }
 
 // Takes back the last game move; the keys follow the position.
@@ -105,15 +97,7 @@ void PerftLine(int depth, std::uint64_t nodes, std::chrono::steady_clock::time_p
 // Handlers
 
 void CmdSetboard(const CommandLine& line) {
-    ClearPredictedReply();
-    ClearGameRecordMarks();
-    ResetForNewPosition();
-    SetupFromFen(RestFrom(line.Received, 10, std::string::npos));
-    // A game from a set-up position plays no book moves.
-    ResetBookForNewGame();
-    BookUsable = false;
-    AccumulateStatistics(true);
-    ComputeKeys(0);
+    SetUpGame(GameSetup::Fen, RestFrom(line.Received, 10, std::string::npos));
 }
 
 void CmdShow(const CommandLine&) { ShowBoardAndFen(); }
@@ -124,21 +108,14 @@ void CmdRotate(const CommandLine&) {
 }
 
 void CmdEdit(const CommandLine&) {
-    ClearPredictedReply();
-    ClearGameRecordMarks();
     ConsoleLine(" ");
     ConsoleLine("You have entered the edit mode:");
     ConsoleLine("Enter \"HELP\" for a help.");
-    ResetForNewPosition();
-    EditPosition(ShowEditHelp);
-    ResetBookForNewGame();
-    BookUsable = false;
+    SetUpGame(GameSetup::Edit, "", ShowEditHelp);
     ConsoleLine("");
     ConsoleLine("edit mode finished ...");
     ConsoleLine("");
     ConsoleLine(PositionToFen());
-    AccumulateStatistics(true);
-    ComputeKeys(0);
 }
 
 void CmdUndo(const CommandLine&) {
@@ -156,13 +133,13 @@ void CmdRemove(const CommandLine&) {
 
 void CmdForward(const CommandLine&) {
     ClearPredictedReply();
-    ForwardGameMove();
+    ReplayGameMove();
 }
 
 void CmdForwardTwo(const CommandLine&) {
     ClearPredictedReply();
-    ForwardGameMove();
-    if (HistoryLength < ForwardLimit) ForwardGameMove();
+    ReplayGameMove();
+    if (HistoryLength < ForwardLimit) ReplayGameMove();
     ConsoleLine(PositionToFen());
 }
 
@@ -178,7 +155,7 @@ void CmdEnd(const CommandLine&) {
     // A recorded move that no longer fits stops the replay instead of repeating forever.
     while (HistoryLength < ForwardLimit) {
         const int before = HistoryLength;
-        ForwardGameMove();
+        ReplayGameMove();
         if (HistoryLength == before) break;
     }
 }
@@ -193,11 +170,10 @@ void CmdUserMove(const CommandLine& line) {
         return;
     }
     const std::string move = Word(line.Received, 2);
-    if (!UserMove(move)) {
+    if (!PlayUserMove(move)) {
         GuiLine("Illegal move: " + move);
         return;
     }
-    ForwardLimit = HistoryLength;  // a new move drops the moves FORWARD could replay
     if (ComputerSide != 0 && ComputerSide == SideToMove) ThinkAndMoveSequence();
 }
 

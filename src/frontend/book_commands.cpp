@@ -2,7 +2,7 @@
 
 #include "book/book_create.h"
 #include "book/book_probe.h"
-#include "frontend/game_state.h"
+#include "driver/game_state.h"
 #include "frontend/play_commands.h"
 
 void CmdBk(const CommandLine&) {

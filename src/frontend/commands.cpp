@@ -6,20 +6,21 @@
 #include "board/board_editor.h"
 #include "board/notation.h"
 #include "board/position.h"
+#include "driver/game.h"
+#include "driver/game_state.h"
 #include "eval/evaluate.h"
 #include "eval/parameters.h"
 #include "frontend/board_commands.h"
 #include "frontend/book_commands.h"
-#include "frontend/game_state.h"
 #include "frontend/help.h"
 #include "frontend/info.h"
 #include "frontend/options.h"
 #include "frontend/play_commands.h"
 #include "frontend/record_commands.h"
+#include "frontend/search_commands.h"
 #include "frontend/testrun_commands.h"
 #include "frontend/uci.h"
 #include "records/game_save.h"
-#include "search/search_commands.h"
 #include "search/statistics.h"
 #include "shell/channels.h"
 #include "shell/program.h"
@@ -278,8 +279,7 @@ void MoveFallback(const CommandLine& line) {
         return;
     }
     // The user-move routine answers every line it cannot play itself.
-    if (!UserMove(line.Received)) return;
-    ForwardLimit = HistoryLength;  // a new move drops the moves FORWARD could replay
+    if (!PlayUserMove(line.Received)) return;
     if (ComputerSide == SideToMove) ThinkAndMoveSequence();
 }
 

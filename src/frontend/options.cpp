@@ -99,6 +99,11 @@ const OutputPresetRow OutputPresetRows[] = {
 
 std::string UpperWord(const CommandLine& line, int k) { return Word(line.Upper, k); }
 
+// The file name of SAVE PROFILE and LOAD PROFILE: the received line from its 14th character on.
+std::string ProfileCommandName(const CommandLine& line) {
+    return line.Received.size() > 13 ? TrimBlanks(line.Received.substr(13)) : "";
+}
+
 // Whether a word is meant as a number (a digit, or a sign and a digit): LOG and AUTOSAVE take
 // either a switch word or a number, and a word like "12x" is a bad number, not a bad switch.
 bool LooksLikeNumber(const std::string& word) {
@@ -277,7 +282,10 @@ void CmdBeep(const CommandLine& line) {
 
 void CmdBook(const CommandLine& line) { BookLine(line.Received, line.Upper); }
 
-void CmdLoadProfile(const CommandLine& line) { LoadProfileCommand(line.Received); }
+void CmdLoadProfile(const CommandLine& line) {
+    if (LoadProfileFrom(ProfileCommandName(line)))
+        ConsoleLine("profile load from " + ProfileFileName);
+}
 
 void CmdLog(const CommandLine& line) { LogCommand(line.Upper); }
 
@@ -352,7 +360,18 @@ void CmdResign(const CommandLine& line) {
     }
 }
 
-void CmdSaveProfile(const CommandLine& line) { SaveProfileCommand(line.Received); }
+void CmdSaveProfile(const CommandLine& line) {
+    if (SaveProfileAs(ProfileCommandName(line))) ConsoleLine("profile saved to " + ProfileFileName);
+}
+
+void CmdSaveDefaults(const CommandLine&) {
+    if (SaveDefaults()) ConsoleLine("default values saved");
+}
+
+void CmdDefault(const CommandLine&) {
+    if (LoadDefaults())
+        ConsoleLine("all values set to default values (exceptions: tb,hash and book name)");
+}
 
 void CmdValue(const CommandLine& line) {
     const std::string word = UpperWord(line, 2);

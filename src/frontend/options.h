@@ -1,9 +1,10 @@
 #pragma once
 // The option commands: the commands that change a setting, an engine value or a thinking-line
 // selection (ACCEPTDRAW, AUTOKIBITZ, AUTOSAVE, BEEP, BOOK, LOG, NULL, OFFERDRAW, OUTPUT, PGN,
-// PONDER, RESIGN, TB, VALUE, SAVE PROFILE, LOAD PROFILE). They share two rules, one for on/off
-// switches and one for numbers with bounds, and answer on the console channel. None of them writes
-// the settings file: SAVE INI does that.
+// PONDER, RESIGN, TB, VALUE, SAVE PROFILE, LOAD PROFILE, SAVE DEFAULTS, DEFAULT). They share two
+// rules, one for on/off switches and one for numbers with bounds, and answer on the console
+// channel. None of them writes the program's settings file: SAVE INI does that (SAVE DEFAULTS
+// writes the protected defaults files).
 
 #include <string>
 
@@ -36,6 +37,10 @@ void CmdPgn(const CommandLine& line);
 void CmdPonder(const CommandLine& line);
 void CmdResign(const CommandLine& line);
 void CmdSaveProfile(const CommandLine& line);
+// SAVE DEFAULTS: the defaults settings file and profile, confirmed only when both were written.
+void CmdSaveDefaults(const CommandLine& line);
+// DEFAULT: the defaults settings file, then the defaults profile.
+void CmdDefault(const CommandLine& line);
 void CmdValue(const CommandLine& line);
 void CmdTablebase(const CommandLine& line);
 

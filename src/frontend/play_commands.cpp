@@ -1,15 +1,15 @@
 #include "frontend/play_commands.h"
 
 #include "board/board_editor.h"
-#include "board/fen.h"
 #include "board/game_end.h"
 #include "board/position.h"
 #include "book/book_learning.h"
-#include "book/book_probe.h"
+#include "driver/game.h"
+#include "driver/game_state.h"
 #include "driver/thinking.h"
+#include "driver/thinking_input.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
-#include "frontend/game_state.h"
 #include "records/game_save.h"
 #include "search/statistics.h"
 #include "search/tt.h"
@@ -29,20 +29,8 @@ void ThinkAndMoveSequence() {
 }
 
 void NewGameSequence() {
-    ClearGameRecordMarks();
-    NewGamePosition();
-    ResetBookForNewGame();
-    ResetGameControl();
-    ClearPredictedReply();
-    StartFen.clear();
-    ResetThinkingForNewGame();
-    AccumulateStatistics(true);
-    ClearHashTables();
-    ResetClocksForNewGame();
-    ComputerSide = Black;
-    SideMovedLast = 0;
+    StartNewGame();
     ConsoleLine("new game");
-    ComputeKeys(0);
 }
 
 // ---- Command handlers ------------------------------------------------------------------------

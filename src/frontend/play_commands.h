@@ -7,8 +7,8 @@
 
 // The engine searches and plays its move, then the game statistics take the search's counters.
 void ThinkAndMoveSequence();
-// A new game: the starting position, game control reset, empty hash tables, full clocks; the
-// engine plays Black.
+// NEW: a new game (the starting position, game control reset, empty hash tables, full clocks,
+// the engine plays Black), confirmed on the console.
 void NewGameSequence();
 
 void CmdGo(const CommandLine& line);

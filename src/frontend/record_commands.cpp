@@ -1,6 +1,6 @@
 #include "frontend/record_commands.h"
 
-#include "frontend/game_state.h"
+#include "driver/game_state.h"
 #include "records/game_load.h"
 #include "records/game_save.h"
 

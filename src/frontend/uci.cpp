@@ -25,17 +25,21 @@
 #include "board/notation.h"
 #include "board/position.h"
 #include "book/book_probe.h"
+#include "driver/game.h"
+#include "driver/game_state.h"
 #include "driver/thinking.h"
+#include "driver/thinking_input.h"
+#include "driver/thinking_output.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
 #include "frontend/commands.h"
-#include "frontend/game_state.h"
 #include "frontend/options.h"
 #include "frontend/play_commands.h"
 #include "search/search.h"
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
+#include "shell/input_class.h"
 #include "shell/program.h"
 #include "shell/reader.h"
 #include "shell/settings.h"
@@ -106,20 +110,22 @@ std::string NormalisedMoveList(const std::string& moves) {
 }
 
 // The lines a GUI may send while the engine searches and that are answered without stopping
-// the search: "isready", "debug" and "ponderhit".
-bool AnsweredDuringSearch(const std::string& upper) {
+// the search: "isready", "debug" and "ponderhit". Only the UCI dialogue has them.
+bool AnsweredInPlace(const std::string& line) {
+    if (!UciMode.load()) return false;
+    const std::string upper = UpperCase(line);
     return upper == "ISREADY" || upper == "PONDERHIT" || upper.rfind("DEBUG", 0) == 0;
 }
 
 // Plays one move of a position line; an illegal move is reported and skipped.
 void PlayListedMove(const std::string& move) {
+    // Only a move in the GUI's own notation counts: e7e8 without its promotion letter is none.
     BuildMoveTexts(0);
     std::string coordinate;
-    if (ParseMoveText(move, coordinate) < 0 || !UserMove(move)) {
+    if (ParseMoveText(move, coordinate) < 0 || !PlayUserMove(move)) {
         GuiLine("info illegal move: " + move);
         return;
     }
-    ForwardLimit = HistoryLength;  // a played move drops the moves FORWARD could replay
     AccumulateStatistics(false);
 }
 
@@ -127,17 +133,19 @@ void PlayListedMove(const std::string& move) {
 // meanwhile; any other line (or the end of the input) ends the wait and stays for the main loop.
 void AwaitStop() {
     for (;;) {
-        if (CommandWaiting()) {
-            if (CommandMailbox.Line == "stop") {
+        switch (WaitingInput()) {
+            case InputClass::None:
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                break;
+            case InputClass::MoveNow:  // "stop"
                 TakeCommand();
                 return;
-            }
-            if (!AnsweredDuringSearch(UpperCase(CommandMailbox.Line))) return;
-            HandleUciCommand(TakeCommand());
-            continue;
+            case InputClass::InPlace:
+                AnswerWaitingInPlace();
+                break;
+            default:  // the end of the input, or a line for the main loop
+                return;
         }
-        if (EndOfInput.load(std::memory_order_acquire)) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 
@@ -177,19 +185,17 @@ void UciPonderHit(const CommandLine&) {}
 void UciPosition(const CommandLine& line) { SetUciPosition(line.Received); }
 
 // A size option: 0 or less (or no number) keeps the size, a new size reallocates the tables.
-void SetTableSize(int& megabytes, int requested) {
-    if (requested <= 0 || requested == megabytes) return;
-    megabytes = requested;
-    AllocateHashTables();
+void SetTableSize(int megabytes, int requested, void (*resize)(int)) {
+    if (requested > 0 && requested != megabytes) resize(requested);
 }
 
 void UciSetOption(const CommandLine& line) {
     const std::string name = Word(line.Upper, 3);
     const std::string value = Word(line.Upper, 5);
     if (name == "HASH") {
-        SetTableSize(Hash, GetWordAsInt(line.Upper, ' ', 5));
+        SetTableSize(Hash, GetWordAsInt(line.Upper, ' ', 5), ResizeHash);
     } else if (name == "PAWNHASH") {
-        SetTableSize(PawnHash, GetWordAsInt(line.Upper, ' ', 5));
+        SetTableSize(PawnHash, GetWordAsInt(line.Upper, ' ', 5), ResizePawnHash);
     } else if (name == "LOGFILE") {
         const bool wanted = value == "TRUE";
         if (wanted != UseLogfile) LogCommand(wanted ? "LOG ON" : "LOG OFF");
@@ -333,11 +339,10 @@ void SetUciPosition(const std::string& received) {
     }
 
     UciLastPosition = fen;
-    ClearPredictedReply();
-    ClearGameRecordMarks();
-    const bool setUp = SetupFromFen(fen);
-    AccumulateStatistics(true);
-    ComputeKeys(0);
+    // Under UCI each "go" decides whether the book is used: the set-up leaves that alone.
+    const bool bookUsable = BookUsable;
+    const bool setUp = SetUpGame(GameSetup::Fen, fen);
+    BookUsable = bookUsable;
     UciLastMoveList = moves;
     // Moves played on the start position that replaced a rejected FEN would give the GUI a
     // game it never asked for; and no later line may continue from it.
@@ -359,11 +364,25 @@ void PrepareUciBestMove(const std::string& move) {
 }
 
 bool UciLineStopsSearch() {
+    if (!UciMode.load()) return false;
     if (nodeLimit > 0 && Stats.Nodes >= nodeLimit) return true;
-    if (!CommandWaiting()) return UciInfiniteSearch && EndOfInput.load(std::memory_order_acquire);
-    if (AnsweredDuringSearch(UpperCase(CommandMailbox.Line))) {
-        HandleUciCommand(TakeCommand());
-        return false;
+    switch (WaitingInput()) {
+        case InputClass::None:
+            return false;
+        case InputClass::Ended:
+            return UciInfiniteSearch;
+        case InputClass::MoveNow:  // "stop": the search's own move-now rule takes it
+            return false;
+        case InputClass::InPlace:
+            AnswerWaitingInPlace();
+            return false;
+        default:
+            return true;
     }
-    return CommandMailbox.Line != "stop";
+}
+
+void InstallUciHooks() {
+    SetInPlaceAnswers(InPlaceAnswers{AnsweredInPlace, HandleUciCommand});
+    SetDialogueSearchRule(UciLineStopsSearch);
+    SetBestMoveHook(PrepareUciBestMove);
 }

@@ -38,12 +38,18 @@ void SetUciLimits(const std::string& upperLine);
 // one move the line adds to the position the engine already holds.
 void SetUciPosition(const std::string& received);
 
-// Called by the thinking driver right before it sends "bestmove": an infinite search holds
+// The step right before the thinking driver sends "bestmove" (its best-move hook): an
+// infinite search holds
 // its answer until "stop" arrives (answering "isready" meanwhile), and the engine's move joins
 // the game line so that the GUI's next "position" line is recognised as a continuation.
 void PrepareUciBestMove(const std::string& move);
-// Called by the search's input poll in UCI mode: answers a waiting "isready" at once and drops
-// "ponderhit"; true when the search must stop: for any other waiting line but "stop" (which
-// the poll takes as the move-now word), so that it can be handled; at the node limit of
-// "go nodes"; at the end of the input during an infinite search.
+// The UCI dialogue's rule during a search (the thinking driver's dialogue rule): answers a
+// waiting "isready" at once and drops "ponderhit"; true when the search must stop: for any
+// other waiting line but "stop" (which the poll takes as the move-now word), so that it can be
+// handled; at the node limit of "go nodes"; at the end of the input during an infinite search.
+// Nothing outside UCI mode.
 bool UciLineStopsSearch();
+// Hands the UCI dialogue's rules down to the layers that run the engine: the lines answered in
+// place (isready, debug, ponderhit), the rule during a search and the step before "bestmove".
+// Run at start-up; each of them does nothing outside UCI mode.
+void InstallUciHooks();

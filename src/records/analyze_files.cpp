@@ -12,7 +12,7 @@
 #include "board/fen.h"
 #include "records/record_file.h"
 #include "shell/channels.h"
-#include "shell/reader.h"
+#include "shell/input_class.h"
 #include "shell/settings.h"
 #include "shell/text.h"
 
@@ -205,9 +205,7 @@ bool ForEachFilePosition(FileKind kind, const std::string& name, CommandRunner r
     return true;
 }
 
-bool QuitWaiting() {
-    return CommandWaiting() && UpperCase(TrimText(CommandMailbox.Line)) == "QUIT";
-}
+bool QuitWaiting() { return WaitingInput() == InputClass::Quit; }
 
 std::string DateTimeNow() {
     const std::time_t now = std::time(nullptr);

@@ -8,8 +8,8 @@
 
 #include "board/fen.h"
 #include "board/position.h"
+#include "driver/game_state.h"
 #include "eval/parameters.h"
-#include "frontend/game_state.h"
 #include "records/analyze_files.h"
 #include "records/record_file.h"
 #include "search/statistics.h"
@@ -135,9 +135,7 @@ void RunBenchmark(CommandRunner run) {
         run("CLRHASH");
         // Killers and history of the position before would make each count depend on the
         // order of the file.
-        PvMove.fill(MovePair{0, 0});
-        Killer1.fill(MovePair{0, 0});
-        Killer2.fill(MovePair{0, 0});
+        ClearOrderingHints();
         run("SD " + std::to_string(BenchDepth));
         run("SETBOARD " + line);
         if (!FenError.empty()) {

@@ -14,7 +14,8 @@
 #include "book/book_probe.h"
 #include "book/pgn_reader.h"
 #include "book/pgn_replay.h"
-#include "frontend/game_state.h"
+#include "driver/game.h"
+#include "driver/game_state.h"
 #include "records/game_save.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
@@ -84,12 +85,14 @@ bool OpenPgnFile(PgnReader& reader, const std::string& path, struct stat& identi
 // Plays the game on the board of the new game: its FEN position, then its moves up to the
 // first one that is no legal move.
 void ApplyGame(const PgnGame& game, int n) {
-    if (!game.Tag("Event").empty()) Event = game.Tag("Event");
-    if (!game.Tag("Site").empty()) Site = game.Tag("Site");
-    // A game from a set-up position plays no book moves, as after SETBOARD.
-    if (!game.Tag("FEN").empty()) BookUsable = false;
+    // The game layer sets up the FEN tag's position as SETBOARD does (no book moves in a game
+    // from a set-up position) and plays every move as a game move, quietly.
     PgnReplayOptions options;
     options.KeepTexts = true;
+    options.SetUp = [](const std::string& fen) { return SetUpGame(GameSetup::Fen, fen); };
+    options.PlayMove = [](int index) {
+        PlayGameMove(index, TableMoveText(index), GameMoveKind::Loaded);
+    };
     const PgnReplayResult replay = ReplayPgnGame(game, options);
     for (const std::string& note : game.Notes)
         GuiLine("WARNING: " + note + " in game " + std::to_string(n));
@@ -100,6 +103,8 @@ void ApplyGame(const PgnGame& game, int n) {
                 game.Moves[static_cast<std::size_t>(replay.Rejected)]);
         OutputEnabled = output;
     }
+    if (!game.Tag("Event").empty()) Event = game.Tag("Event");
+    if (!game.Tag("Site").empty()) Site = game.Tag("Site");
     Name = game.Tag("White");
     SecondPlayerName = game.Tag("Black");
     LoadedGameResult = game.Result.empty() ? "*" : game.Result;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "board/notation.h"
 #include "board/position.h"
 
 // Number of legal moves at the root (the move list of ply 0).
@@ -17,12 +18,9 @@ void BuildRootMoveList();
 void OrderRootMoves();
 // Moves root move `index` to the front; the moves before it move down one place.
 void MoveToFront(int index);
-// The principal variation of the root (at most `maxMoves` half-moves, 0 meaning 100) as text,
-// each move followed by a blank. Also writes the texts of each move into the GameRecord entry
-// of the half-move it would be.
-std::string PrincipalVariationText(int maxMoves);
+// The principal variation of the root (at most `maxMoves` half-moves, 0 meaning 100) as text in
+// the output notation, with move numbers and check and mate signs, each move followed by a
+// blank. `firstMove`, when given, receives all three texts of the first move of the line.
+std::string PrincipalVariationText(int maxMoves, MoveText* firstMove = nullptr);
 // Index of the move with the same from, to and promotion in the list of `ply`, or -1.
 int FindListMove(const Move& move, int ply);
-// What a piece move's SAN needs to tell it from other moves of the same kind of piece to the
-// same square: nothing, the file letter, the rank digit or the whole from square.
-std::string Disambiguation(int index, int ply);

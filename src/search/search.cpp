@@ -1,10 +1,11 @@
 #include "search/search.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "board/game_status.h"
 #include "eval/evaluate.h"
 #include "eval/parameters.h"
-#include "frontend/game_state.h"
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "tablebase/tablebases.h"
@@ -21,7 +22,7 @@ int IterationDepth = 1;
 int ExtensionLimit = 1;
 int RootAlpha = -MateScore;
 int RootBeta = MateScore;
-bool AnalyzeMode = false;
+SearchPollHandler SearchPoll = nullptr;
 std::array<int, PlySlots> ExtensionAccumulator{};
 std::array<std::array<Move, PvRowLength>, PlySlots> PrincipalVariation{};
 
@@ -129,6 +130,18 @@ void ResetSearchState() {
     NextPoll = static_cast<std::uint64_t>(std::max(PollFrequency, 0));
     SelectiveDepth = 0;
     QuiesceDepth = 0;
+}
+
+bool PollInput() {
+    const PollVerdict verdict =
+        SearchPoll != nullptr ? SearchPoll() : PollVerdict{AbortNone, false};
+    if (verdict.Reason != AbortNone) {
+        AbortSearch = true;
+        AbortReason = verdict.Reason;
+        if (verdict.AtOnce) return true;
+    }
+    NextPoll = Stats.Nodes + static_cast<std::uint64_t>(std::max(PollFrequency, 0));
+    return false;
 }
 
 void CapExtensions() {
@@ -288,9 +301,8 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         int score;
         if (ProbeTablebase(side, ComputerSide, score)) {
             ++Stats.TablebaseHits;
-            if (score > MateThreshold) return score - (ply - 1);
-            if (score < -MateThreshold) return score + (ply - 1);
-            return score != 0 ? score : (side == ComputerSide ? DrawValue : -DrawValue);
+            if (std::abs(score) > MateThreshold) return ScoreFromHash(score, ply);
+            return score != 0 ? score : DrawScore(side);
         }
     }
 
@@ -481,7 +493,6 @@ void ResetSearch() {
         ClearHashTables();
     AccumulateStatistics(true);
     ResetSearchState();
-    AnalyzeMode = false;
     IterationDepth = 1;
     ExtensionLimit = 1;
     RootAlpha = -MateScore;

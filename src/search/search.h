@@ -2,7 +2,8 @@
 // The alpha-beta search of the interior nodes and the quiescence search of the leaves: negamax
 // with null-window re-searches, the transposition table, null-move pruning with mate-threat
 // detection, razoring, futility pruning, extensions counted in sixteenths of a ply, internal
-// iterative deepening, killer moves and an input poll every PollFrequency nodes.
+// iterative deepening, killer moves and an input poll every PollFrequency nodes, whose answer
+// comes from the driver running the search (SearchPoll).
 //
 // The search works on pseudo-legal moves: a move that leaves the own king attacked is refuted
 // one ply later, where the opponent can take the king (MateScore - ply).
@@ -15,12 +16,10 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "board/score.h"
 
-// ---------------------------------------------------------------------------------------------
-// Score scale
-
-constexpr int MateScore = 32000;  // the side to move can take the opponent's king at ply 0
-constexpr int MaxPly = 64;        // the deepest ply a node may search from
+// The deepest ply a node may search from.
+constexpr int MaxPly = 64;
 
 // Why the search was stopped (AbortReason).
 constexpr int AbortNone = 0;
@@ -43,7 +42,6 @@ extern int IterationDepth;      // the drivers' current iteration
 extern int ExtensionLimit;      // iteration + MaxExtensions: no extension at ply + depth >= it
 extern int RootAlpha;           // window of the current iteration at the root; a node whose
 extern int RootBeta;            //   window equals it (negated at odd plies) is a PV node
-extern bool AnalyzeMode;        // set by analyze mode while it searches (pondering: Pondering)
 // Extensions in sixteenths of a ply, per ply, not yet turned into a whole ply.
 extern std::array<int, PlySlots> ExtensionAccumulator;
 
@@ -68,8 +66,20 @@ void UnmakeNullMove();
 void UpdatePrincipalVariation(int index);
 // Beyond twice the iteration depth no extension may add a whole ply any more.
 void CapExtensions();
-// The input poll of the search: looks at the mailbox and the clock. Returns true when the node
-// must return at once (its alpha).
+// What the driver that runs a search answers at an input poll: the abort reason the input or
+// the clock calls for (AbortNone: search on). With `AtOnce` the polling node returns at once;
+// otherwise it finishes and the next node entered returns.
+struct PollVerdict {
+    int Reason;
+    bool AtOnce;
+};
+// The driver's look at the input and the clock, called every PollFrequency nodes. Each driver
+// registers its own before it starts a search (thinking, pondering, analysis each treat the
+// waiting lines their way); without one the search never stops for input or time.
+using SearchPollHandler = PollVerdict (*)();
+extern SearchPollHandler SearchPoll;
+// The input poll of the search: asks SearchPoll and sets the abort flag and reason it calls
+// for. Returns true when the node must return at once (its alpha).
 bool PollInput();
 // Everything of the search back to its start-up state for a fresh engine: the tables exist
 // and are empty, the statistics and the search state are zero.

@@ -136,6 +136,16 @@ void AllocateHashTables() {
                 std::to_string(PawnHashEntries()) + " entrys)");
 }
 
+void ResizeHash(int megabytes) {
+    Hash = megabytes;
+    AllocateHashTables();
+}
+
+void ResizePawnHash(int megabytes) {
+    PawnHash = megabytes;
+    AllocateHashTables();
+}
+
 void ClearHashTables() {
     if (!HashTablesInUse) return;
     ClearTranspositionEntries();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/position.h"
+#include "board/score.h"
 
 // One entry, 16 bytes, so that a bucket fills 32 bytes. The key halves come first: a probe
 // compares them before it looks at anything else.
@@ -31,12 +32,11 @@ static_assert(sizeof(HashEntry) == 16);
 
 using tHashArray = std::vector<HashEntry>;
 
-constexpr int HashExact = 1;          // the score is exact
-constexpr int HashLower = 2;          // score >= beta: a lower bound
-constexpr int HashUpper = 3;          // score <= alpha: an upper bound
-constexpr int HashMateThreat = 128;   // bit of Bound: the null move found a mate threat
-constexpr int NoMoveSquare = 100;     // From of an entry without a move
-constexpr int MateThreshold = 30000;  // |score| above this is a mate score
+constexpr int HashExact = 1;         // the score is exact
+constexpr int HashLower = 2;         // score >= beta: a lower bound
+constexpr int HashUpper = 3;         // score <= alpha: an upper bound
+constexpr int HashMateThreat = 128;  // bit of Bound: the null move found a mate threat
+constexpr int NoMoveSquare = 100;    // From of an entry without a move
 
 extern tHashArray HashTable;    // 2 x HashSlots entries; bucket b is entries 2b and 2b + 1
 extern std::int64_t HashSlots;  // number of buckets
@@ -57,6 +57,9 @@ struct HashProbeResult {
 // Sizes the machine cannot provide are refused with one error line; the tables in force (and
 // the settings describing them) stay.
 void AllocateHashTables();
+// The setting Hash (PawnHash) becomes `megabytes` and the tables are allocated anew.
+void ResizeHash(int megabytes);
+void ResizePawnHash(int megabytes);
 // Empties every transposition entry, then every pawn-hash entry; silent.
 void ClearHashTables();
 // ClearHashTables and "hash tables cleared" on the console channel.
@@ -69,18 +72,6 @@ HashProbeResult ProbeHash();
 void StoreHash(int score, int alpha, int beta, Square from, Square to, int promotion,
                bool mateThreat, int depth);
 
-// Mate scores travel through the table relative to the node, so that a mate found along one
-// path keeps its distance when the position is reached at another ply.
-inline int ScoreToHash(int score, int ply) {
-    if (score > MateThreshold) return score + (ply - 1);
-    if (score < -MateThreshold) return score - (ply - 1);
-    return score;
-}
-inline int ScoreFromHash(int stored, int ply) {
-    if (stored > MateThreshold) return stored - (ply - 1);
-    if (stored < -MateThreshold) return stored + (ply - 1);
-    return stored;
-}
 // The bucket of a key: the key modulo HashSlots.
 inline std::int64_t HashBucket(HashKey key) {
     // Keys stay below 2^63, so the unsigned remainder equals the signed one.

@@ -5,6 +5,8 @@
 #include <string>
 
 constexpr const char* ProgramName = "Ravenmoor";  // banner, feature myname, id name, file names
+// The engine profile read when the settings name none: the program name + ".cfg".
+constexpr const char* DefaultProfileName = "Ravenmoor.cfg";
 // The author credit of VERSION and "id author"; its year is the executable's.
 constexpr const char* AuthorName = "the Ravenmoor authors";
 

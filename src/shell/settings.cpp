@@ -13,7 +13,6 @@
 #include <system_error>
 #include <vector>
 
-#include "eval/parameters.h"
 #include "shell/channels.h"
 #include "shell/ini_file.h"
 #include "shell/program.h"
@@ -21,59 +20,51 @@
 
 namespace fs = std::filesystem;
 
-// ---- Owned state: the built-in values, in force before any file is read ---------------------
-// ResetSettings assigns the same values again.
+// ---- Owned state ----------------------------------------------------------------------------
+// Every setting receives its built-in value from the key table's default column (ResetSettings,
+// run before main), so no value exists twice in the source.
 
-int Hash = 8;
-int PawnHash = 2;
+int Hash;
+int PawnHash;
 std::string TBPath;
-int TBCacheSize = 1;
-bool OfferDraw = false;
-bool AcceptDraw = false;
-bool CastelingAfterEdit = true;
-bool MakeBeep = false;
-std::string DefaultLevel = "SD 7";
-int MinMem = 2;
-bool AutoKibitz = true;
-int FiftyMovesRule = 100;
-bool feature_san = false;
-int OperatorTime = 0;
-std::string PieceLetters = "PNBRQK";
+int TBCacheSize;
+bool OfferDraw;
+bool AcceptDraw;
+bool CastelingAfterEdit;
+bool MakeBeep;
+std::string ProfileFileName;
+std::string DefaultLevel;
+int MinMem;
+bool AutoKibitz;
+int FiftyMovesRule;
+bool feature_san;
+int OperatorTime;
+std::string PieceLetters;
 
-int ResignValue = 700;
-int ResignCount = 3;
-bool ResignInBlitz = false;
+int ResignValue;
+int ResignCount;
+bool ResignInBlitz;
 
-bool UseLogfile = true;
-int MaxLogNumber = 100;
-bool AutoSavePGN = true;
-bool AutoSaveList = true;
-int NextLogNumber = 1;
-int NextGameNumber = 1;
+bool UseLogfile;
+int MaxLogNumber;
+bool AutoSavePGN;
+bool AutoSaveList;
+int NextLogNumber;
+int NextGameNumber;
 
-namespace {
-// clang-format off
-OutputSelection BuiltInOutputFlags() {
-    return {.Set = "DEFAULT", .OutputFromPly = 5, .PVMaxLength = 0, .WhiteScore = false,
-            .MoveNr = false, .Pondermove = true, .PV = true, .Mate = false, .Depth = true,
-            .BestMove = false, .LastMove = false, .FailHL = false, .kNs = false,
-            .UsedTime = false, .Nodes = false, .TBHits = false, .SearchMove = false};
-}
-// clang-format on
-}  // namespace
-OutputSelection OutputFlags = BuiltInOutputFlags();
-std::string Notation = "SAN";
+OutputSelection OutputFlags;
+std::string Notation;
 
-std::string BookFileName = "medium.hbk";
-bool UseBook = true;
-int BookLearning = 0;
+std::string BookFileName;
+bool UseBook;
+int BookLearning;
 std::string WhiteBookMove;
 std::array<std::string, BlackBookMoveCount> BlackBookMoveOn;
 
-std::string Event = "?";
-std::string Site = "?";
-std::string Name = "opponent";
-bool WithEval = false;
+std::string Event;
+std::string Site;
+std::string Name;
+bool WithEval;
 
 namespace {
 
@@ -83,10 +74,11 @@ std::string programFolder = ".";
 
 enum class Written { Every, AllKeys };
 
-// One row per key, in the order of a newly written file; exactly one value pointer is set.
-// Scale: the file holds the value divided by it (FiftyMovesRule in moves, ResignValue in
-// pawns). Lowest: a value read below it counts as missing, so a damaged file cannot give a
-// negative table size or log number. NormalOnly: not read from the defaults file.
+// One row per key, in the order of a newly written file; exactly one value pointer is set, and
+// the default column gives its built-in value (DefaultNumber for numbers and switches,
+// DefaultText for texts). Scale: the file holds the value divided by it (FiftyMovesRule in moves,
+// ResignValue in pawns). Lowest: a value read below it counts as missing, so a damaged file
+// cannot give a negative table size or log number. NormalOnly: not read from the defaults file.
 struct SettingKey {
     const char* Section;
     const char* Key;
@@ -94,6 +86,8 @@ struct SettingKey {
     bool* Switch;
     std::string* Text;
     std::atomic<bool>* Flag;
+    int DefaultNumber;
+    const char* DefaultText;
     Written When;
     int Scale;
     int Lowest;
@@ -102,95 +96,108 @@ struct SettingKey {
 
 constexpr int NoLimit = INT_MIN;
 
-constexpr SettingKey Num(const char* section, const char* key, int* value, Written when,
-                         int lowest = NoLimit, int scale = 1, bool normalOnly = false) {
-    return {section, key, value, nullptr, nullptr, nullptr, when, scale, lowest, normalOnly};
+constexpr SettingKey Num(const char* section, const char* key, int* value, int defaultValue,
+                         Written when, int lowest = NoLimit, int scale = 1,
+                         bool normalOnly = false) {
+    return {section,      key,     value, nullptr, nullptr, nullptr,
+            defaultValue, nullptr, when,  scale,   lowest,  normalOnly};
 }
-constexpr SettingKey Switch(const char* section, const char* key, bool* value, Written when) {
-    return {section, key, nullptr, value, nullptr, nullptr, when, 1, NoLimit, false};
+constexpr SettingKey Switch(const char* section, const char* key, bool* value, bool defaultValue,
+                            Written when) {
+    return {section, key,  nullptr, value,   nullptr, nullptr, defaultValue ? 1 : 0,
+            nullptr, when, 1,       NoLimit, false};
 }
 constexpr SettingKey Text(const char* section, const char* key, std::string* value,
-                          Written when = Written::Every, bool normalOnly = false) {
-    return {section, key, nullptr, nullptr, value, nullptr, when, 1, NoLimit, normalOnly};
+                          const char* defaultValue, Written when = Written::Every,
+                          bool normalOnly = false) {
+    return {section, key,          nullptr, nullptr, value,   nullptr,
+            0,       defaultValue, when,    1,       NoLimit, normalOnly};
+}
+constexpr SettingKey Flag(const char* section, const char* key, std::atomic<bool>* value,
+                          bool defaultValue, Written when) {
+    return {section, key,  nullptr, nullptr, nullptr, value, defaultValue ? 1 : 0,
+            nullptr, when, 1,       NoLimit, false};
 }
 
 constexpr Written Every = Written::Every;
 constexpr Written AllKeys = Written::AllKeys;
 
+// clang-format off
 const SettingKey SettingKeys[] = {
-    Num("VARIOUS", "Hash", &Hash, Every, 0),
-    Num("VARIOUS", "PawnHash", &PawnHash, Every, 1),
-    Text("VARIOUS", "TBPath", &TBPath, Every, true),
-    Num("VARIOUS", "TBCacheSize", &TBCacheSize, Every, 1),
-    Switch("VARIOUS", "OfferDraw", &OfferDraw, Every),
-    Switch("VARIOUS", "AcceptDraw", &AcceptDraw, Every),
-    Switch("VARIOUS", "CastelingAfterEdit", &CastelingAfterEdit, Every),
-    Switch("VARIOUS", "MakeBeep", &MakeBeep, Every),
-    {"VARIOUS", "xboard", nullptr, nullptr, nullptr, &XboardMode, Every, 1, NoLimit, false},
-    Text("VARIOUS", "Profile", &ProfileFileName),
-    Text("VARIOUS", "DefaultLevel", &DefaultLevel),
-    Num("VARIOUS", "MinMem", &MinMem, AllKeys),
-    Switch("VARIOUS", "AutoKibitz", &AutoKibitz, AllKeys),
-    Num("VARIOUS", "FiftyMovesRule", &FiftyMovesRule, AllKeys, NoLimit, 2),
-    Switch("VARIOUS", "feature_san", &feature_san, AllKeys),
-    Num("VARIOUS", "OperatorTime", &OperatorTime, AllKeys, 0),
-    Text("VARIOUS", "PieceLetters", &PieceLetters, AllKeys),
-    Num("RESIGN", "ResignValue", &ResignValue, Every, NoLimit, 100),
-    Num("RESIGN", "ResignCount", &ResignCount, Every),
-    Switch("RESIGN", "ResignInBlitz", &ResignInBlitz, AllKeys),
-    Switch("LOG", "UseLogfile", &UseLogfile, Every),
-    Num("LOG", "MaxLogNumber", &MaxLogNumber, Every, 1),
-    Switch("LOG", "AutoSavePGN", &AutoSavePGN, Every),
-    Switch("LOG", "AutoSaveList", &AutoSaveList, Every),
-    Num("LOG", "NextLogNumber", &NextLogNumber, AllKeys, 1, 1, true),
-    Num("LOG", "NextGameNumber", &NextGameNumber, AllKeys, 1, 1, true),
-    Text("OUTPUT", "Set", &OutputFlags.Set),
-    Num("OUTPUT", "OutputFromPly", &OutputFlags.OutputFromPly, Every),
-    Num("OUTPUT", "PVMaxLength", &OutputFlags.PVMaxLength, Every, 0),
-    Text("OUTPUT", "Notation", &Notation),
-    Switch("OUTPUT", "WhiteScore", &OutputFlags.WhiteScore, Every),
-    Switch("OUTPUT", "MoveNr", &OutputFlags.MoveNr, Every),
-    Switch("OUTPUT", "Pondermove", &OutputFlags.Pondermove, Every),
-    Switch("OUTPUT", "PV", &OutputFlags.PV, Every),
-    Switch("OUTPUT", "Mate", &OutputFlags.Mate, Every),
-    Switch("OUTPUT", "Depth", &OutputFlags.Depth, Every),
-    Switch("OUTPUT", "BestMove", &OutputFlags.BestMove, Every),
-    Switch("OUTPUT", "LastMove", &OutputFlags.LastMove, Every),
-    Switch("OUTPUT", "FailHL", &OutputFlags.FailHL, Every),
-    Switch("OUTPUT", "kNs", &OutputFlags.kNs, Every),
-    Switch("OUTPUT", "UsedTime", &OutputFlags.UsedTime, Every),
-    Switch("OUTPUT", "Nodes", &OutputFlags.Nodes, Every),
-    Switch("OUTPUT", "TBHits", &OutputFlags.TBHits, Every),
-    Switch("OUTPUT", "SearchMove", &OutputFlags.SearchMove, AllKeys),
-    Text("BOOK", "BookFileName", &BookFileName),
-    Switch("BOOK", "UseBook", &UseBook, Every),
-    Num("BOOK", "BookLearning", &BookLearning, Every),
-    Text("OPENING", "WhiteBookMove", &WhiteBookMove),
-    Text("OPENING", "BlackBookMoveOn_a3", &BlackBookMoveOn[0]),
-    Text("OPENING", "BlackBookMoveOn_b3", &BlackBookMoveOn[1]),
-    Text("OPENING", "BlackBookMoveOn_c3", &BlackBookMoveOn[2]),
-    Text("OPENING", "BlackBookMoveOn_d3", &BlackBookMoveOn[3]),
-    Text("OPENING", "BlackBookMoveOn_e3", &BlackBookMoveOn[4]),
-    Text("OPENING", "BlackBookMoveOn_f3", &BlackBookMoveOn[5]),
-    Text("OPENING", "BlackBookMoveOn_g3", &BlackBookMoveOn[6]),
-    Text("OPENING", "BlackBookMoveOn_h3", &BlackBookMoveOn[7]),
-    Text("OPENING", "BlackBookMoveOn_a4", &BlackBookMoveOn[8]),
-    Text("OPENING", "BlackBookMoveOn_b4", &BlackBookMoveOn[9]),
-    Text("OPENING", "BlackBookMoveOn_c4", &BlackBookMoveOn[10]),
-    Text("OPENING", "BlackBookMoveOn_d4", &BlackBookMoveOn[11]),
-    Text("OPENING", "BlackBookMoveOn_e4", &BlackBookMoveOn[12]),
-    Text("OPENING", "BlackBookMoveOn_f4", &BlackBookMoveOn[13]),
-    Text("OPENING", "BlackBookMoveOn_g4", &BlackBookMoveOn[14]),
-    Text("OPENING", "BlackBookMoveOn_h4", &BlackBookMoveOn[15]),
-    Text("OPENING", "BlackBookMoveOn_Na3", &BlackBookMoveOn[16]),
-    Text("OPENING", "BlackBookMoveOn_Nc3", &BlackBookMoveOn[17]),
-    Text("OPENING", "BlackBookMoveOn_Nf3", &BlackBookMoveOn[18]),
-    Text("OPENING", "BlackBookMoveOn_Nh3", &BlackBookMoveOn[19]),
-    Text("PGN", "Event", &Event),
-    Text("PGN", "Site", &Site),
-    Text("PGN", "Name", &Name),
-    Switch("PGN", "WithEval", &WithEval, Every),
+    Num("VARIOUS", "Hash", &Hash, 8, Every, 0),
+    Num("VARIOUS", "PawnHash", &PawnHash, 2, Every, 1),
+    Text("VARIOUS", "TBPath", &TBPath, "", Every, true),
+    Num("VARIOUS", "TBCacheSize", &TBCacheSize, 1, Every, 1),
+    Switch("VARIOUS", "OfferDraw", &OfferDraw, false, Every),
+    Switch("VARIOUS", "AcceptDraw", &AcceptDraw, false, Every),
+    Switch("VARIOUS", "CastelingAfterEdit", &CastelingAfterEdit, true, Every),
+    Switch("VARIOUS", "MakeBeep", &MakeBeep, false, Every),
+    Flag("VARIOUS", "xboard", &XboardMode, false, Every),
+    Text("VARIOUS", "Profile", &ProfileFileName, DefaultProfileName),
+    Text("VARIOUS", "DefaultLevel", &DefaultLevel, "SD 7"),
+    Num("VARIOUS", "MinMem", &MinMem, 2, AllKeys),
+    Switch("VARIOUS", "AutoKibitz", &AutoKibitz, true, AllKeys),
+    Num("VARIOUS", "FiftyMovesRule", &FiftyMovesRule, 100, AllKeys, NoLimit, 2),
+    Switch("VARIOUS", "feature_san", &feature_san, false, AllKeys),
+    Num("VARIOUS", "OperatorTime", &OperatorTime, 0, AllKeys, 0),
+    Text("VARIOUS", "PieceLetters", &PieceLetters, "PNBRQK", AllKeys),
+    Num("RESIGN", "ResignValue", &ResignValue, 700, Every, NoLimit, 100),
+    Num("RESIGN", "ResignCount", &ResignCount, 3, Every),
+    Switch("RESIGN", "ResignInBlitz", &ResignInBlitz, false, AllKeys),
+    Switch("LOG", "UseLogfile", &UseLogfile, true, Every),
+    Num("LOG", "MaxLogNumber", &MaxLogNumber, 100, Every, 1),
+    Switch("LOG", "AutoSavePGN", &AutoSavePGN, true, Every),
+    Switch("LOG", "AutoSaveList", &AutoSaveList, true, Every),
+    Num("LOG", "NextLogNumber", &NextLogNumber, 1, AllKeys, 1, 1, true),
+    Num("LOG", "NextGameNumber", &NextGameNumber, 1, AllKeys, 1, 1, true),
+    Text("OUTPUT", "Set", &OutputFlags.Set, "DEFAULT"),
+    Num("OUTPUT", "OutputFromPly", &OutputFlags.OutputFromPly, 5, Every),
+    Num("OUTPUT", "PVMaxLength", &OutputFlags.PVMaxLength, 0, Every, 0),
+    Text("OUTPUT", "Notation", &Notation, "SAN"),
+    Switch("OUTPUT", "WhiteScore", &OutputFlags.WhiteScore, false, Every),
+    Switch("OUTPUT", "MoveNr", &OutputFlags.MoveNr, false, Every),
+    Switch("OUTPUT", "Pondermove", &OutputFlags.Pondermove, true, Every),
+    Switch("OUTPUT", "PV", &OutputFlags.PV, true, Every),
+    Switch("OUTPUT", "Mate", &OutputFlags.Mate, false, Every),
+    Switch("OUTPUT", "Depth", &OutputFlags.Depth, true, Every),
+    Switch("OUTPUT", "BestMove", &OutputFlags.BestMove, false, Every),
+    Switch("OUTPUT", "LastMove", &OutputFlags.LastMove, false, Every),
+    Switch("OUTPUT", "FailHL", &OutputFlags.FailHL, false, Every),
+    Switch("OUTPUT", "kNs", &OutputFlags.kNs, false, Every),
+    Switch("OUTPUT", "UsedTime", &OutputFlags.UsedTime, false, Every),
+    Switch("OUTPUT", "Nodes", &OutputFlags.Nodes, false, Every),
+    Switch("OUTPUT", "TBHits", &OutputFlags.TBHits, false, Every),
+    Switch("OUTPUT", "SearchMove", &OutputFlags.SearchMove, false, AllKeys),
+    Text("BOOK", "BookFileName", &BookFileName, "medium.hbk"),
+    Switch("BOOK", "UseBook", &UseBook, true, Every),
+    Num("BOOK", "BookLearning", &BookLearning, 0, Every),
+    Text("OPENING", "WhiteBookMove", &WhiteBookMove, ""),
+    Text("OPENING", "BlackBookMoveOn_a3", &BlackBookMoveOn[0], ""),
+    Text("OPENING", "BlackBookMoveOn_b3", &BlackBookMoveOn[1], ""),
+    Text("OPENING", "BlackBookMoveOn_c3", &BlackBookMoveOn[2], ""),
+    Text("OPENING", "BlackBookMoveOn_d3", &BlackBookMoveOn[3], ""),
+    Text("OPENING", "BlackBookMoveOn_e3", &BlackBookMoveOn[4], ""),
+    Text("OPENING", "BlackBookMoveOn_f3", &BlackBookMoveOn[5], ""),
+    Text("OPENING", "BlackBookMoveOn_g3", &BlackBookMoveOn[6], ""),
+    Text("OPENING", "BlackBookMoveOn_h3", &BlackBookMoveOn[7], ""),
+    Text("OPENING", "BlackBookMoveOn_a4", &BlackBookMoveOn[8], ""),
+    Text("OPENING", "BlackBookMoveOn_b4", &BlackBookMoveOn[9], ""),
+    Text("OPENING", "BlackBookMoveOn_c4", &BlackBookMoveOn[10], ""),
+    Text("OPENING", "BlackBookMoveOn_d4", &BlackBookMoveOn[11], ""),
+    Text("OPENING", "BlackBookMoveOn_e4", &BlackBookMoveOn[12], ""),
+    Text("OPENING", "BlackBookMoveOn_f4", &BlackBookMoveOn[13], ""),
+    Text("OPENING", "BlackBookMoveOn_g4", &BlackBookMoveOn[14], ""),
+    Text("OPENING", "BlackBookMoveOn_h4", &BlackBookMoveOn[15], ""),
+    Text("OPENING", "BlackBookMoveOn_Na3", &BlackBookMoveOn[16], ""),
+    Text("OPENING", "BlackBookMoveOn_Nc3", &BlackBookMoveOn[17], ""),
+    Text("OPENING", "BlackBookMoveOn_Nf3", &BlackBookMoveOn[18], ""),
+    Text("OPENING", "BlackBookMoveOn_Nh3", &BlackBookMoveOn[19], ""),
+    Text("PGN", "Event", &Event, "?"),
+    Text("PGN", "Site", &Site, "?"),
+    Text("PGN", "Name", &Name, "opponent"),
+    Switch("PGN", "WithEval", &WithEval, false, Every),
 };
+// clang-format on
 
 // The thinking-line presets; "same" keeps the current WhiteScore.
 enum class Keep { Off, On, Same };
@@ -435,43 +442,16 @@ void ApplyOutputPreset(const std::string& preset) {
 // ---- Reading and writing ---------------------------------------------------------------------
 
 void ResetSettings() {
-    Hash = 8;
-    PawnHash = 2;
-    TBPath.clear();
-    TBCacheSize = 1;
-    OfferDraw = false;
-    AcceptDraw = false;
-    CastelingAfterEdit = true;
-    MakeBeep = false;
-    XboardMode = false;
-    ProfileFileName = std::string(ProgramName) + ".cfg";
-    DefaultLevel = "SD 7";
-    MinMem = 2;
-    AutoKibitz = true;
-    FiftyMovesRule = 100;
-    feature_san = false;
-    OperatorTime = 0;
-    PieceLetters = "PNBRQK";
-    ResignValue = 700;
-    ResignCount = 3;
-    ResignInBlitz = false;
-    UseLogfile = true;
-    MaxLogNumber = 100;
-    AutoSavePGN = true;
-    AutoSaveList = true;
-    NextLogNumber = 1;
-    NextGameNumber = 1;
-    OutputFlags = BuiltInOutputFlags();
-    Notation = "SAN";
-    BookFileName = "medium.hbk";
-    UseBook = true;
-    BookLearning = 0;
-    WhiteBookMove.clear();
-    for (std::string& reply : BlackBookMoveOn) reply.clear();
-    Event = "?";
-    Site = "?";
-    Name = "opponent";
-    WithEval = false;
+    for (const SettingKey& row : SettingKeys) {
+        if (row.Number)
+            *row.Number = row.DefaultNumber;
+        else if (row.Switch)
+            *row.Switch = row.DefaultNumber != 0;
+        else if (row.Flag)
+            row.Flag->store(row.DefaultNumber != 0);
+        else
+            *row.Text = row.DefaultText;
+    }
 }
 
 void ReadSettings(bool defaultsMode) {
@@ -556,3 +536,9 @@ std::string FindBookFile(const std::string& extension) {
     if (UseBook) GuiLine("opening book \"" + kept + "\" will be used");
     return kept;
 }
+
+namespace {
+// Gives every setting its built-in value at program start, so code that runs before the start-up
+// sequence (and every unit test) sees the built-in values.
+const bool DefaultsInPlace = (ResetSettings(), true);
+}  // namespace

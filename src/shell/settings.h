@@ -44,8 +44,10 @@ extern bool OfferDraw;           // the engine may offer draws
 extern bool AcceptDraw;          // the engine may accept draw offers
 extern bool CastelingAfterEdit;  // after EDIT, castling rights follow from king and rook squares
 extern bool MakeBeep;            // a BEL after every engine move (text mode only)
-// `xboard` is the xboard flag of the interface mode itself (XboardMode, shell/channels.h) and
-// `Profile` the profile file name (ProfileFileName, eval/parameters.h).
+// `xboard` is the xboard flag of the interface mode itself (XboardMode, shell/channels.h).
+// The engine profile's file name, relative to the program's folder (`Profile`); SAVE PROFILE and
+// LOAD PROFILE replace it.
+extern std::string ProfileFileName;
 extern std::string DefaultLevel;  // time-control command applied at start-up: SD, ST or LEVEL
 extern int MinMem;                // free physical memory required after allocation, MB, >= 1
 extern bool AutoKibitz;           // send the thinking as kibitz/whisper on a chess server
@@ -120,7 +122,8 @@ extern bool WithEval;      // write evaluations into saved PGN games
 
 // ---- Reading and writing ---------------------------------------------------------------------
 
-// Every setting back to its built-in value (the xboard flag and the profile name included).
+// Every setting back to its built-in value (the xboard flag and the profile name included): the
+// default column of the key table.
 void ResetSettings();
 // Reads the program settings file (its fallback when it does not exist), or in defaults mode
 // the defaults file without TBPath, NextLogNumber and NextGameNumber. Missing keys and values

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "board/score.h"
 #include "shell/channels.h"
 #include "shell/program.h"
 #include "shell/settings.h"
@@ -17,7 +18,6 @@ int TablebaseMaxMen = 0;
 namespace {
 
 constexpr int BrightRed = ColourIntensity | ColourRed;
-constexpr int TableMateScore = 32000;  // the search's MateScore
 constexpr std::size_t Megabyte = 1 << 20;
 
 // The cache buffer handed to the library (TTBCache), TBCacheSize MB. It is allocated without
@@ -135,9 +135,9 @@ bool ProbeTablebase(int side, int engineSide, int& score) {
     const int value = TbProbe(table, sideCode, index);
     if (value == TableValueUnknown) return false;
     if (value > 0)
-        score = TableMateScore - 2 * (TableValueUnknown - value) - 1;
+        score = MateScore - 2 * (TableValueUnknown - value) - 1;
     else if (value < 0)
-        score = 2 * (value + TableValueUnknown - 1) + 2 - TableMateScore;
+        score = 2 * (value + TableValueUnknown - 1) + 2 - MateScore;
     else
         // Drawn: a point less for every man the engine has besides its king, the same whichever
         // side is to move. With a bare king this is 0, which the search makes its draw score.

@@ -2,8 +2,8 @@
 // Endgame tablebases, the program's side: setting the library up with the folder TBPath and a
 // cache of TBCacheSize MB, the cheap test whether a position may be probed, and the probe,
 // which turns the library's value (tablebase/library.h) into a search score on the mate scale
-// of the search (MateScore 32000; mate with the n-th move from the probed node reads
-// 32000 - 2n + 1, being mated by the opponent's n-th move -(32000 - 2n - 2)).
+// of the search (board/score.h: mate with the n-th move from the probed node reads
+// MateScore - 2n + 1, being mated by the opponent's n-th move -(MateScore - 2n - 2)).
 //
 // Main thread only.
 

@@ -9,6 +9,7 @@
 #include "board/fen.h"
 #include "board/notation.h"
 #include "board/position.h"
+#include "driver/game.h"
 #include "shell/channels.h"
 #include "support/engine.h"
 
@@ -32,7 +33,7 @@ protected:
         ComputeKeys(0);
         OutputEnabled = true;
         testing::internal::CaptureStdout();
-        for (const char* move : moves) EXPECT_TRUE(UserMove(move)) << move;
+        for (const char* move : moves) EXPECT_TRUE(PlayUserMove(move)) << move;
         OutputEnabled = false;
         return testing::internal::GetCapturedStdout();
     }

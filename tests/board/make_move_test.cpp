@@ -8,10 +8,11 @@
 #include <string>
 
 #include "board/fen.h"
+#include "board/game_status.h"
 #include "board/notation.h"
 #include "board/position.h"
+#include "driver/game.h"
 #include "eval/parameters.h"
-#include "frontend/game_state.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
 #include "support/engine.h"
@@ -80,7 +81,7 @@ protected:
         ASSERT_TRUE(SetupFromFen(fen)) << fen;
         ComputeKeys(0);
     }
-    static bool Play(const std::string& move) { return UserMove(move); }
+    static bool Play(const std::string& move) { return PlayUserMove(move); }
 };
 
 }  // namespace
@@ -211,7 +212,7 @@ TEST_F(MakeMoveTest, UndoAndForwardAtTheirLimits) {
     OutputEnabled = true;
     testing::internal::CaptureStdout();
     UndoGameMove();
-    ForwardGameMove();
+    ReplayGameMove();
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_NE(output.find("No moves to undo!\n"), std::string::npos);
     EXPECT_NE(output.find("No moves to go forward\n"), std::string::npos);
@@ -228,8 +229,8 @@ TEST_F(MakeMoveTest, UndoAndForwardAtTheirLimits) {
     ComputeKeys(0);
     EXPECT_EQ(PositionToFen(), start);
     EXPECT_TRUE(BoardIsConsistent());
-    ForwardGameMove();
-    ForwardGameMove();
+    ReplayGameMove();
+    ReplayGameMove();
     EXPECT_EQ(PositionToFen(), afterTwo);
     EXPECT_EQ(HistoryLength, 2);
 }

@@ -9,6 +9,7 @@
 #include "board/fen.h"
 #include "board/game_end.h"
 #include "board/position.h"
+#include "driver/game.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
 #include "support/engine.h"
@@ -108,17 +109,17 @@ TEST_F(NotationTest, ParsingAcceptsEveryNotation) {
 
 TEST_F(NotationTest, UserMovePromotionsAndCastling) {
     SetUpFen("k7/4P3/8/8/8/8/8/4K3 w - - 0 1");
-    ASSERT_TRUE(UserMove("e7e8"));
+    ASSERT_TRUE(PlayUserMove("e7e8"));
     EXPECT_EQ(Board[95], Queen);
     SetUpFen("k7/4P3/8/8/8/8/8/4K3 w - - 0 1");
-    ASSERT_TRUE(UserMove("e7e8n"));
+    ASSERT_TRUE(PlayUserMove("e7e8n"));
     EXPECT_EQ(Board[95], Knight);
     EXPECT_EQ(GameRecord[1].PieceLetter, 'N');
     EXPECT_STREQ(GameRecord[1].San, "e8=N");
     EXPECT_STREQ(GameRecord[1].Coordinate, "e7e8N");
     for (const char* castle : {"O-O", "e1g1"}) {
         SetUpFen("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
-        ASSERT_TRUE(UserMove(castle)) << castle;
+        ASSERT_TRUE(PlayUserMove(castle)) << castle;
         EXPECT_EQ(Board[G1], King);
         EXPECT_EQ(Board[F1], Rook);
     }
@@ -128,8 +129,8 @@ TEST_F(NotationTest, UserMoveRepliesInEachDialogue) {
     OutputEnabled = true;
     Notation = "LAN";
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(UserMove("nf3"));
-    EXPECT_TRUE(UserMove("Nf3"));
+    EXPECT_FALSE(PlayUserMove("nf3"));
+    EXPECT_TRUE(PlayUserMove("Nf3"));
     std::string output = testing::internal::GetCapturedStdout();
     EXPECT_EQ(output.substr(0, 64),
               "Error (unknown command or illegal move): nf3\nyour move: Ng1-f3\n\n");
@@ -138,8 +139,8 @@ TEST_F(NotationTest, UserMoveRepliesInEachDialogue) {
     // A GUI gets no echo, no board and no FEN.
     XboardMode = true;
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(UserMove("e7e5"));
-    EXPECT_FALSE(UserMove("e2e5"));
+    EXPECT_TRUE(PlayUserMove("e7e5"));
+    EXPECT_FALSE(PlayUserMove("e2e5"));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Error (unknown command or illegal move): e2e5\n");
 }

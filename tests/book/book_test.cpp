@@ -16,6 +16,7 @@
 #include "book/book_learning.h"
 #include "book/book_probe.h"
 #include "book/book_test_support.h"
+#include "driver/game.h"
 #include "eval/parameters.h"
 #include "frontend/commands.h"
 #include "shell/channels.h"
@@ -52,7 +53,7 @@ HashKey KeyAfter(std::initializer_list<const char*> moves) {
     OutputEnabled = false;
     NewGamePosition();
     ComputeKeys(0);
-    for (const char* move : moves) EXPECT_TRUE(UserMove(move)) << move;
+    for (const char* move : moves) EXPECT_TRUE(PlayUserMove(move)) << move;
     const HashKey key = Key[0];
     NewGamePosition();
     ComputeKeys(0);
@@ -101,7 +102,7 @@ protected:
     static void Play(const char* move) {
         const bool output = OutputEnabled;
         OutputEnabled = false;
-        EXPECT_TRUE(UserMove(move)) << move;
+        EXPECT_TRUE(PlayUserMove(move)) << move;
         OutputEnabled = output;
     }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_positions.h"
 #include "support/dialogue.h"
 
 namespace {
@@ -386,6 +388,28 @@ TEST(TestRuns, BenchSumsTheSearchesOfItsPositionsAndEndsTheProgram) {
     const long long b = BenchCount(RunBench(BenchB + "\n"), "nodes       : ");
     EXPECT_EQ(nodes, a + b);
     EXPECT_EQ(BenchCount(RunBench(BenchB + "\n" + BenchA + "\n"), "nodes       : "), nodes);
+}
+
+// BENCH is the search of the bench signature: over the same positions at the same depth it
+// counts the nodes the signature's root search counts, and the bench.in the build puts beside
+// the engine is the signature's list.
+TEST(TestRuns, BenchCountsWhatTheSignatureSearchCounts) {
+    const long long bench = BenchCount(RunBench(BenchA + "\n" + BenchB + "\n"), "nodes       : ");
+    PrepareBenchEngine();
+    std::uint64_t a = 0, b = 0;
+    ASSERT_TRUE(SearchBenchPosition(BenchA, 10, a));
+    ASSERT_TRUE(SearchBenchPosition(BenchB, 10, b));
+    EXPECT_EQ(bench, static_cast<long long>(a + b));
+
+    const auto contents = [](const fs::path& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const fs::path beside = fs::path(RAVENMOOR_BINARY).parent_path() / "bench.in";
+    ASSERT_TRUE(fs::exists(beside));
+    EXPECT_EQ(contents(beside), contents(RAVENMOOR_BENCH_IN));
 }
 
 TEST(TestRuns, BenchWithoutBenchInOnlyAnswers) {

@@ -6,8 +6,8 @@
 
 #include "board/fen.h"
 #include "board/position.h"
+#include "driver/game_state.h"
 #include "driver/thinking.h"
-#include "frontend/game_state.h"
 #include "search/root_moves.h"
 #include "search/statistics.h"
 #include "shell/channels.h"
@@ -246,9 +246,10 @@ TEST_F(ThinkingOutputTest, KibitzGoesOnlyToAChessServer) {
     HistoryLength = 1;
     ScoreHistory[1] = 35;
     Stats.Nodes = 1234;
-    EXPECT_EQ(Output([] { KibitzLine('C', 6, 50, "e4 e5"); }), "");
+    EXPECT_EQ(Output([] { KibitzLine('C', ScoreHistory[HistoryLength], 6, 50, "e4 e5"); }), "");
     IcsHost = "freechess.org";
-    std::string lines = Output([] { KibitzLine('C', 6, 50, "e4 e5"); });
+    std::string lines =
+        Output([] { KibitzLine('C', ScoreHistory[HistoryLength], 6, 50, "e4 e5"); });
     std::string first = lines.substr(0, lines.find('\n'));
     EXPECT_EQ(first.rfind("tellics whisper score: +0.35  ply: 6/", 0), 0u) << first;
     EXPECT_NE(first.find("  time: 0:00,50  N: 1234  kNs: 2"), std::string::npos) << first;
@@ -256,7 +257,7 @@ TEST_F(ThinkingOutputTest, KibitzGoesOnlyToAChessServer) {
     // Against a computer with AutoKibitz on, it is a kibitz; book lines carry no score.
     OpponentIsComputer = true;
     AutoKibitz = true;
-    lines = Output([] { KibitzLine('B', 0, 0, "e4 (opening book)"); });
+    lines = Output([] { KibitzLine('B', 0, 0, 0, "e4 (opening book)"); });
     EXPECT_EQ(lines.rfind("tellics kibitz  ply: 0/", 0), 0u) << lines;
     EXPECT_EQ(lines.find("score"), std::string::npos);
     Stats.Nodes = 0;

@@ -8,9 +8,11 @@
 #include "board/game_end.h"
 #include "board/notation.h"
 #include "board/position.h"
+#include "driver/game.h"
+#include "driver/game_state.h"
+#include "driver/thinking_input.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
-#include "frontend/game_state.h"
 #include "frontend/uci.h"
 #include "search/search.h"
 #include "search/statistics.h"
@@ -169,7 +171,7 @@ TEST_F(ThinkingTest, RuleDrawsAreClaimedUnderXboardAndPlayedOnUnderUci) {
             SetDepthLevel("sd 3");
             const std::string moves = c.Moves;
             for (size_t at = 0; at < moves.size(); at += 5)
-                ASSERT_TRUE(UserMove(moves.substr(at, 4))) << moves.substr(at, 4);
+                ASSERT_TRUE(PlayUserMove(moves.substr(at, 4))) << moves.substr(at, 4);
             int before = HistoryLength;
             ComputerSide = SideToMove;
             ThinkAndMove();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board/position.h"
-#include "frontend/game_state.h"
+#include "driver/game_state.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
 #include "support/engine.h"

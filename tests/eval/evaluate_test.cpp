@@ -6,8 +6,8 @@
 
 #include <fstream>
 
+#include "board/game_status.h"
 #include "eval_test_support.h"
-#include "frontend/game_state.h"
 #include "shell/settings.h"
 
 namespace {

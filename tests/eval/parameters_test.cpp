@@ -147,7 +147,7 @@ TEST_F(ProfileTest, SaveThenLoadChangesNothing) {
     UseNullmove = false;
     PonderingDisabled = true;
     VersionText = "1.0";
-    EXPECT_EQ(Console([] { SaveProfileCommand("SAVE PROFILE  test.cfg "); }),
+    EXPECT_EQ(Console([] { HandleCommand("SAVE PROFILE  test.cfg "); }),
               Lines{"profile saved to test.cfg"});
     EXPECT_EQ(ProfileFileName, "test.cfg");
 
@@ -164,17 +164,15 @@ TEST_F(ProfileTest, SaveThenLoadChangesNothing) {
         else
             *row.BoolValue = !*row.BoolValue;
     }
-    EXPECT_EQ(Console([] { LoadProfileCommand("LOAD PROFILE test.cfg"); }),
+    EXPECT_EQ(Console([] { HandleCommand("LOAD PROFILE test.cfg"); }),
               Lines{"profile load from test.cfg"});
     EXPECT_EQ(Snapshot(), saved);
 
     // Without a name both commands use the profile now in force.
     Mg.Isolani = 5;
-    EXPECT_EQ(Console([] { SaveProfileCommand("SAVE PROFILE"); }),
-              Lines{"profile saved to test.cfg"});
+    EXPECT_EQ(Console([] { HandleCommand("SAVE PROFILE"); }), Lines{"profile saved to test.cfg"});
     Mg.Isolani = 0;
-    EXPECT_EQ(Console([] { LoadProfileCommand("LOAD PROFILE "); }),
-              Lines{"profile load from test.cfg"});
+    EXPECT_EQ(Console([] { HandleCommand("LOAD PROFILE "); }), Lines{"profile load from test.cfg"});
     EXPECT_EQ(Mg.Isolani, 5);
 }
 
@@ -253,7 +251,7 @@ TEST_F(ProfileTest, MissingKeysKeepTheirValues) {
     Eg.Isolani = 44;
     const std::vector<int> before = Snapshot();
     WriteFile(home / "search.cfg", "[SEARCH]\nPlysAfterMate=6\n[VERSION]\n");
-    EXPECT_EQ(Console([] { LoadProfileCommand("LOAD PROFILE search.cfg"); }),
+    EXPECT_EQ(Console([] { HandleCommand("LOAD PROFILE search.cfg"); }),
               Lines{"profile load from search.cfg"});
     EXPECT_EQ(PlysAfterMate, 6);
     PlysAfterMate = 4;
@@ -280,12 +278,12 @@ TEST_F(ProfileTest, DamagedOrUnreadableProfileChangesNothing) {
         "[MIDDLEGAME EVAL]\nIsolani=0x\n[ENDGAME EVAL]\nIsolani";
     WriteFile(home / "garbage.cfg", std::string(garbage, sizeof(garbage) - 1));
     const std::vector<int> before = Snapshot();
-    EXPECT_EQ(Console([] { LoadProfileCommand("LOAD PROFILE garbage.cfg"); }),
+    EXPECT_EQ(Console([] { HandleCommand("LOAD PROFILE garbage.cfg"); }),
               Lines{"profile load from garbage.cfg"});
     EXPECT_EQ(Snapshot(), before);
 
     fs::create_directory(home / "folder.cfg");  // exists but is no file
-    EXPECT_EQ(Console([] { LoadProfileCommand("LOAD PROFILE folder.cfg"); }),
+    EXPECT_EQ(Console([] { HandleCommand("LOAD PROFILE folder.cfg"); }),
               Lines{"Error (can't read engine profile): " + (home / "folder.cfg").string()});
     EXPECT_EQ(ProfileFileName, "garbage.cfg");
     EXPECT_EQ(Snapshot(), before);
@@ -293,24 +291,22 @@ TEST_F(ProfileTest, DamagedOrUnreadableProfileChangesNothing) {
 
 TEST_F(ProfileTest, FailedSaveReportsAndKeepsTheName) {
     fs::create_directory(home / "folder.cfg");
-    EXPECT_EQ(Console([] { SaveProfileCommand("SAVE PROFILE folder.cfg"); }),
+    EXPECT_EQ(Console([] { HandleCommand("SAVE PROFILE folder.cfg"); }),
               Lines{"Error (can't write engine profile): " + (home / "folder.cfg").string()});
     EXPECT_EQ(ProfileFileName, "Ravenmoor.cfg");
 
     // SAVE DEFAULTS still writes the settings defaults but does not claim success.
     fs::create_directory(home / "defaults.cfg");
-    EXPECT_EQ(Console([] {
-                  CmdSaveDefaults(CommandLine{"SAVE DEFAULTS", "SAVE DEFAULTS"});
-              }),
+    EXPECT_EQ(Console([] { HandleCommand("SAVE DEFAULTS"); }),
               Lines{"Error (can't write engine profile): " + (home / "defaults.cfg").string()});
     EXPECT_TRUE(fs::exists(home / "defaults.ini"));
 }
 
 TEST_F(ProfileTest, NamesOutsideTheProgramFolderAreRefused) {
     for (const char* name : {"../x.cfg", "/tmp/x.cfg", "sub/x.cfg", ".."}) {
-        EXPECT_EQ(Console([&] { SaveProfileCommand(std::string("SAVE PROFILE ") + name); }),
+        EXPECT_EQ(Console([&] { HandleCommand(std::string("SAVE PROFILE ") + name); }),
                   Lines{std::string("Error (invalid profile file name): ") + name});
-        EXPECT_EQ(Console([&] { LoadProfileCommand(std::string("LOAD PROFILE ") + name); }),
+        EXPECT_EQ(Console([&] { HandleCommand(std::string("LOAD PROFILE ") + name); }),
                   Lines{std::string("Error (invalid profile file name): ") + name});
     }
     EXPECT_EQ(ProfileFileName, "Ravenmoor.cfg");
@@ -367,16 +363,11 @@ TEST_F(ProfileTest, DefaultsProfileKeepsTheVersionText) {
 TEST_F(ProfileTest, SaveDefaultsThenDefaultRestoresBoth) {
     Eg.BishopPairFactor = 9;
     Hash = 8;
-    EXPECT_EQ(Console([] {
-                  CmdSaveDefaults(CommandLine{"SAVE DEFAULTS", "SAVE DEFAULTS"});
-              }),
-              Lines{"default values saved"});
+    EXPECT_EQ(Console([] { HandleCommand("SAVE DEFAULTS"); }), Lines{"default values saved"});
     EXPECT_TRUE(fs::exists(home / "defaults.ini"));
     Eg.BishopPairFactor = 1;
     Mg.BishopPairFactor = 2;
-    EXPECT_EQ(Console([] {
-                  CmdDefault(CommandLine{"DEFAULT", "DEFAULT"});
-              }),
+    EXPECT_EQ(Console([] { HandleCommand("DEFAULT"); }),
               Lines{"all values set to default values (exceptions: tb,hash and book name)"});
     EXPECT_EQ(Eg.BishopPairFactor, 9);
     EXPECT_EQ(Mg.BishopPairFactor, 4);

@@ -6,10 +6,11 @@
 
 #include "board/notation.h"
 #include "board/position.h"
+#include "driver/game.h"
+#include "driver/game_state.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
 #include "frontend/commands.h"
-#include "frontend/game_state.h"
 #include "search/search.h"
 #include "search/statistics.h"
 #include "shell/channels.h"
@@ -194,7 +195,7 @@ TEST_F(Uci, RejectedFenPlaysNoMoves) {
 TEST_F(Uci, ContinuationPlaysOnlyTheNewMove) {
     Reply("position startpos moves e2e4");
     // The engine's answer, as the thinking driver plays and announces it.
-    ASSERT_TRUE(UserMove("e7e5"));
+    ASSERT_TRUE(PlayUserMove("e7e5"));
     PrepareUciBestMove("e7e5");
     EXPECT_EQ(UciLastMoveList, "e2e4 e7e5");
 
@@ -227,7 +228,7 @@ TEST_F(Uci, ContinuationNeedsTheEnginesGameUnchanged) {
 TEST_F(Uci, FenPositionsAreSetUpInFullEveryTime) {
     const std::string fen = "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
     Reply(fen + " moves e2e4");
-    ASSERT_TRUE(UserMove("e7e5"));
+    ASSERT_TRUE(PlayUserMove("e7e5"));
     PrepareUciBestMove("e7e5");
     GameStats.Nodes = 777;
     Reply(fen + " moves e2e4 e7e5 g1f3");

@@ -12,7 +12,7 @@
 #include "board/fen.h"
 #include "board/position.h"
 #include "frontend/commands.h"
-#include "frontend/game_state.h"
+#include "driver/game_state.h"
 #include "records/game_save.h"
 #include "records/position_file.h"
 #include "shell/settings.h"
@@ -171,9 +171,10 @@ TEST_F(GameLoad, EpdRecordsWithTheirSolutions) {
 TEST_F(GameLoad, BadFilesGetOneClearLine) {
     fs::create_directories(folder / "dir.pgn");
     Write("empty.pgn", "");
-    Write("binary.pgn", std::string("\x7f"
-                                    "ELF\0\x01\x02\xff\xfe[\0\0\n\x01",
-                                    16));
+    const char binary[] =
+        "\x7f"
+        "ELF\0\x01\x02\xff\xfe[\0\0\n\x01";
+    Write("binary.pgn", std::string(binary, sizeof binary - 1));
     Write("open.pgn", "[White \"Open\"]\n\n1. e4 {never closed e5 2. Nf3 *\n");
     Write("long.pgn", "[White \"Long\"]\n\n1. e4 {" + std::string(2000000, 'x') + "} e5 *\n");
     Write("long.fen", std::string(300, ' ') + "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1" +

@@ -17,7 +17,7 @@
 #include "board/position.h"
 #include "driver/thinking.h"
 #include "frontend/commands.h"
-#include "frontend/game_state.h"
+#include "driver/game_state.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
 #include "support/engine.h"

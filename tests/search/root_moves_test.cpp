@@ -14,13 +14,13 @@ int RootMove(Square from, Square to, int promotion = 0) {
 }
 
 // A move of a variation: from, to and the promotion kind.
-struct PvMoveSpec {
+struct VariationMove {
     Square From, To;
     int Promotion = 0;
 };
 
 // Puts a variation into the root row of the principal-variation table.
-void SetVariation(const std::vector<PvMoveSpec>& moves) {
+void SetVariation(const std::vector<VariationMove>& moves) {
     size_t i = 0;
     for (; i < moves.size(); ++i)
         PrincipalVariation[0][i] = Move{moves[i].From, moves[i].To, 0, moves[i].Promotion, 0, 0, 0};
@@ -98,7 +98,7 @@ TEST_F(SearchTest, DisambiguationNamesFileRankOrSquare) {
         BuildRootMoveList();
         const int index = RootMove(c.From, D2);
         ASSERT_GE(index, 0) << c.Fen;
-        EXPECT_EQ(Disambiguation(index, 0), c.Text) << c.Fen;
+        EXPECT_EQ(Disambiguation(index), c.Text) << c.Fen;
     }
 }
 
@@ -111,7 +111,7 @@ protected:
         SearchTest::SetUp();
         OutputFlags.MoveNr = false;
     }
-    static std::string TextOf(const char* fen, const std::vector<PvMoveSpec>& pv,
+    static std::string TextOf(const char* fen, const std::vector<VariationMove>& pv,
                               const char* notation, bool moveNumbers, int maxMoves = 0) {
         SetUpPosition(fen);
         BuildRootMoveList();
@@ -125,7 +125,7 @@ protected:
 constexpr const char* Start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 TEST_F(VariationTest, EachNotationWithAndWithoutMoveNumbers) {
-    const std::vector<PvMoveSpec> pv = {{E2, E4}, {E7, E5}, {27, F3}};
+    const std::vector<VariationMove> pv = {{E2, E4}, {E7, E5}, {27, F3}};
     EXPECT_EQ(TextOf(Start, pv, "SAN", false), "e4 e5 Nf3 ");
     EXPECT_EQ(TextOf(Start, pv, "LAN", false), "e2-e4 e7-e5 Ng1-f3 ");
     EXPECT_EQ(TextOf(Start, pv, "CN", false), "e2e4 e7e5 g1f3 ");
@@ -136,12 +136,19 @@ TEST_F(VariationTest, EachNotationWithAndWithoutMoveNumbers) {
               "1...e5 2.Nf3 ");
 }
 
-TEST_F(VariationTest, TheTextsOfEachMoveGoIntoTheGameRecord) {
-    TextOf(Start, {{E2, E4}, {E7, E5}}, "CN", false);
-    EXPECT_STREQ(GameRecord[1].San, "e4");
-    EXPECT_STREQ(GameRecord[1].Lan, "e2-e4");
-    EXPECT_STREQ(GameRecord[1].Coordinate, "e2e4");
-    EXPECT_STREQ(GameRecord[2].San, "e5");
+TEST_F(VariationTest, TheFirstMoveTextsAreHandedOutAndTheGameRecordIsLeftAlone) {
+    SetUpPosition("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
+    BuildRootMoveList();
+    SetVariation({{21, 91}});
+    Notation = "CN";
+    MoveText first;
+    EXPECT_EQ(PrincipalVariationText(0, &first), "a1a8 ");
+    EXPECT_EQ(first.San, "Ra8#");
+    EXPECT_EQ(first.Lan, "Ra1-a8#");
+    EXPECT_EQ(first.Coordinate, "a1a8");
+    // The record belongs to the moves played; a variation is only a plan.
+    EXPECT_STREQ(GameRecord[1].San, "");
+    EXPECT_STREQ(GameRecord[1].Coordinate, "");
 }
 
 TEST_F(VariationTest, CapturesPromotionsAndCastling) {

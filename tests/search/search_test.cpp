@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/notation.h"
+#include "driver/game.h"
 #include "driver/time_control.h"
 #include "eval/evaluate.h"
 #include "search/search_test_support.h"
@@ -47,10 +48,10 @@ INSTANTIATE_TEST_SUITE_P(Search, MateScores, ::testing::ValuesIn(MateCases), [](
 
 TEST_F(SearchTest, MateInOneIsPlayedAndItsVariationEndsWithTheMate) {
     SetUpPosition("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
+    Notation = "SAN";
     const RootResult result = SearchRoot(4);
     EXPECT_EQ(SquareName(result.Best.From) + SquareName(result.Best.To), "a1a8");
-    Notation = "SAN";
-    EXPECT_EQ(PrincipalVariationText(0), "Ra8# ");
+    EXPECT_EQ(PrincipalVariationLine, "Ra8# ");
 }
 
 // ---- Draws -------------------------------------------------------------------------------------
@@ -70,7 +71,7 @@ TEST_F(SearchTest, RepetitionScoresDrawValueForTheEnginesSide) {
     DrawValue = 30;
     // Both knights out and back twice: the start position for the third time.
     for (const char* move : {"Nf3", "Nf6", "Ng1", "Ng8", "Nf3", "Nf6", "Ng1", "Ng8"})
-        ASSERT_TRUE(UserMove(move)) << move;
+        ASSERT_TRUE(PlayUserMove(move)) << move;
     ASSERT_EQ(SideToMove, White);
     for (int engine : {White, Black}) {
         ComputerSide = engine;
@@ -142,72 +143,6 @@ TEST_F(SearchTest, UpdatePrincipalVariationPrependsTheMoveToTheNextRow) {
     EXPECT_EQ(PrincipalVariation[1][1].From, 55);
     EXPECT_EQ(PrincipalVariation[1][2].From, 0);
     Ply = 0;
-}
-
-// ---- Input poll --------------------------------------------------------------------------------
-
-class PollTest : public SearchTest {
-protected:
-    void TearDown() override {
-        if (CommandWaiting()) TakeCommand();
-        SearchTest::TearDown();
-    }
-    static void Post(const std::string& line) {
-        CommandMailbox.Line = line;
-        CommandMailbox.Waiting.store(true, std::memory_order_release);
-    }
-};
-
-TEST_F(PollTest, ForceStopsTheSearchAndLeavesTheEngineWithoutASide) {
-    SetUpPosition("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
-    ComputerSide = White;
-    Post("force");
-    SearchRoot(6);
-    EXPECT_TRUE(AbortSearch);
-    EXPECT_EQ(AbortReason, AbortCommand);
-    EXPECT_EQ(ComputerSide, 0);
-    EXPECT_TRUE(CommandWaiting());  // the interpreter still carries it out
-}
-
-TEST_F(PollTest, QuitStopsTheSearchAndStaysForTheInterpreter) {
-    SetUpPosition("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
-    ComputerSide = White;
-    Post("quit");
-    SearchRoot(6);
-    EXPECT_TRUE(AbortSearch);
-    EXPECT_EQ(AbortReason, AbortCommand);
-    EXPECT_EQ(ComputerSide, White);
-    EXPECT_TRUE(CommandWaiting());
-}
-
-TEST_F(PollTest, MoveNowStopsTheSearchAndIsConsumed) {
-    SetUpPosition("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
-    Post("?");
-    SearchRoot(6);
-    EXPECT_TRUE(AbortSearch);
-    EXPECT_EQ(AbortReason, AbortMoveNow);
-    EXPECT_FALSE(CommandWaiting());
-}
-
-TEST_F(PollTest, OtherLinesWaitForTheInterpreter) {
-    SetUpPosition("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
-    Post("post");
-    SearchRoot(3);
-    EXPECT_FALSE(AbortSearch);
-    EXPECT_TRUE(CommandWaiting());
-}
-
-TEST_F(PollTest, TheHardTimeLimitStopsATimedSearchOnly) {
-    SetUpPosition("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
-    ThinkingStart = ClockNow();
-    Limits.HardLimit = 0;  // already spent
-    TimeControl.Type = LevelDepth;
-    SearchRoot(4);
-    EXPECT_FALSE(AbortSearch);
-    TimeControl.Type = LevelTimePerMove;
-    SearchRoot(6);
-    EXPECT_TRUE(AbortSearch);
-    EXPECT_EQ(AbortReason, AbortTimeUp);
 }
 
 // ---- Quiescence --------------------------------------------------------------------------------

@@ -1,17 +1,18 @@
 #pragma once
 // Shared set-up of the search tests: a fresh engine with empty tables, positions from FEN, and
-// a small root loop that deepens iteratively over the root list the way the thinking driver
-// does, without clock, book or output.
+// the thinking driver's root search to a fixed depth, without clock, book or move.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "board/fen.h"
+#include "board/game_status.h"
 #include "board/position.h"
+#include "driver/thinking.h"
+#include "driver/time_control.h"
 #include "eval/parameters.h"
 #include "eval/pawn_hash.h"
-#include "frontend/game_state.h"
 #include "search/root_moves.h"
 #include "search/search.h"
 #include "search/statistics.h"
@@ -41,52 +42,17 @@ inline void SetUpPosition(const std::string& fen) {
 struct RootResult {
     int Score;  // score of the best root move, side to move's view
     Move Best;  // the best root move
-    int Depth;  // the last complete iteration
+    int Depth;  // the last iteration
 };
 
-// Iterative deepening to `depth` with a full window at every iteration: the first root move
-// sets the bound, later ones are tried with a null window and searched again when they beat it.
+// Searches the position to `depth` as the engine's turn does under "sd depth": the thinking
+// driver's root search, without clock, book or move. The engine plays the side a test gave it,
+// else the side to move (a search in force mode would end at once).
 inline RootResult SearchRoot(int depth) {
-    ResetSearchState();
-    HashAge = static_cast<std::uint8_t>(HalfMoveCount % 253 + 2);
+    SetDepthLevel("sd " + std::to_string(depth));
+    if (ComputerSide == 0) ComputerSide = SideToMove;
+    StartThinking();
     ComputeKeys(0);
-    BuildRootMoveList();
-    OrderRootMoves();
-    RootResult result{0, MoveList[ListStart[0]], 0};
-    for (int iteration = 1; iteration <= depth && !AbortSearch; ++iteration) {
-        IterationDepth = iteration;
-        ExtensionLimit = iteration + MaxExtensions;
-        RootAlpha = -MateScore;
-        RootBeta = MateScore;
-        for (int i = 0; i < RootMoveCount && !AbortSearch; ++i) {
-            MakeMove(i);
-            int score = -Search(-RootBeta, -RootAlpha, iteration - 1, true);
-            TakeBack(i);
-            if (i == 0) {
-                RootAlpha = score;
-                RootBeta = score + 1;
-                UpdatePrincipalVariation(0);
-            } else if (score > RootAlpha) {
-                const int oldAlpha = RootAlpha;
-                RootAlpha = score;
-                RootBeta = MateScore;
-                MakeMove(i);
-                score = -Search(-MateScore, -score, iteration - 1, true);
-                TakeBack(i);
-                if (score <= oldAlpha) {
-                    RootAlpha = oldAlpha;
-                    RootBeta = oldAlpha + 1;
-                    continue;
-                }
-                RootAlpha = score;
-                RootBeta = score + 1;
-                UpdatePrincipalVariation(i);
-                MoveToFront(i);
-            }
-        }
-        if (AbortSearch) break;
-        result = RootResult{RootAlpha, MoveList[ListStart[0]], iteration};
-        RecordIterationNodes(Stats.Nodes);
-    }
-    return result;
+    RootSearch();
+    return RootResult{BestScore, MoveList[ListStart[0]], Iteration};
 }

@@ -1,15 +1,14 @@
 #include "support/engine.h"
 
 #include "board/board_display.h"
-#include "board/fen.h"
-#include "board/position.h"
 #include "book/book_file.h"
 #include "book/book_learning.h"
 #include "book/book_probe.h"
+#include "driver/game.h"
+#include "driver/game_state.h"
 #include "driver/thinking.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
-#include "frontend/game_state.h"
 #include "frontend/uci.h"
 #include "records/game_load.h"
 #include "records/game_save.h"
@@ -26,25 +25,25 @@ void ResetEngine() {
     OutputEnabled = true;
     ReadyFlag = true;
     ResetSettings();  // the built-in settings, text mode included
-    // Engine values and the starting position with its keys.
+    // Engine values and the level.
     ResetParameters();
     ResetVersionText();
-    NewGamePosition();
-    StartFen.clear();
-    ComputeKeys(0);
-    // Game control and the level.
-    ResetGameControl();
-    ClearGameRecordMarks();
-    PonderSwitch = false;  // HARD and EASY outlast a game, so a new game leaves them alone
-    BoardRotated = false;
     ResetTimeControl();
-    ResetThinkingForNewGame();  // the driver: score history, output state
+    // HARD, EASY and ROTATE outlast a game, so a new game leaves them alone.
+    PonderSwitch = false;
+    BoardRotated = false;
     // Search: empty hash tables (allocated at the settings' sizes the first time), zero
     // statistics, no search running.
     ResetSearch();
     ResetTablebases();  // no tables until a test sets them up
-    // The UCI dialogue: no echo, no position or move list remembered.
+    // The game: the starting position with its keys, the game control of a new game (force
+    // mode), the driver's history and the clocks, through the set-up every game starts with.
+    Pondering = false;
+    AnalyzeMode = false;
+    SetUpGame(GameSetup::NewGame);
+    // The UCI dialogue: no echo, no position or move list remembered, its rules handed down.
     ResetUci();
+    InstallUciHooks();
     // The opening book: closed, no learning files, a fresh results table.
     CloseBook();
     ResetBookLearning();

@@ -1,4 +1,4 @@
-#include "search/search_commands.h"
+#include "frontend/search_commands.h"
 
 #include <gtest/gtest.h>
 

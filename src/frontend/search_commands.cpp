@@ -1,10 +1,8 @@
-#include "search/search_commands.h"
+#include "frontend/search_commands.h"
 
-#include "frontend/commands.h"
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
-#include "shell/settings.h"
 #include "shell/text.h"
 
 void CmdHash(const CommandLine& line) {
@@ -13,8 +11,7 @@ void CmdHash(const CommandLine& line) {
         GuiLine("Error (wrong hash size): " + line.Received);
         return;
     }
-    Hash = megabytes;
-    AllocateHashTables();
+    ResizeHash(megabytes);
 }
 
 void CmdPawnHash(const CommandLine& line) {
@@ -23,8 +20,7 @@ void CmdPawnHash(const CommandLine& line) {
         GuiLine("Error (wrong pawn hash size): " + line.Upper);
         return;
     }
-    PawnHash = megabytes;
-    AllocateHashTables();
+    ResizePawnHash(megabytes);
 }
 
 void CmdClearHash(const CommandLine&) { ClearHashTablesWithMessage(); }

@@ -8,8 +8,8 @@
 // Everything from the built-in values to the end of the main loop; the process exit code.
 int RunProgram(int argc, char** argv);
 
-// Start-up before the reader thread: built-in values, settings file, engine profile, and the
-// option pass over the command-line arguments.
+// Start-up before the reader thread: the dialogue's rules handed down, built-in values,
+// settings file, engine profile, and the option pass over the command-line arguments.
 void PrepareStart(const std::vector<std::string>& arguments);
 // The option pass: "xboard" switches xboard mode on, "-H n" sets Hash.
 void ApplyCommandLineOptions(const std::vector<std::string>& arguments);

@@ -1,13 +1,14 @@
 #pragma once
 // Game-control state that the command interpreters set and the thinking parts read. All of it
-// is process-wide and belongs to the main thread. GameOverFlag (board/game_end.h) and
-// IllegalPositionFlag (board/board_editor.h) live with the board, which sets them too.
+// is process-wide and belongs to the main thread. ComputerSide and GameOverFlag
+// (board/game_status.h) and IllegalPositionFlag (board/board_editor.h) live with the board,
+// whose rules read them too.
 
 #include <string>
 
+#include "board/game_status.h"
 #include "board/position.h"
 
-extern int ComputerSide;            // side the engine plays: White, Black, or 0 in force mode
 extern int SideMovedLast;           // ComputerSide when the engine last moved; 0 for none
 extern bool PonderSwitch;           // pondering allowed (HARD on, EASY off)
 extern bool PostSwitch;             // thinking lines wanted (POST, NOPOST); on after a new game

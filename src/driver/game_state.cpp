@@ -1,6 +1,5 @@
-#include "frontend/game_state.h"
+#include "driver/game_state.h"
 
-int ComputerSide = Black;  // as after NEW: a typed move at start-up gets an answer
 int SideMovedLast = 0;
 bool PonderSwitch = false;
 bool PostSwitch = true;

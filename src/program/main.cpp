@@ -1,3 +1,3 @@
-#include "shell/startup.h"
+#include "program/startup.h"
 
 int main(int argc, char** argv) { return RunProgram(argc, argv); }

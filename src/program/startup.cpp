@@ -1,4 +1,4 @@
-#include "shell/startup.h"
+#include "program/startup.h"
 
 #include <cxxabi.h>
 #include <unistd.h>
@@ -16,15 +16,16 @@
 #include "board/position.h"
 #include "book/book_learning.h"
 #include "book/book_probe.h"
+#include "driver/game.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
 #include "frontend/commands.h"
 #include "frontend/info.h"
 #include "frontend/uci.h"
 #include "records/game_save.h"
-#include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
+#include "shell/input_class.h"
 #include "shell/program.h"
 #include "shell/reader.h"
 #include "shell/settings.h"
@@ -129,6 +130,8 @@ void ApplyCommandLineOptions(const std::vector<std::string>& arguments) {
 
 void PrepareStart(const std::vector<std::string>& arguments) {
     ResolveProgramFolder();
+    // The interpreters hand their rules down to the layers that run the engine.
+    InstallUciHooks();
     // Built-in values: the settings (the profile file name among them) and every engine
     // parameter, so that the files read next can replace them.
     ResetSettings();
@@ -176,13 +179,13 @@ void MainRoutine(const std::vector<std::string>& arguments) {
     GuiLine("feature done=0");
     QuitFlag = false;
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    // The autosave's game-already-saved flag is cleared here.
     BuildDateText = ProgramFileDate();
     ShowBanner();
 
-    NewGamePosition();
-    // The passed-pawn square tables and the pawn-evaluation thresholds get their built-in
-    // values here.
+    // The program starts as after NEW; the hash tables are not there yet to be cleared.
+    StartNewGame();
+    // The passed-pawn square tables and the pawn-evaluation thresholds are constant tables of
+    // the evaluation: they need no filling.
     ApplyDefaultLevel();
     AllocateHashTables();
     // The end of the tablebase set-up completes the start (the ready flag).
@@ -194,12 +197,10 @@ void MainRoutine(const std::vector<std::string>& arguments) {
     if (!EnoughFreeMemory()) return;
     ConsoleLine(" ");
     if (!UseNullmove) Beep(1);
-    AccumulateStatistics(true);
     // The opening book and its learning files; one BEL when the book is not open afterwards.
     BookOpen = false;
     LearnFileOpen = false;
     if (!OpenBook()) Beep(1);
-    ComputeKeys(0);
     AdvanceLogNumber();
 
     RunCommandLineCommands(arguments);
@@ -219,25 +220,24 @@ void MainLoop() {
         // A GUI sends "time", "otim" and the move as three lines: each is taken as soon as it
         // waits, and the loop only sleeps while there is nothing to do, so a fast game does
         // not lose milliseconds of its increment to the polling.
-        if (!CommandWaiting() && !EndOfInput.load(std::memory_order_acquire)) {
+        const InputClass waiting = WaitingInput();
+        if (waiting == InputClass::None) {
             SleepMs(2);
             continue;
         }
-        if (CommandWaiting()) {
-            std::string line = TakeCommand();
-            if (UciMode.load()) {
-                HandleUciCommand(line);
-            } else {
-                HandleCommand(line);
-                ShowPrompt();
-            }
-            // A command that set the quit flag without ending the program leaves the
-            // autosave of the game to the loop.
-            if (QuitFlag.load()) Autosave("");
-        } else if (EndOfInput.load(std::memory_order_acquire)) {
-            // Every line read before the end was handled: the input's end means QUIT.
-            CmdQuit(CommandLine{"quit", "QUIT"});
+        // Every line read before the end was handled: the input's end means QUIT.
+        if (waiting == InputClass::Ended) CmdQuit(CommandLine{"quit", "QUIT"});
+        // Here every line is a command for the interpreter of the dialogue, whatever its class.
+        const std::string line = TakeCommand();
+        if (UciMode.load()) {
+            HandleUciCommand(line);
+        } else {
+            HandleCommand(line);
+            ShowPrompt();
         }
+        // A command that set the quit flag without ending the program leaves the autosave of
+        // the game to the loop.
+        if (QuitFlag.load()) Autosave("");
     }
     CloseBook();
 }

@@ -1,0 +1,9 @@
+#include "board/game_status.h"
+
+#include "board/position.h"
+#include "eval/parameters.h"
+
+int ComputerSide = Black;  //, as after NEW: a typed move at start-up gets an answer
+bool GameOverFlag = false;
+
+int DrawScore(int side) { return side == ComputerSide ? DrawValue : -DrawValue; }

@@ -1,0 +1,131 @@
+#include "driver/game.h"
+
+#include "board/board_display.h"
+#include "board/board_editor.h"
+#include "board/fen.h"
+#include "board/game_end.h"
+#include "board/position.h"
+#include "book/book_probe.h"
+#include "driver/game_state.h"
+#include "driver/thinking.h"
+#include "driver/time_control.h"
+#include "eval/eval_state.h"
+#include "eval/evaluate.h"
+#include "search/statistics.h"
+#include "search/tt.h"
+#include "shell/channels.h"
+#include "shell/text.h"
+
+// ---- Owned state -----------------------------------------------------------------------------
+
+bool Pondering = false;
+bool AnalyzeMode = false;
+bool EchoFlag = false;
+
+namespace {
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+// What every set-up resets, whatever position it puts up afterwards.
+void ResetGame() {
+    ClearGameRecordMarks();
+    ClearPredictedReply();
+    NewGamePosition();
+    ResetBookForNewGame();
+    FillSquareWeights();
+    StartFen.clear();
+    ResetThinkingForNewGame();
+    AccumulateStatistics(true);
+    ClearHashTables();
+    ResetClocksForNewGame();
+}
+
+// Plays a move text as a game move of `kind`; true when it was played.
+bool PlayMoveText(const std::string& text, GameMoveKind kind) {
+    MoveReplies replies = MoveReplies::Errors;
+    if (Pondering)
+        replies = MoveReplies::Quiet;
+    else if (!XboardMode.load() && !EchoFlag)
+        replies = MoveReplies::ErrorsAndEcho;
+    const int index = UserMove(text, replies);
+    if (index < 0) return false;
+    PlayGameMove(index, TableMoveText(index), kind);
+    // TODO(resign and draw): reset the resignation counter of the side now to move.
+    return true;
+}
+
+}  // namespace
+
+// ---- Public routines -------------------------------------------------------------------------
+
+bool SetUpGame(GameSetup how, const std::string& fen, EditorHelpRoutine editorHelp) {
+    ResetGame();
+    bool setUp = true;
+    switch (how) {
+        case GameSetup::NewGame:
+            ResetGameControl();
+            break;
+        case GameSetup::Fen:
+            setUp = SetupFromFen(fen);
+            BookUsable = false;  // a game from a set-up position plays no book moves
+            AccumulateStatistics(true);
+            break;
+        case GameSetup::Edit:
+            EditPosition(editorHelp);
+            BookUsable = false;
+            AccumulateStatistics(true);
+            break;
+    }
+    ComputeKeys(0);
+    return setUp;
+}
+
+void StartNewGame() {
+    SetUpGame(GameSetup::NewGame);
+    ComputerSide = Black;
+    SideMovedLast = 0;
+}
+
+void PlayGameMove(int index, const MoveText& texts, GameMoveKind kind) {
+    MakeMove(index);
+    ++HistoryLength;
+    RecordGameMove(index, HistoryLength);
+    RecordMoveTexts(HistoryLength, texts);
+    // A new move drops the moves FORWARD could replay; a replayed one keeps the rest.
+    if (kind != GameMoveKind::Replayed) ForwardLimit = HistoryLength;
+    if (kind == GameMoveKind::Loaded) {
+        ResetPly();
+        ComputeKeys(0);
+        return;
+    }
+    if (!Pondering) {
+        ShowBoard(false);
+        ConsoleLine(PositionToFen());
+    }
+    ComputeKeys(0);
+    if (Pondering) return;
+    TestGameEnd();
+    // The engine's time, and with it the end of a period, is booked before its move is made.
+    if (kind != GameMoveKind::Engine) CompleteTimePeriod();
+}
+
+bool PlayUserMove(const std::string& text) { return PlayMoveText(text, GameMoveKind::Typed); }
+
+void ReplayGameMove() {
+    if (HistoryLength >= ForwardLimit) {
+        ReportGameMoveProblem("No moves to go forward");
+        return;
+    }
+    const Move& r = GameRecord[HistoryLength + 1].Played;
+    std::string text = SquareName(r.From) + SquareName(r.To);
+    if (r.Promotion != 0) text += KindLetters[r.Promotion];
+    text = UpperCase(text);
+    EchoFlag = false;
+    if (!PlayMoveText(text, GameMoveKind::Replayed))
+        ReportGameMoveProblem("Wrong move [" + text + "] in the move list!");
+}
+
+void TestGameEnd() {
+    GameEndTest();
+    SetCheckFlag(SideToMove);
+}

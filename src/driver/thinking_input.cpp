@@ -1,0 +1,119 @@
+#include "driver/thinking_input.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "board/game_status.h"
+#include "book/book_learning.h"
+#include "driver/game.h"
+#include "driver/game_state.h"
+#include "driver/thinking_output.h"
+#include "driver/time_control.h"
+#include "search/statistics.h"
+#include "shell/channels.h"
+#include "shell/input_class.h"
+#include "shell/program.h"
+#include "shell/reader.h"
+#include "shell/text.h"
+
+namespace {
+
+DialogueSearchRule dialogueRule = nullptr;  // registered by the interpreter above
+
+// The result of a RESULT line for book learning: its characters 8 to 10 ("1-0", "1/2").
+std::string ResultCharacters(const std::string& line) {
+    return line.size() > 7 ? line.substr(7, 3) : "";
+}
+
+// Whether a class stands for a waiting line (rather than for no line).
+bool IsLine(InputClass waiting) {
+    return waiting != InputClass::None && waiting != InputClass::Ended;
+}
+
+}  // namespace
+
+InputVerdict CheckInput() {
+    const InputClass waiting = WaitingInput();
+    switch (waiting) {
+        case InputClass::MoveNow:
+            // It counts as the search's own move-now stop: an infinite UCI search answers at
+            // once.
+            TakeCommand();
+            AbortReason = AbortMoveNow;
+            return InputVerdict::MoveNow;
+        case InputClass::Quit:  // the main loop ends the program
+            ComputerSide = 0;
+            return InputVerdict::Leave;
+        case InputClass::Force:
+            ComputerSide = 0;
+            GameReport();
+            return InputVerdict::Leave;
+        case InputClass::Result:
+            GameOverFlag = true;
+            LearnFromGame(ResultCharacters(CommandMailbox.Line), ComputerSide, SideMovedLast);
+            ComputerSide = 0;
+            GameReport();
+            return InputVerdict::Leave;
+        case InputClass::Pause:
+            SleepMode();
+            return InputVerdict::GoOn;
+        case InputClass::InPlace:
+            AnswerWaitingInPlace();
+            return InputVerdict::GoOn;
+        default:
+            return InputVerdict::GoOn;
+    }
+}
+
+PollVerdict ThinkingPoll() {
+    if (!Pondering && !AnalyzeMode && dialogueRule != nullptr && dialogueRule())
+        return {AbortCommand, true};
+    const InputClass waiting = WaitingInput();
+    if (IsLine(waiting)) {
+        // TODO(pondering, analysis): while pondering every line goes to PonderCommand, and
+        // analyze mode serves ".", "BK" and "HINT" itself; both register their own poll then.
+        // Until those drivers exist both stop for every line but "move now", which leaves it
+        // pending for the driver's own loop.
+        if (Pondering && waiting != InputClass::MoveNow) return {AbortPonderOther, true};
+        if (AnalyzeMode) return {AbortCommand, true};
+        if (waiting == InputClass::Force) {
+            ComputerSide = 0;
+            return {AbortCommand, true};
+        }
+        // A person or GUI that says quit must not wait for a deep root move to finish; the
+        // line stays pending, and the driver ends the turn before the interpreter quits.
+        if (waiting == InputClass::Quit) return {AbortCommand, true};
+    }
+    PollVerdict verdict{AbortNone, false};
+    if (!Pondering && TimeControl.Type > LevelDepth && ElapsedThinkingTime() >= Limits.HardLimit)
+        verdict.Reason = AbortTimeUp;
+    if (WaitingInput() == InputClass::MoveNow) {
+        TakeCommand();
+        verdict.Reason = AbortMoveNow;
+    }
+    return verdict;
+}
+
+void SetDialogueSearchRule(DialogueSearchRule rule) { dialogueRule = rule; }
+
+void SleepMode() {
+    ClockReading start = ClockNow();
+    ConsoleLine(std::string(ProgramName) + " in sleep mode (enter RESUME to finish sleep mode)");
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const InputClass waiting = WaitingInput();
+        if (waiting == InputClass::None) continue;
+        if (waiting == InputClass::Ended) break;  // nobody is left to say RESUME
+        // QUIT stays waiting for the main loop: a sleeping engine can still be ended. Any
+        // other line is taken, and only RESUME means something here.
+        if (waiting == InputClass::Quit) break;
+        if (UpperCase(TakeCommand()) == "RESUME") break;
+    }
+    ConsoleLine("sleep mode finished");
+    if (ClockRestarted) {
+        auto paused = ClockNow() - start;
+        ThinkingStart += paused;
+        OutputState.Start += paused;
+    }
+}

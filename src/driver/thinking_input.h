@@ -1,0 +1,36 @@
+#pragma once
+// The input while the engine thinks. Lines typed or sent during a search wait in the one-line
+// mailbox; the thinking driver looks at them between root moves and the search every
+// PollFrequency nodes (through the poll the driver registers with it). Both classify the line
+// with the shell's one classifier and decide here what its class means during a search. Also
+// the sleep mode of PAUSE.
+
+#include "search/search.h"
+
+// What a line found between root moves means for the turn.
+enum class InputVerdict {
+    GoOn,     // nothing, or a line that waits until the move is made
+    MoveNow,  // play the best move found so far
+    Leave,    // end the turn without a move (FORCE, QUIT, RESULT)
+};
+
+// Between root moves: "move now" is taken and ends the search with the best move so far;
+// QUIT, FORCE and RESULT end the turn without a move (and leave the line for the interpreter);
+// PAUSE sleeps until RESUME; a line answered in place is answered; anything else waits.
+InputVerdict CheckInput();
+
+// The search poll of the thinking driver (SearchPoll): the dialogue's own rule first, then
+// FORCE and QUIT stop the search at once, the hard time limit of a time level stops it, and
+// "move now" is taken and stops it as a move-now stop.
+PollVerdict ThinkingPoll();
+
+// PAUSE: waits until RESUME, taking every other line but QUIT (which stays for the main loop);
+// the end of the input ends it too. A pause is not charged to the thinking clock.
+void SleepMode();
+
+// The dialogue's own reasons to stop a running search, registered by the interpreter that
+// speaks it (the UCI one: a waiting line that would block the mailbox, a node limit, the end of
+// the input during an infinite search). True when the search must stop at once; it may answer
+// lines in place meanwhile. Null: none. Not used while pondering or analysing.
+using DialogueSearchRule = bool (*)();
+void SetDialogueSearchRule(DialogueSearchRule rule);
