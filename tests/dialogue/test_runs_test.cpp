@@ -22,10 +22,11 @@ namespace fs = std::filesystem;
 
 // Runs the lines in a fresh program folder holding `files`, closes the input and waits for the
 // end of the program; the output.
-std::string RunLines(Dialogue& engine, const std::vector<std::string>& lines) {
+std::string RunLines(Dialogue& engine, const std::vector<std::string>& lines,
+                     int timeoutMs = DialogueTimeoutMs) {
     for (const std::string& line : lines) engine.Send(line);
     engine.CloseInput();
-    EXPECT_EQ(engine.WaitForExit(), 0);
+    EXPECT_EQ(engine.WaitForExit(timeoutMs), 0);
     return engine.Output();
 }
 
@@ -249,9 +250,11 @@ TEST(TestRuns, CheckReportsEveryFenFaultWithItsPositionAndLine) {
 
 TEST(TestRuns, TheShippedSuitesAreFoundBesideTheEngineAndCheckClean) {
     Dialogue engine;
-    const std::string out =
-        RunLines(engine, {"check epd wac", "check epd bk", "check epd ecm",
-                          "check epd sts_v3_original", "check epd sts_v4_sf15"});
+    // Some 3200 positions: a sanitizer build on a busy machine needs more than the usual wait.
+    const std::string out = RunLines(engine,
+                                     {"check epd wac", "check epd bk", "check epd ecm",
+                                      "check epd sts_v3_original", "check epd sts_v4_sf15"},
+                                     4 * DialogueTimeoutMs);
     EXPECT_EQ(CountOf(out, " warnings\n0 errors\n"), 5) << out;
     EXPECT_EQ(CountOf(out, "\n0 warnings\n0 errors\n"), 3);
     EXPECT_EQ(LinesOf(engine.ReadHomeFile("analyze/io_wac.epd")).size(), 300u);
