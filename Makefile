@@ -8,7 +8,7 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn match speed signature clean
+.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn match speed signature wac bk clean
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -85,6 +85,14 @@ bench-book: all
 # CREATEBOOK on a 500 MB PGN file with damaged text, in bounded memory (slow; not in `make test`).
 test-big-pgn: all
 	bash tests/huge/big_pgn.sh $(BUILD)/ravenmoor
+
+# The classic test suites as a user runs them: Win At Chess at one second a position and
+# Bratko-Kopec at ten, with the solved count (timed: run them on a quiet machine).
+wac: all
+	bash bench/suite_run.sh $(BUILD)/ravenmoor wac 1s
+
+bk: all
+	bash bench/suite_run.sh $(BUILD)/ravenmoor bk 10s
 
 deps:
 	@bash scripts/install-deps.sh

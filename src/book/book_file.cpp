@@ -41,12 +41,6 @@ std::uint8_t SquareCode(char file, char rank) {
     return static_cast<std::uint8_t>(file - 65 + 64 + 8 * (rank - 49));
 }
 
-std::string ExecutableFolder() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
-}
-
 // Reads the whole file in large blocks (never more than one block in memory) and checks that
 // the keys never fall. Returns the number of the first record out of order, or -1; counts the
 // records whose move field is invalid.
@@ -117,15 +111,7 @@ bool IsValidBookMove(const BookMove& move) {
            move.To <= 127 && move.From != move.To;
 }
 
-std::string BookFilePath(const std::string& name) {
-    if (name.empty() || name[0] == '/') return name;
-    const std::string inFolder = InProgramFolder(name);
-    std::error_code ec;
-    if (fs::exists(inFolder, ec)) return inFolder;
-    const std::string besideExecutable = ExecutableFolder() + "/" + name;
-    if (!ExecutableFolder().empty() && fs::exists(besideExecutable, ec)) return besideExecutable;
-    return inFolder;
-}
+std::string BookFilePath(const std::string& name) { return FindProgramFile(name); }
 
 bool OpenBookFile() {
     CloseBook();

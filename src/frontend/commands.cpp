@@ -18,6 +18,7 @@
 #include "frontend/play_commands.h"
 #include "frontend/record_commands.h"
 #include "frontend/search_commands.h"
+#include "frontend/testrun_commands.h"
 #include "frontend/uci.h"
 #include "records/game_save.h"
 #include "search/statistics.h"
@@ -149,11 +150,14 @@ constexpr CommandRow Commands[] = {
     {"ACCEPTDRAW", Match::Prefix, CmdAcceptDraw},
     {"AUTOKIBITZ", Match::Prefix, CmdAutoKibitz},
     {"AUTOSAVE", Match::Prefix, CmdAutoSave},
+    {"BATCH", Match::Prefix, CmdBatch},
     {"BEEP", Match::Prefix, CmdBeep},
     {"BEGIN", Match::Exact, CmdBegin},
+    {"BENCH", Match::Exact, CmdBench},
     {"BK", Match::Exact, CmdBk},
     {"BOOK", Match::Prefix, CmdBook},
     {"BLACK", Match::Exact, CmdBlack},
+    {"CHECK ", Match::Prefix, CmdCheck},
     {"CLRHASH", Match::Exact, CmdClearHash},
     {"CN", Match::Exact, CmdCoordinateNotation},
     {"COMPUTER", Match::Exact, CmdComputer},
@@ -163,6 +167,7 @@ constexpr CommandRow Commands[] = {
     {"EDIT", Match::Exact, CmdEdit},
     {"END", Match::Exact, CmdEnd},
     {"EVAL", Match::Exact, CmdEval},
+    {"FANALYZE", Match::Prefix, CmdFanalyze},
     {"FORCE", Match::Exact, CmdForce},
     {"FORWARD", Match::Exact, CmdForward},
     {"+", Match::Exact, CmdForward},
@@ -247,9 +252,8 @@ void CmdNotBuiltYet(const CommandLine& line) {
 }
 
 constexpr CommandRow NotBuiltYet[] = {
-    {"ANALYZE", Match::Exact, CmdNotBuiltYet}, {"BATCH", Match::Prefix, CmdNotBuiltYet},
-    {"BENCH", Match::Exact, CmdNotBuiltYet},   {"CHECK ", Match::Prefix, CmdNotBuiltYet},
-    {"DRAW", Match::Exact, CmdNotBuiltYet},    {"FANALYZE", Match::Prefix, CmdNotBuiltYet},
+    {"ANALYZE", Match::Exact, CmdNotBuiltYet},
+    {"DRAW", Match::Exact, CmdNotBuiltYet},
     {"HINT", Match::Exact, CmdNotBuiltYet},
 };
 

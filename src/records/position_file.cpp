@@ -92,7 +92,7 @@ bool LoadFilePosition(FileKind kind, const std::string& name, int n, CommandRunn
 
     const std::string fileName = WithDefaultExtension(name, kind == FileKind::Epd ? "epd" : "fen");
     LineReader reader;
-    if (!reader.Open(ProgramPath(fileName))) {
+    if (!reader.Open(FindProgramFile(fileName))) {
         FenError = "ERROR: " + std::to_string(errno) + " (Can't open \"" + fileName + "\"";
         GuiLine(FenError);
         return false;

@@ -399,6 +399,23 @@ std::string InProgramFolder(const std::string& name) {
     return programFolder + "/" + name;
 }
 
+std::string ExecutableFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+std::string FindProgramFile(const std::string& name) {
+    if (name.empty() || name[0] == '/') return name;
+    const std::string inFolder = InProgramFolder(name);
+    std::error_code ec;
+    if (fs::exists(inFolder, ec)) return inFolder;
+    const std::string executableFolder = ExecutableFolder();
+    if (executableFolder.empty()) return inFolder;
+    const std::string besideExecutable = executableFolder + "/" + name;
+    return fs::exists(besideExecutable, ec) ? besideExecutable : inFolder;
+}
+
 std::string SettingsFileName() { return InProgramFolder(ExecutableIniName()); }
 
 std::string FallbackSettingsFileName() {

@@ -21,6 +21,13 @@ bool SetProgramFolder(const std::string& folder);
 const std::string& ProgramFolder();
 // A file name of the program taken from its folder.
 std::string InProgramFolder(const std::string& name);
+// The folder of the running executable; empty when it cannot be found.
+std::string ExecutableFolder();
+// The file a name the program reads stands for: an absolute name as it is; a relative one in the
+// program's folder, or beside the executable when it is not in the program's folder (the files
+// the build puts there: the default book, the test suites, bench.in). A name found in neither
+// place is the program folder's.
+std::string FindProgramFile(const std::string& name);
 // The settings file named after the executable ("ravenmoor.ini"), its fallback
 // ("Ravenmoor.ini") and the protected defaults file, all in the program's folder.
 std::string SettingsFileName();

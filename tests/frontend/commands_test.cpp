@@ -72,8 +72,7 @@ TEST_F(Commands, UnknownLinesGetOneErrorLineWithTheReceivedText) {
 
 TEST_F(Commands, CommandsOfFeaturesNotBuiltYetSaySo) {
     // Remove a line here when its feature is built.
-    for (const char* line : {"analyze", "Bench", "batch cmds.txt", "check epd \"x.epd\"", "draw",
-                             "fanalyze epd x.epd", "HINT"})
+    for (const char* line : {"analyze", "draw", "HINT"})
         EXPECT_EQ(Reply(line), std::string("Error (not implemented yet): ") + line + "\n");
     // Lines that only begin like them are no commands.
     EXPECT_EQ(Reply("drawing"), "Error (unknown command or illegal move): drawing\n");

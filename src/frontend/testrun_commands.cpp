@@ -1,0 +1,14 @@
+#include "frontend/testrun_commands.h"
+
+#include "records/batch_file.h"
+#include "records/benchmark.h"
+#include "records/position_check.h"
+#include "records/test_suite.h"
+
+void CmdBatch(const CommandLine& line) { BatchCommand(line.Received, HandleCommand); }
+
+void CmdBench(const CommandLine&) { RunBenchmark(HandleCommand); }
+
+void CmdCheck(const CommandLine& line) { CheckCommand(line.Received, HandleCommand); }
+
+void CmdFanalyze(const CommandLine& line) { FanalyzeCommand(line.Received, HandleCommand); }

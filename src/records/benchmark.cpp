@@ -1,0 +1,177 @@
+#include "records/benchmark.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "board/fen.h"
+#include "board/position.h"
+#include "driver/game_state.h"
+#include "eval/parameters.h"
+#include "records/analyze_files.h"
+#include "records/record_file.h"
+#include "search/statistics.h"
+#include "shell/channels.h"
+#include "shell/program.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+#include "tablebase/tablebases.h"
+
+namespace {
+
+constexpr int BenchLogNumber = 10000;
+// The time of the reference run in hundredths of a second: a run this long scores 1.0000.
+constexpr double ReferenceTime = 15062.0;
+
+// The settings of the benchmark, in the order the report's figures depend on them.
+void FixSettings(CommandRunner run) {
+    XboardMode = false;
+    UciMode = false;
+    run("LOG ON");
+    run("LOG " + std::to_string(BenchLogNumber));
+    run("NEW");
+    Hash = 8;
+    run("PAWNHASH 1");
+    // The library stays set up; the searches only probe no tables.
+    TablebasesAvailable = false;
+    run("NULL ON");
+    run("BOOK OFF");
+    ResignValue = 0;
+    DrawValue = 0;
+    MakeBeep = false;
+    OperatorTime = 0;
+    PonderSwitch = false;
+    AutoSavePGN = false;
+    AutoSaveList = false;
+    OutputSelection& o = OutputFlags;
+    o.PVMaxLength = 0;
+    o.WhiteScore = false;
+    o.MoveNr = true;
+    o.PV = true;
+    o.Pondermove = true;
+    o.BestMove = true;
+    o.FailHL = true;
+    o.SearchMove = false;
+    o.kNs = true;
+    o.UsedTime = true;
+    o.Nodes = true;
+    o.OutputFromPly = 5;
+}
+
+std::string CountLine(const char* label, std::uint64_t value) {
+    return label + IntToStrRight(9, static_cast<std::int64_t>(value));
+}
+
+// The report of the run, the log of the run after it.
+void WriteReport(std::ofstream& out, const SearchCounters& totals, std::int64_t elapsed,
+                 const std::string& logPath) {
+    const std::string rule = RepeatChar('=', 68);
+    // A run too short to measure counts as one hundredth of a second.
+    const double time = static_cast<double>(std::max<std::int64_t>(elapsed, 1));
+    out << "Date: " << DateTimeNow() << '\n'
+        << ProgramName << ' ' << VersionText << " (P) " << BuildDateText << '\n'
+        << rule << '\n'
+        << "benchmark   : " << FixedText(4, ReferenceTime / time) << '\n'
+        << '\n'
+        << "uses time   : " << FixedText(2, static_cast<double>(elapsed) / 100.0) << " seconds\n"
+        << "speed       : " << FixedText(3, static_cast<double>(totals.Nodes) / time * 0.1)
+        << "kN/s\n"
+        << '\n';
+    const std::pair<const char*, std::uint64_t> counts[] = {
+        {"nodes       : ", totals.Nodes},
+        {"leaf nodes  : ", totals.Nodes - totals.QuiesceNodes},
+        {"qnodes      : ", totals.QuiesceNodes},
+        {"nullmoves   : ", totals.NullMoves},
+        {"hash probes : ", totals.HashProbes},
+        {"hp exact    : ", totals.ExactCutoffs},
+        {"hp upper    : ", totals.UpperCutoffs},
+        {"hp lower    : ", totals.LowerCutoffs},
+        {"moves found : ", totals.HashMovesFound},
+        {"collisions  : ", 0},  // no part of the search counts them
+        {"hash stored : ", totals.HashStored},
+        {"hs exact    : ", totals.StoredExact},
+        {"hs upper    : ", totals.StoredUpper},
+        {"hs lower    : ", totals.StoredLower},
+        {"overwritten : ", totals.HashOverwritten},
+        {"zugzwang    : ", 0},  // nor these
+        {"phash probes: ", totals.PawnHashHits},
+        {"phash stored: ", totals.PawnHashStores},
+    };
+    for (const auto& [label, value] : counts) out << CountLine(label, value) << '\n';
+    const auto first = static_cast<std::int64_t>(totals.FirstMoveCutoffs);
+    const auto all = first + static_cast<std::int64_t>(totals.LaterMoveCutoffs);
+    out << "Moveordering efficiency:" << PercentText(3, first, all) << " (" << first << "/" << all
+        << ")\n"
+        << rule << '\n';
+    std::ifstream log(logPath);
+    if (!log) out << "(the log " << logPath << " could not be read)\n";
+    std::string line;
+    while (std::getline(log, line)) out << line << '\n';
+    out << rule << '\n';
+}
+
+}  // namespace
+
+void RunBenchmark(CommandRunner run) {
+    LineReader input;
+    if (!input.Open(FindProgramFile(BenchInputName))) {
+        ConsoleLine(std::string("file not found (\"") + BenchInputName + "\")");
+        Beep(1);
+        return;
+    }
+    FixSettings(run);
+    const ClockReading start = ClockNow();
+    SearchCounters running = GameStats;
+    std::string line;
+    int lineNumber = 0;
+    while (input.Next(line)) {
+        ++lineNumber;
+        // A file written on Windows keeps its carriage returns out of the FEN.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == ';') continue;
+        run("NEW");
+        run("CLRHASH");
+        // Killers and history of the position before would make each count depend on the
+        // order of the file.
+        ClearOrderingHints();
+        run("SD " + std::to_string(BenchDepth));
+        run("SETBOARD " + line);
+        if (!FenError.empty()) {
+            // A broken line is no position: its line is named, and the total leaves it out.
+            ConsoleLine("Error (" + std::string(BenchInputName) + " line " +
+                        std::to_string(lineNumber) + " skipped): " + FenError);
+            continue;
+        }
+        GameStats = running;
+        run("GO");
+        running = GameStats;
+    }
+    const std::int64_t elapsed = CentisecondsBetween(ClockNow(), start);
+
+    const std::string logPath =
+        LogIsOpen() ? LogFileName()
+                    : InProgramFolder("log/log" + IntToStrZero(5, BenchLogNumber) + ".txt");
+    UseLogfile = false;
+    CloseLog();
+    const std::string outPath = InProgramFolder(BenchOutputName);
+    const std::string temporary = outPath + ".part";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        WriteReport(out, running, elapsed, logPath);
+        out.flush();
+        if (out) {
+            out.close();
+            std::rename(temporary.c_str(), outPath.c_str());
+        } else {
+            ConsoleLine(std::string("Error (cannot write ") + BenchOutputName + ")");
+        }
+    }
+    unlink(temporary.c_str());
+    unlink(logPath.c_str());
+    Beep(1);
+    run("LOAD INI");
+    QuitFlag = true;
+    EndProgram();
+}

@@ -1,0 +1,179 @@
+#include "records/test_suite.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "board/fen.h"
+#include "board/position.h"
+#include "driver/thinking.h"
+#include "eval/parameters.h"
+#include "records/analyze_files.h"
+#include "search/tt.h"
+#include "shell/channels.h"
+#include "shell/program.h"
+#include "shell/text.h"
+
+namespace {
+
+constexpr int BrightRed = ColourIntensity | ColourRed;
+constexpr int MaxFixedDepth = 64;
+// A score this high is a mate the engine found.
+constexpr int MateFound = 30000;
+
+// The counters of one run.
+struct SuiteCounts {
+    int Errors = 0;
+    int Warnings = 0;
+    int Solved = 0;
+    int Unsolved = 0;
+    int NoSolutions = 0;  // an error, or no solution to judge by
+    int Total() const { return Solved + Unsolved + NoSolutions; }
+};
+
+bool ContainsWord(const std::string& list, const std::string& word) {
+    std::istringstream words(list);
+    std::string w;
+    while (words >> w)
+        if (w == word) return true;
+    return false;
+}
+
+// Searches the position set up last and judges the move played.
+void AnalyzePosition(AnalyzeOutput& out, SuiteCounts& counts, CommandRunner run) {
+    if (!FenError.empty()) {
+        ++counts.NoSolutions;
+    } else {
+        ClearHashTables();
+        const int before = HistoryLength;
+        run("go");
+        if (BestMoveList.empty() && AvoidMoveList.empty()) {
+            ++counts.NoSolutions;
+        } else {
+            // A position without a legal move (mate or stalemate on the board) plays nothing,
+            // and nothing solves it.
+            const std::string san =
+                HistoryLength > before ? std::string(GameRecord[HistoryLength].San) : "-";
+            ConsoleLine(LoadedFile.PositionText);
+            out.Line(AnalyzeFile::Result, LoadedFile.PositionText);
+            if (HistoryLength > before && IsSolved(san)) {
+                ++counts.Solved;
+                SetConsoleColour(BrightGreen);
+                ConsoleLine("* solved: " + san);
+                out.Line(AnalyzeFile::Result, "* solved: " + san);
+                out.Line(AnalyzeFile::Solved, LoadedFile.PositionText);
+            } else {
+                ++counts.Unsolved;
+                SetConsoleColour(BrightRed);
+                ConsoleLine("* NOT solved: " + san);
+                if (HistoryLength > before && BestScore >= MateFound) {
+                    ConsoleLine("ups mate found - but not inside the solution?");
+                    out.Line(AnalyzeFile::Result, "ups mate found - but not inside the solution?");
+                }
+                out.Line(AnalyzeFile::Unsolved, LoadedFile.PositionText);
+            }
+            SetConsoleColour(BrightWhite);
+        }
+    }
+    SetConsoleColour(BrightYellow);
+    ConsoleLine(std::to_string(counts.Solved) + " of " + std::to_string(counts.Total()) +
+                " positions solved");
+    ConsoleLine(" ");
+    out.Line(AnalyzeFile::Result, "");
+    SetConsoleColour(BrightWhite);
+}
+
+std::string SummaryLine(int count, const char* what) {
+    return IntToStrRight(6, static_cast<std::int32_t>(count)) + what;
+}
+
+}  // namespace
+
+bool IsSolved(const std::string& san) {
+    if (ContainsWord(BestMoveList, san)) return true;
+    return !AvoidMoveList.empty() && !ContainsWord(AvoidMoveList, san);
+}
+
+void RunFileAnalysis(FileKind kind, const std::string& name, int number, CommandRunner run) {
+    ResetLoadedFile();
+    SuiteCounts counts;
+    AnalyzeOutput out;
+    if (!out.Create(kind, name,
+                    {AnalyzeFile::Sound, AnalyzeFile::Faulty, AnalyzeFile::Result,
+                     AnalyzeFile::Solved, AnalyzeFile::Unsolved, AnalyzeFile::Error}))
+        return;
+    out.Line(AnalyzeFile::Result, "Date: " + DateTimeNow());
+    out.Line(AnalyzeFile::Result,
+             std::string(ProgramName) + " " + VersionText + " (P) " + BuildDateText);
+    out.Line(AnalyzeFile::Result, RepeatChar('=', 68));
+
+    auto analyze = [&] {
+        out.RecordPosition(counts.Errors, counts.Warnings);
+        AnalyzePosition(out, counts, run);
+        return !QuitWaiting();
+    };
+    if (number >= 1) {
+        if (LoadFilePosition(kind, name, number, run)) analyze();
+    } else {
+        ForEachFilePosition(kind, name, run, analyze);
+    }
+
+    out.ErrorSummary(counts.Errors, counts.Warnings);
+    const std::string lines[] = {
+        SummaryLine(counts.Solved, " positions solved"),
+        SummaryLine(counts.Unsolved, " positions unsolved"),
+        SummaryLine(counts.NoSolutions, " positions with error or no solutions"),
+        SummaryLine(counts.Total(), " positions total"),
+    };
+    out.Line(AnalyzeFile::Result, RepeatChar('=', 68));
+    for (const std::string& line : lines) out.Line(AnalyzeFile::Result, line);
+    out.Line(AnalyzeFile::Result, RepeatChar('=', 68));
+    ConsoleLine(RepeatChar('=', 63));
+    for (const std::string& line : lines) ConsoleLine(line);
+    ConsoleLine(RepeatChar('=', 63));
+    out.Commit();
+}
+
+void FanalyzeCommand(const std::string& received, CommandRunner run) {
+    const std::string type = UpperCase(GetWord(received, ' ', 2));
+    // The arguments follow the command word, a blank, the three-letter type and a blank.
+    std::string arguments = received.size() > 13 ? received.substr(13) : "";
+    std::string fileName, level, numberWord;
+    const std::size_t closing =
+        arguments.empty() || arguments[0] != '"' ? std::string::npos : arguments.find('"', 1);
+    if (closing != std::string::npos) {
+        fileName = arguments.substr(1, closing - 1);
+        const std::string rest = TrimText(arguments.substr(closing + 1, 99));
+        level = GetWord(rest, ' ', 1);
+        numberWord = GetWord(rest, ' ', 2);
+    } else {
+        if (!arguments.empty() && arguments[0] == '"') arguments.erase(0, 1);
+        arguments = TrimText(arguments);
+        fileName = GetWord(arguments, ' ', 1);
+        level = GetWord(arguments, ' ', 2);
+        numberWord = GetWord(arguments, ' ', 3);
+    }
+    level = TrimText(level);
+    if (level.empty()) {
+        ConsoleLine("Error (missing level argument): " + received);
+        return;
+    }
+    const bool seconds = UpperCase(level.substr(level.size() - 1)) == "S";
+    int n = 0;
+    if (!TextToInt(seconds ? level.substr(0, level.size() - 1) : level, n) || n <= 0) {
+        ConsoleLine("Error (wrong level argument): " + received);
+        return;
+    }
+    if (seconds)
+        run("st " + std::to_string(n));
+    else
+        run("sd " + std::to_string(std::min(n, MaxFixedDepth)));
+
+    int number = -1;
+    if (!TextToInt(TrimText(numberWord), number)) number = -1;
+    if (type == "EPD")
+        RunFileAnalysis(FileKind::Epd, TrimText(fileName), number, run);
+    else if (type == "FEN")
+        RunFileAnalysis(FileKind::Fen, TrimText(fileName), number, run);
+    else
+        ConsoleLine("Error (unknown command): " + received);
+}
