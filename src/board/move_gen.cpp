@@ -42,6 +42,33 @@ constexpr std::array<bool, 239> MakeMaybeAligned() {
 }
 constexpr std::array<bool, 239> MaybeAligned = MakeMaybeAligned();
 
+// What a piece standing a given distance from a square can do to it (index: square - from +
+// MaxAttackDistance): the kinds that attack the square from there when nothing stands between,
+// and the step of the ray a sliding piece takes. Every distance lies on at most one ray of the
+// 10x12 board, and a ray that would wrap round an edge runs into the border first, so walking
+// the step settles the question. Knight jumps and king steps never wrap: the border columns
+// are two squares wide.
+constexpr int MaxAttackDistance = 77;  // a1 to h8
+struct AttackLine {
+    std::uint8_t Kinds;  // bit k: a piece of kind k
+    std::int8_t Step;    // ray step of a sliding attack, 0 for none
+};
+constexpr std::array<AttackLine, 2 * MaxAttackDistance + 1> MakeAttackLines() {
+    std::array<AttackLine, 2 * MaxAttackDistance + 1> table{};
+    for (int j = 0; j < 8; ++j) {
+        const int offset = Directions[j];
+        const int sliders = (1 << Queen) | (1 << (j < 4 ? Bishop : Rook));
+        table[offset + MaxAttackDistance].Kinds |= 1 << King;
+        for (int k = 1; k <= 7; ++k) {
+            table[k * offset + MaxAttackDistance].Kinds |= sliders;
+            table[k * offset + MaxAttackDistance].Step = static_cast<std::int8_t>(offset);
+        }
+    }
+    for (int j = 8; j < 16; ++j) table[Directions[j] + MaxAttackDistance].Kinds |= 1 << Knight;
+    return table;
+}
+constexpr std::array<AttackLine, 2 * MaxAttackDistance + 1> AttackLines = MakeAttackLines();
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -210,26 +237,21 @@ bool IsAttacked(Square square, int side) {
     // Pawns attack diagonally forward: a white pawn attacks from below (-9, -11).
     if (Board[square - 9 * side] == Pawn * side || Board[square - 11 * side] == Pawn * side)
         return true;
-    const PieceCode knight = Knight * side;
-    for (int j = 8; j <= 15; ++j)
-        if (Board[square + Directions[j]] == knight) return true;
-    for (int j = 0; j <= 7; ++j) {
-        const int offset = Directions[j];
-        Square at = square + offset;
-        int steps = 1;
-        while (Board[at] == Empty) {
-            at += offset;
-            ++steps;
-        }
-        const PieceCode code = Board[at];
-        if (code == OffBoard || code * side <= 0) continue;
-        const int kind = KindOf(code);
-        if (kind == King) {
-            if (steps == 1) return true;
-        } else if (kind != Pawn && kind != Knight && j >= KindRange[kind].First &&
-                   j <= KindRange[kind].Last) {
-            return true;
-        }
+    // The other pieces from the side's list: the distance says whether the kind can reach the
+    // square at all, and a slider's ray must be clear. The board decides what stands where, so
+    // a piece the board no longer shows (taken in a trial move) attacks nothing.
+    const int us = SideIndex(side);
+    const auto& list = PieceList[us];
+    for (int slot = PieceCount[us]; slot >= 1; --slot) {
+        const Square from = list[slot];
+        const int code = Board[from] * side;
+        if (code <= Pawn || code > King) continue;
+        const AttackLine line = AttackLines[square - from + MaxAttackDistance];
+        if ((line.Kinds & (1 << code)) == 0) continue;
+        if (code == Knight || code == King) return true;
+        Square at = from + line.Step;
+        while (at != square && Board[at] == Empty) at += line.Step;
+        if (at == square) return true;
     }
     return false;
 }
