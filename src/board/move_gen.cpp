@@ -13,22 +13,6 @@ constexpr std::array<int, 16> Directions = {-9, -11, 9,  11, -1,  10,  1,   -10,
 
 namespace {
 
-// Direction ranges per kind: first and last index into Directions and whether the piece slides.
-struct KindDirections {
-    int First;
-    int Last;
-    bool Slides;
-};
-constexpr std::array<KindDirections, 7> KindRange = {{
-    {0, -1, false},   // empty
-    {-1, -1, false},  // pawn: handled on its own
-    {4, 7, true},     // rook
-    {0, 3, true},     // bishop
-    {8, 15, false},   // knight
-    {0, 7, true},     // queen
-    {0, 7, false},    // king
-}};
-
 constexpr int PickedScore = -MateScore;
 
 // Whether two squares a given distance apart may share a rank, file or diagonal (index
@@ -41,6 +25,33 @@ constexpr std::array<bool, 239> MakeMaybeAligned() {
     return table;
 }
 constexpr std::array<bool, 239> MaybeAligned = MakeMaybeAligned();
+
+// What a piece standing a given distance from a square can do to it (index: square - from +
+// MaxAttackDistance): the kinds that attack the square from there when nothing stands between,
+// and the step of the ray a sliding piece takes. Every distance lies on at most one ray of the
+// 10x12 board, and a ray that would wrap round an edge runs into the border first, so walking
+// the step settles the question. Knight jumps and king steps never wrap: the border columns
+// are two squares wide.
+constexpr int MaxAttackDistance = 77;  // a1 to h8
+struct AttackLine {
+    std::uint8_t Kinds;  // bit k: a piece of kind k
+    std::int8_t Step;    // ray step of a sliding attack, 0 for none
+};
+constexpr std::array<AttackLine, 2 * MaxAttackDistance + 1> MakeAttackLines() {
+    std::array<AttackLine, 2 * MaxAttackDistance + 1> table{};
+    for (int j = 0; j < 8; ++j) {
+        const int offset = Directions[j];
+        const int sliders = (1 << Queen) | (1 << (j < 4 ? Bishop : Rook));
+        table[offset + MaxAttackDistance].Kinds |= 1 << King;
+        for (int k = 1; k <= 7; ++k) {
+            table[k * offset + MaxAttackDistance].Kinds |= sliders;
+            table[k * offset + MaxAttackDistance].Step = static_cast<std::int8_t>(offset);
+        }
+    }
+    for (int j = 8; j < 16; ++j) table[Directions[j] + MaxAttackDistance].Kinds |= 1 << Knight;
+    return table;
+}
+constexpr std::array<AttackLine, 2 * MaxAttackDistance + 1> AttackLines = MakeAttackLines();
 
 }  // namespace
 
@@ -62,7 +73,7 @@ struct Generator {
     MovePair pv, killer1, killer2;
     Square recaptureSquare;  // LastTo of the previous ply, or -1 at the root
     int lastCaptureBonus;
-    std::array<int, 7> share;  // attacker's share: PieceValue / CaptureOrder
+    const std::array<int, 7>& share;  // attacker's share: PieceValue / CaptureOrder
 
     int Bonus(Square from, Square to) const {
         if (pv.From == from && pv.To == to) return BonusPV;
@@ -88,13 +99,28 @@ struct Generator {
     }
 };
 
+// The attacker's shares of the capture scores, PieceValue / CaptureOrder: worked out again only
+// when the piece values (a new game) or the factor (a new profile) have changed.
+const std::array<int, 7>& CaptureShares() {
+    static std::array<int, 7> values{}, shares{};
+    static int divisor = 0;
+    const int wanted = CaptureOrder != 0 ? CaptureOrder : 1;  // a profile may hold 0
+    if (wanted != divisor || values != PieceValue) {
+        divisor = wanted;
+        values = PieceValue;
+        for (int k = 0; k < 7; ++k) shares[k] = values[k] / divisor;
+    }
+    return shares;
+}
+
 // A piece of the opponent that may be captured (not its king, not the border, not own).
 inline bool Capturable(PieceCode code, int side) {
     const int signedCode = code * side;  // -1..-5 for a capturable piece; the border is 100
     return signedCode < 0 && signedCode > -King;
 }
 
-void GeneratePawnMoves(Generator& gen, Square s, bool full) {
+template <bool Full>
+void GeneratePawnMoves(Generator& gen, Square s) {
     const int side = gen.side;
     const int forward = 10 * side;
     // A pawn promotes from its seventh rank and double-steps from its second.
@@ -102,8 +128,8 @@ void GeneratePawnMoves(Generator& gen, Square s, bool full) {
     const bool onHomeRank = side == White ? s <= 38 : s >= 81;
     if (Board[s + forward] == Empty) {
         if (promoting) {
-            gen.AddPromotions(s, s + forward, 0, !full);
-        } else if (full) {
+            gen.AddPromotions(s, s + forward, 0, !Full);
+        } else if (Full) {
             gen.AddQuiet(s, s + forward);
             if (onHomeRank && Board[s + 2 * forward] == Empty)
                 gen.Add(s, s + 2 * forward, 0, 0, 0, s + forward, 0);
@@ -114,28 +140,71 @@ void GeneratePawnMoves(Generator& gen, Square s, bool full) {
         PieceCode target = Board[s + offset];
         if (!Capturable(target, side)) continue;
         if (promoting)
-            gen.AddPromotions(s, s + offset, KindOf(target), !full);
+            gen.AddPromotions(s, s + offset, KindOf(target), !Full);
         else
             gen.AddCapture(s, s + offset, Pawn, KindOf(target));
     }
 }
 
-void GeneratePieceMoves(Generator& gen, Square s, int kind, bool full) {
-    const KindDirections& range = KindRange[kind];
-    for (int j = range.First; j <= range.Last; ++j) {
-        const int offset = Directions[j];
+// The moves of a piece along its offsets, in their order; along each ray the quiet moves from
+// near to far, then the capture that ends it.
+template <bool Full, bool Slides, std::size_t N>
+inline void GenerateAlong(Generator& gen, Square s, int kind, const int (&offsets)[N]) {
+    for (const int offset : offsets) {
         Square to = s + offset;
-        for (;;) {
-            PieceCode target = Board[to];
-            if (target == Empty) {
-                if (full) gen.AddQuiet(s, to);
-                if (!range.Slides) break;
+        if constexpr (Slides) {
+            while (Board[to] == Empty) {
+                if constexpr (Full) gen.AddQuiet(s, to);
                 to += offset;
-                continue;
             }
-            if (Capturable(target, gen.side)) gen.AddCapture(s, to, kind, KindOf(target));
-            break;
+        } else if (Board[to] == Empty) {
+            if constexpr (Full) gen.AddQuiet(s, to);
+            continue;
         }
+        const PieceCode target = Board[to];
+        if (Capturable(target, gen.side)) gen.AddCapture(s, to, kind, KindOf(target));
+    }
+}
+
+// The offsets of each kind in the order of Directions.
+constexpr int DiagonalSteps[] = {-9, -11, 9, 11};
+constexpr int StraightSteps[] = {-1, 10, 1, -10};
+constexpr int AllSteps[] = {-9, -11, 9, 11, -1, 10, 1, -10};
+constexpr int KnightSteps[] = {19, 21, 12, -8, -19, -21, -12, 8};
+
+template <bool Full>
+void GeneratePieceMoves(Generator& gen, Square s, int kind) {
+    switch (kind) {
+        case Rook:
+            GenerateAlong<Full, true>(gen, s, Rook, StraightSteps);
+            break;
+        case Bishop:
+            GenerateAlong<Full, true>(gen, s, Bishop, DiagonalSteps);
+            break;
+        case Knight:
+            GenerateAlong<Full, false>(gen, s, Knight, KnightSteps);
+            break;
+        case Queen:
+            GenerateAlong<Full, true>(gen, s, Queen, AllSteps);
+            break;
+        case King:
+            GenerateAlong<Full, false>(gen, s, King, AllSteps);
+            break;
+        default:
+            break;
+    }
+}
+
+template <bool Full>
+void GenerateListMoves(Generator& gen) {
+    const auto& list = PieceList[SideIndex(gen.side)];
+    for (int slot = PieceCount[SideIndex(gen.side)]; slot >= 1; --slot) {
+        const Square s = list[slot];
+        const int pieceKind = KindOf(Board[s]);
+        if (pieceKind == Pawn)
+            GeneratePawnMoves<Full>(gen, s);
+        else
+            GeneratePieceMoves<Full>(gen, s, pieceKind);
     }
 }
 
@@ -210,26 +279,21 @@ bool IsAttacked(Square square, int side) {
     // Pawns attack diagonally forward: a white pawn attacks from below (-9, -11).
     if (Board[square - 9 * side] == Pawn * side || Board[square - 11 * side] == Pawn * side)
         return true;
-    const PieceCode knight = Knight * side;
-    for (int j = 8; j <= 15; ++j)
-        if (Board[square + Directions[j]] == knight) return true;
-    for (int j = 0; j <= 7; ++j) {
-        const int offset = Directions[j];
-        Square at = square + offset;
-        int steps = 1;
-        while (Board[at] == Empty) {
-            at += offset;
-            ++steps;
-        }
-        const PieceCode code = Board[at];
-        if (code == OffBoard || code * side <= 0) continue;
-        const int kind = KindOf(code);
-        if (kind == King) {
-            if (steps == 1) return true;
-        } else if (kind != Pawn && kind != Knight && j >= KindRange[kind].First &&
-                   j <= KindRange[kind].Last) {
-            return true;
-        }
+    // The other pieces from the side's list: the distance says whether the kind can reach the
+    // square at all, and a slider's ray must be clear. The board decides what stands where, so
+    // a piece the board no longer shows (taken in a trial move) attacks nothing.
+    const int us = SideIndex(side);
+    const auto& list = PieceList[us];
+    for (int slot = PieceCount[us]; slot >= 1; --slot) {
+        const Square from = list[slot];
+        const int code = Board[from] * side;
+        if (code <= Pawn || code > King) continue;
+        const AttackLine line = AttackLines[square - from + MaxAttackDistance];
+        if ((line.Kinds & (1 << code)) == 0) continue;
+        if (code == Knight || code == King) return true;
+        Square at = from + line.Step;
+        while (at != square && Board[at] == Empty) at += line.Step;
+        if (at == square) return true;
     }
     return false;
 }
@@ -243,20 +307,13 @@ void GenerateMoves(int kind) {
     else
         ++TacticalGenerations;
     const int p = Ply;
-    const int divisor = CaptureOrder != 0 ? CaptureOrder : 1;  // a profile may hold 0
-    Generator gen{&MoveList[ListStart[p]],    SideToMove,       PvMove[p], Killer1[p], Killer2[p],
-                  p > 0 ? LastTo[p - 1] : -1, BonusLastCapture, {}};
-    for (int k = 0; k < 7; ++k) gen.share[k] = PieceValue[k] / divisor;
-
-    const auto& list = PieceList[SideIndex(SideToMove)];
-    for (int slot = PieceCount[SideIndex(SideToMove)]; slot >= 1; --slot) {
-        const Square s = list[slot];
-        const int pieceKind = KindOf(Board[s]);
-        if (pieceKind == Pawn)
-            GeneratePawnMoves(gen, s, full);
-        else
-            GeneratePieceMoves(gen, s, pieceKind, full);
-    }
+    Generator gen{
+        &MoveList[ListStart[p]],    SideToMove,       PvMove[p],      Killer1[p], Killer2[p],
+        p > 0 ? LastTo[p - 1] : -1, BonusLastCapture, CaptureShares()};
+    if (full)
+        GenerateListMoves<true>(gen);
+    else
+        GenerateListMoves<false>(gen);
     if (EnPassantSquare[p] != 0) GenerateEnPassant(gen, EnPassantSquare[p]);
     GenerateCastling(gen);
     ListStart[p + 1] = static_cast<int>(gen.fill - MoveList.data());

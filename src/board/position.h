@@ -37,12 +37,32 @@ inline int SideIndex(int side) { return side == White ? 0 : 1; }
 // Kind (0..6) of a piece code; the border code has no kind and must not be passed.
 inline int KindOf(PieceCode code) { return code < 0 ? -code : code; }
 // Whether a board index is one of the 64 playing squares.
-inline bool IsPlayingSquare(Square square) {
+constexpr bool IsPlayingSquare(Square square) {
     return square >= 21 && square <= 98 && square % 10 != 0 && square % 10 != 9;
 }
-// File 1 (a) .. 8 (h) and rank 1..8 of a square; 0 for a border square.
-inline int FileOf(Square square) { return IsPlayingSquare(square) ? square % 10 : 0; }
-inline int RankOf(Square square) { return IsPlayingSquare(square) ? square / 10 - 1 : 0; }
+// File 1 (a) .. 8 (h) and rank 1..8 of each board index; 0 on the border. The evaluation asks
+// for them at every pawn and rook, so they are looked up rather than computed.
+struct SquareCoordinates {
+    std::array<std::int8_t, 120> File;
+    std::array<std::int8_t, 120> Rank;
+};
+constexpr SquareCoordinates MakeSquareCoordinates() {
+    SquareCoordinates table{};
+    for (int square = 0; square < 120; ++square) {
+        const bool playing = IsPlayingSquare(square);
+        table.File[square] = static_cast<std::int8_t>(playing ? square % 10 : 0);
+        table.Rank[square] = static_cast<std::int8_t>(playing ? square / 10 - 1 : 0);
+    }
+    return table;
+}
+inline constexpr SquareCoordinates Coordinates = MakeSquareCoordinates();
+// File 1 (a) .. 8 (h) and rank 1..8 of a square; 0 for a border square or any other number.
+inline int FileOf(Square square) {
+    return static_cast<unsigned>(square) < 120u ? Coordinates.File[square] : 0;
+}
+inline int RankOf(Square square) {
+    return static_cast<unsigned>(square) < 120u ? Coordinates.Rank[square] : 0;
+}
 
 // Square64 of every board index (100 on the border).
 extern const std::array<Square64, 120> Square64Of;

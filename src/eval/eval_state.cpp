@@ -15,35 +15,99 @@ bool InCheckFlag = false;
 
 namespace {
 
-// Direction ranges of the piece kinds in Directions: first, last, and whether the kind slides.
-struct KindDirections {
-    int First;
-    int Last;
-    bool Slides;
-};
-constexpr std::array<KindDirections, 7> DirectionsOfKind = {{
-    {0, -1, false},  // empty
-    {0, -1, false},  // pawn: its two capture squares are handled apart
-    {4, 7, true},    // rook
-    {0, 3, true},    // bishop
-    {8, 15, false},  // knight
-    {0, 7, true},    // queen
-    {0, 7, false},   // king
-}};
+// Weighted control of each side, summed while the map is built: SquareWeight is 0 on the
+// border, so the sum over every count equals the sum over the playing squares.
+std::array<int, 2> WeightedControl{};
 
-// Adds the squares a piece attacks to its side's control map. A slider's ray ends on the first
-// occupied square, which is counted whoever stands there.
-void AddPieceControl(std::array<std::int8_t, 120>& control, Square from, int kind) {
-    const KindDirections& range = DirectionsOfKind[kind];
-    for (int d = range.First; d <= range.Last; ++d) {
-        const int offset = Directions[d];
+constexpr int KnightOffsets[] = {19, 21, 12, -8, -19, -21, -12, 8};
+constexpr int KingOffsets[] = {-9, -11, 9, 11, -1, 10, 1, -10};
+constexpr int DiagonalOffsets[] = {-9, -11, 9, 11};
+constexpr int StraightOffsets[] = {-1, 10, 1, -10};
+
+// One side's control map with its weighted sum.
+struct ControlCounter {
+    std::int8_t* control;
+    int weighted;
+    void Add(Square square) {
+        ++control[square];
+        weighted += SquareWeight[square];
+    }
+};
+
+// A piece that steps (knight, king): every target on the board.
+template <std::size_t N>
+inline void AddSteps(ControlCounter& counter, Square from, const int (&offsets)[N]) {
+    for (const int offset : offsets)
+        if (Board[from + offset] != OffBoard) counter.Add(from + offset);
+}
+
+// A piece that slides: each ray ends on the first occupied square, which is counted whoever
+// stands there.
+template <std::size_t N>
+inline void AddRays(ControlCounter& counter, Square from, const int (&offsets)[N]) {
+    for (const int offset : offsets) {
         Square to = from + offset;
-        while (Board[to] != OffBoard) {
-            ++control[to];
-            if (!range.Slides || Board[to] != Empty) break;
+        while (Board[to] == Empty) {
+            counter.Add(to);
             to += offset;
         }
+        if (Board[to] != OffBoard) counter.Add(to);
     }
+}
+
+// Adds the squares a piece attacks to its side's control map.
+inline void AddPieceControl(ControlCounter& counter, Square from, int kind) {
+    switch (kind) {
+        case Knight:
+            AddSteps(counter, from, KnightOffsets);
+            break;
+        case Bishop:
+            AddRays(counter, from, DiagonalOffsets);
+            break;
+        case Rook:
+            AddRays(counter, from, StraightOffsets);
+            break;
+        case Queen:
+            AddRays(counter, from, DiagonalOffsets);
+            AddRays(counter, from, StraightOffsets);
+            break;
+        case King:
+            AddSteps(counter, from, KingOffsets);
+            break;
+        default:
+            break;
+    }
+}
+
+// The maps of one side's pieces.
+template <bool WithControl>
+void AddSideMaps(int us) {
+    const int forward = us == 0 ? 10 : -10;
+    ControlCounter counter{Control[us].data(), 0};
+    const auto& list = PieceList[us];
+    for (int slot = 1; slot <= PieceCount[us]; ++slot) {
+        const Square square = list[slot];
+        const int kind = KindOf(Board[square]);
+        if (kind == Pawn) {
+            // The two capture squares, border or not.
+            const Square left = square + forward - 1, right = square + forward + 1;
+            ++PawnAttacks[left][us];
+            ++PawnAttacks[right][us];
+            if constexpr (WithControl) {
+                counter.Add(left);
+                counter.Add(right);
+            }
+            ++PawnsOnFile[FileOf(square)][us];
+            ++PawnCount[us];
+            continue;
+        }
+        if (slot > 1) {
+            if (kind == Rook) ++RooksOnFile[FileOf(square)][us];
+            if (kind == Queen) ++QueenCount[us];
+        }
+        if constexpr (WithControl) AddPieceControl(counter, square, kind);
+    }
+    if constexpr (WithControl) WeightedControl[us] = counter.weighted;
 }
 
 }  // namespace
@@ -62,46 +126,19 @@ void FillSquareWeights() {
 }
 
 void BuildEvaluationMaps(bool withControl) {
-    if (withControl) {
-        Control[0].fill(0);
-        Control[1].fill(0);
-    }
-    for (auto& attacks : PawnAttacks) attacks = {0, 0};
-    for (auto& count : PawnsOnFile) count = {0, 0};
-    for (auto& count : RooksOnFile) count = {0, 0};
+    if (withControl) Control = {};
+    PawnAttacks = {};
+    PawnsOnFile = {};
+    RooksOnFile = {};
     PawnCount = {0, 0};
     QueenCount = {0, 0};
-
-    for (int us = 0; us < 2; ++us) {
-        const int forward = us == 0 ? 10 : -10;
-        for (int slot = 1; slot <= PieceCount[us]; ++slot) {
-            const Square square = PieceList[us][slot];
-            const int kind = KindOf(Board[square]);
-            if (kind == Pawn) {
-                // The two capture squares, border or not.
-                const Square left = square + forward - 1, right = square + forward + 1;
-                ++PawnAttacks[left][us];
-                ++PawnAttacks[right][us];
-                if (withControl) {
-                    ++Control[us][left];
-                    ++Control[us][right];
-                }
-                ++PawnsOnFile[FileOf(square)][us];
-                ++PawnCount[us];
-                continue;
-            }
-            if (slot > 1) {
-                if (kind == Rook) ++RooksOnFile[FileOf(square)][us];
-                if (kind == Queen) ++QueenCount[us];
-            }
-            if (withControl) AddPieceControl(Control[us], square, kind);
-        }
+    if (withControl) {
+        AddSideMaps<true>(0);
+        AddSideMaps<true>(1);
+    } else {
+        AddSideMaps<false>(0);
+        AddSideMaps<false>(1);
     }
 }
 
-int SquareControlScore() {
-    int sum = 0;
-    for (Square square = 21; square <= 98; ++square)
-        sum += (Control[0][square] - Control[1][square]) * SquareWeight[square];
-    return sum;
-}
+int SquareControlScore() { return WeightedControl[0] - WeightedControl[1]; }

@@ -45,5 +45,6 @@ extern bool InCheckFlag;
 void FillSquareWeights();
 // Builds Control (when `withControl`), the pawn and rook maps and the pawn and queen counts.
 void BuildEvaluationMaps(bool withControl);
-// Weighted difference of the squares each side controls, White's point of view (needs Control).
+// Weighted difference of the squares each side controls, White's point of view, as the last
+// BuildEvaluationMaps with the control map counted it.
 int SquareControlScore();
