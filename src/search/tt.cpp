@@ -159,6 +159,22 @@ void ClearHashTablesWithMessage() {
 
 bool HashEntryValid(const HashEntry& entry) { return entry.Age >= HashAge - 2; }
 
+bool StoredMove(HashKey key, bool recentOnly, Move& move) {
+    if (HashSlots <= 0) return false;
+    const std::int64_t first = 2 * HashBucket(key);
+    for (std::int64_t i = first; i <= first + 1; ++i) {
+        const HashEntry& entry = HashTable[i];
+        if (!SameKey(entry, key) || entry.From == NoMoveSquare) continue;
+        if (recentOnly && !HashEntryValid(entry)) continue;
+        move = Move{};
+        move.From = entry.From;
+        move.To = entry.To;
+        move.Promotion = entry.Promotion;
+        return true;
+    }
+    return false;
+}
+
 HashProbeResult ProbeHash() {
     ++Stats.HashProbes;
     const HashKey key = Key[Ply];
