@@ -51,7 +51,14 @@ std::string CurrentRootMoveText() {
     return GuiMoveText(ListStart[0] + i);
 }
 
-void AnalysisHint() { GuiLine("Hint: " + CurrentRootMoveText()); }
+// HINT during analysis: the root move being searched; a position without one has no hint.
+void AnalysisHint() {
+    const std::string move = CurrentRootMoveText();
+    if (!move.empty())
+        GuiLine("Hint: " + move);
+    else
+        Hint();
+}
 
 // PING n: "pong n", the text from the sixth character on.
 void AnswerPing(const std::string& line) {
