@@ -93,9 +93,9 @@ void OfferDrawIfDue() {
 void AnswerDrawOffer() {
     // The flag of the engine's last own move: a GUI may pass the offer on after the opponent's
     // move that came with it, and that move sets no flag.
-    const int lastOwn = SideToMove == ComputerSide && HistoryLength > 0 ? HistoryLength - 1
-                                                                        : HistoryLength;
-    const bool accept = AcceptDraw && OwnClock() >= static_cast<int>(OtherClock() * 1.4) &&
-                        DrawAcceptable[lastOwn];
+    const int lastOwn =
+        SideToMove == ComputerSide && HistoryLength > 0 ? HistoryLength - 1 : HistoryLength;
+    const bool accept =
+        AcceptDraw && OwnClock() >= static_cast<int>(OtherClock() * 1.4) && DrawAcceptable[lastOwn];
     GuiLine(accept ? "offer draw" : "i want to play on");
 }

@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <regex>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/dialogue.h"
@@ -77,7 +77,8 @@ TEST(XboardAnalysis, StepsThroughPositionsAndAnswersWhileAnalysing) {
         engine.Send(c.Line);
         std::string line;
         bool found = false;
-        while (!found && engine.ReadLine(line)) found = std::regex_match(line, std::regex(c.Pattern));
+        while (!found && engine.ReadLine(line))
+            found = std::regex_match(line, std::regex(c.Pattern));
         EXPECT_TRUE(found) << c.Line;
     }
 
@@ -87,12 +88,9 @@ TEST(XboardAnalysis, StepsThroughPositionsAndAnswersWhileAnalysing) {
         const char* Moves;  // root moves of the position analysed afterwards
     };
     const std::vector<Step> steps = {
-        {"e2e4", "20"},
-        {"usermove e7e5", "29"},
-        {"undo", "20"},
-        {"setboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "6"},
-        {"new", "20"},
-        {"setboard not a position", "20"},  // refused: a fresh game stands
+        {"e2e4", "20"}, {"usermove e7e5", "29"},
+        {"undo", "20"}, {"setboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "6"},
+        {"new", "20"},  {"setboard not a position", "20"},  // refused: a fresh game stands
     };
     for (const Step& s : steps) {
         engine.Send(s.Line);
@@ -141,7 +139,8 @@ TEST(XboardAnalysis, QuitAndTheEndOfTheInputEndTheProgram) {
     }
 }
 
-// ---- Hints and draw offers outside a search ------------------------------------------------------
+// ---- Hints and draw offers outside a search
+// ------------------------------------------------------
 
 TEST(XboardGame, HintAndDrawOutsideASearch) {
     Dialogue engine;
@@ -209,8 +208,8 @@ TEST(XboardPonder, AHitIsPlayedFromThePonderSearch) {
 TEST(XboardPonder, AnyOtherLineEndsThePonderSearchAndIsHandledAsUsual) {
     struct Case {
         const char* Name;
-        std::string Line;       // sent while pondering ("" closes the input)
-        std::string Expected;   // a line the engine must answer; "" when it ends
+        std::string Line;      // sent while pondering ("" closes the input)
+        std::string Expected;  // a line the engine must answer; "" when it ends
     };
     const std::vector<Case> cases = {
         {"another move", "h7h6", "move "},
@@ -257,7 +256,8 @@ TEST(XboardPonder, NoPonderingUnderAFixedDepthOrTimePerMove) {
     }
 }
 
-// ---- Pondering under UCI --------------------------------------------------------------------------
+// ---- Pondering under UCI
+// --------------------------------------------------------------------------
 
 // The "bestmove" line, "" when none came within the time.
 std::string BestMoveLine(Dialogue& engine, int timeoutMs = DialogueTimeoutMs) {

@@ -16,10 +16,9 @@ TEST(Ponder, TheGuessedMoveIsRecognisedInEveryFormAGuiSendsIt) {
         bool Hit;
     };
     const Case cases[] = {
-        {"g1f3", true},           {"G1F3", true},          {"usermove g1f3", true},
-        {"USERMOVE Ng1-f3", true}, {"Nf3", true},           {"Ng1-f3", true},
-        {"nf3", false},           {"g1f3q", false},        {"g1f4", false},
-        {"usermove", false},      {"time 300", false},     {"", false},
+        {"g1f3", true},  {"G1F3", true},      {"usermove g1f3", true}, {"USERMOVE Ng1-f3", true},
+        {"Nf3", true},   {"Ng1-f3", true},    {"nf3", false},          {"g1f3q", false},
+        {"g1f4", false}, {"usermove", false}, {"time 300", false},     {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsPonderMove(c.Line), c.Hit) << c.Line;
     SetPonderGuessTexts("e7e8Q", "e8=Q", "e7-e8=Q");

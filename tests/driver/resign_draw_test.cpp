@@ -57,40 +57,116 @@ TEST_F(ResignDrawTest, ResignsOnlyWhenEveryConditionHolds) {
         const char* Name;
         const char* Fen;
         std::string Level;
-        bool Blitz;    // ResignInBlitz
-        bool Ponder;   // PonderSwitch
+        bool Blitz;   // ResignInBlitz
+        bool Ponder;  // PonderSwitch
         bool Uci;
-        int Value;     // ResignValue
+        int Value;  // ResignValue
         std::vector<int> Scores;
         std::string Expected;  // the GUI output
     };
     const std::string white = "0-1 {Ravenmoor resigns with white}\n";
     const std::string black = "1-0 {Ravenmoor resigns with black}\n";
     const std::vector<Case> cases = {
-        {"three low scores, white", LostForWhite, "level 0 5 0", true, false, false, 500,
-         {-600, -700, -800}, white},
-        {"three low scores, black", LostForBlack, "level 0 5 0", true, false, false, 500,
-         {-900, -900, -900}, black},
-        {"two are not enough", LostForWhite, "level 0 5 0", true, false, false, 500,
-         {-600, -700}, ""},
-        {"a better score starts the count again", LostForWhite, "level 0 5 0", true, false, false,
-         500, {-600, -700, -400, -600, -600}, ""},
-        {"still a queen", LostWithQueen, "level 0 5 0", true, false, false, 500,
-         {-900, -900, -900, -900}, ""},
-        {"seven men", LostFewMen, "level 0 5 0", true, false, false, 500,
-         {-900, -900, -900, -900}, ""},
-        {"blitz without ResignInBlitz", LostForWhite, "level 0 5 0", false, false, false, 500,
-         {-900, -900, -900, -900}, ""},
-        {"a slow moves-per-time level", LostForWhiteLater, "level 2 2 0", false, false, false,
-         500, {-900, -900, -900}, white},
-        {"its first period", LostForWhite, "level 40 120 0", false, false, false, 500,
-         {-900, -900, -900, -900}, ""},
-        {"pondering", LostForWhite, "level 0 5 0", true, true, false, 500,
-         {-900, -900, -900, -900}, ""},
-        {"UCI", LostForWhite, "level 0 5 0", true, false, true, 500, {-900, -900, -900, -900},
+        {"three low scores, white",
+         LostForWhite,
+         "level 0 5 0",
+         true,
+         false,
+         false,
+         500,
+         {-600, -700, -800},
+         white},
+        {"three low scores, black",
+         LostForBlack,
+         "level 0 5 0",
+         true,
+         false,
+         false,
+         500,
+         {-900, -900, -900},
+         black},
+        {"two are not enough",
+         LostForWhite,
+         "level 0 5 0",
+         true,
+         false,
+         false,
+         500,
+         {-600, -700},
          ""},
-        {"resigning off", LostForWhite, "level 0 5 0", true, false, false, 0,
-         {-900, -900, -900, -900}, ""},
+        {"a better score starts the count again",
+         LostForWhite,
+         "level 0 5 0",
+         true,
+         false,
+         false,
+         500,
+         {-600, -700, -400, -600, -600},
+         ""},
+        {"still a queen",
+         LostWithQueen,
+         "level 0 5 0",
+         true,
+         false,
+         false,
+         500,
+         {-900, -900, -900, -900},
+         ""},
+        {"seven men",
+         LostFewMen,
+         "level 0 5 0",
+         true,
+         false,
+         false,
+         500,
+         {-900, -900, -900, -900},
+         ""},
+        {"blitz without ResignInBlitz",
+         LostForWhite,
+         "level 0 5 0",
+         false,
+         false,
+         false,
+         500,
+         {-900, -900, -900, -900},
+         ""},
+        {"a slow moves-per-time level",
+         LostForWhiteLater,
+         "level 2 2 0",
+         false,
+         false,
+         false,
+         500,
+         {-900, -900, -900},
+         white},
+        {"its first period",
+         LostForWhite,
+         "level 40 120 0",
+         false,
+         false,
+         false,
+         500,
+         {-900, -900, -900, -900},
+         ""},
+        {"pondering",
+         LostForWhite,
+         "level 0 5 0",
+         true,
+         true,
+         false,
+         500,
+         {-900, -900, -900, -900},
+         ""},
+        {"UCI", LostForWhite, "level 0 5 0", true, false, true, 500, {-900, -900, -900, -900}, ""},
+        {"resigning off",
+         LostForWhite,
+         "level 0 5 0",
+         true,
+         false,
+         false,
+         0,
+         {-900, -900, -900, -900},
+         ""},
     };
     for (const Case& c : cases) {
         ResetEngine();
@@ -146,10 +222,10 @@ TEST_F(ResignDrawTest, FifteenDrawishMovesOfferOneDrawThenTheCountStartsAgain) {
 TEST_F(ResignDrawTest, DrawOffersAreAnsweredByTheSettingTheClocksAndTheLastOwnScore) {
     struct Case {
         const char* Name;
-        bool Accept;     // AcceptDraw
-        int OwnClock;    // the engine plays White
-        int Score;       // of its last move
-        int OutOfBook;   // its moves since the book
+        bool Accept;    // AcceptDraw
+        int OwnClock;   // the engine plays White
+        int Score;      // of its last move
+        int OutOfBook;  // its moves since the book
         bool OpponentMovedSince;
         const char* Expected;
     };
@@ -177,8 +253,7 @@ TEST_F(ResignDrawTest, DrawOffersAreAnsweredByTheSettingTheClocksAndTheLastOwnSc
         }
         testing::internal::CaptureStdout();
         AnswerDrawOffer();
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(c.Expected) + "\n")
-            << c.Name;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(c.Expected) + "\n") << c.Name;
     }
 }
 

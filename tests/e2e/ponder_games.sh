@@ -7,8 +7,9 @@
 #     engine's log must show ponder hits;
 #  2. a lost position (a queen and a rook down): the engine resigns ("0-1 {Ravenmoor resigns
 #     with white}");
-#  3. a dead-drawn position (locked pawns), the opponent offering draws, the engine's clock well
-#     ahead: the engine accepts ("offer draw" back, a drawn game).
+#  3. a dead-drawn position (locked pawns), the opponent (tests/e2e/draw_offering_opponent.py)
+#     offering draws, the engine's clock well ahead: the engine accepts ("offer draw" back, a
+#     drawn game).
 #
 #   tests/e2e/ponder_games.sh ENGINE [OUTPUT-FOLDER]
 set -u
@@ -45,22 +46,23 @@ for tc in "5s+0.1s --tc 0:05 --inc 0.1" "1s+0.01s --tc 0:01 --inc 0.01"; do
 done
 run ponder-uci-5s+0.1s --uci --ponder --games 2 --max-moves 80 --loss-threshold 1000 \
     --tc 0:05 --inc 0.1
-logs ponder-uci-5s+0.1s | grep -q 'from GUI: go ponder' || fail "polyglot sent no go ponder"
-logs ponder-uci-5s+0.1s | grep -q 'from GUI: ponderhit' || fail "no ponderhit in UCI games"
+logs ponder-uci-5s+0.1s | grep -Eq 'from input: go .*ponder' || fail "polyglot sent no go ponder"
+logs ponder-uci-5s+0.1s | grep -q 'from input: ponderhit' || fail "no ponderhit in UCI games"
 
 # 2. Resigning: blitz resignations allowed, the rest of the settings as built.
 printf '[RESIGN]\nResignInBlitz=1\n' >"$out/resign.ini"
 run resign --games 1 --tc 0:10 --inc 0.1 --engine-ini "$out/resign.ini" \
-    --fen "r2qk3/ppp2ppp/8/8/8/8/PPP2PPP/4K3 w - - 0 1"
+    --fen "r2q2k1/ppp2ppp/8/8/8/8/PPP2PPP/4K3 w - - 0 1"
 grep -q 'Ravenmoor resigns with white}' "$out/resign/games.pgn" 2>/dev/null ||
     fail "the engine did not resign the lost position"
 
-# 3. Accepting a draw: the opponent has half the time, so the engine's clock stays ahead.
+# 3. Accepting a draw: the opponent holds its first moves back, so the engine's clock is well
+# ahead when the offers come.
 printf '[VARIOUS]\nAcceptDraw=1\n' >"$out/draw.ini"
-run draw --games 1 --tc 0:10 --inc 0.1 --engine-ini "$out/draw.ini" --second-odds 2 \
+run draw --games 1 --tc 0:20 --inc 0.1 --engine-ini "$out/draw.ini" \
     --opponent "python3 $here/draw_offering_opponent.py" \
     --fen "4k3/8/8/p1p1p1p1/PpPpPpPp/1P1P1P1P/8/4K3 w - - 0 1"
 grep -q '^\[Result "1/2-1/2"\]' "$out/draw/games.pgn" 2>/dev/null || fail "the game was not drawn"
-logs draw | grep -q '>offer draw' || fail "the engine did not accept the draw offer"
+logs draw | grep -q '^>offer draw' || fail "the engine did not accept the draw offer"
 
 exit $result
