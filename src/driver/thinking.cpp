@@ -87,6 +87,10 @@ void AdjustTimeBetweenRootMoves() {
                            recaptures);
 }
 
+// Analysis and pondering stop their search when a line arrives that may change the position:
+// a line about the old position would then reach the GUI after it.
+bool StoppedForNewPosition() { return AbortSearch && (AnalyzeMode || Pondering); }
+
 // The first root move: the aspiration window is searched, and widened to the full window
 // when the score falls outside it. Returns false when the turn must end without a move.
 bool SearchFirstRootMove() {
@@ -108,7 +112,7 @@ bool SearchFirstRootMove() {
     UpdateVariationText();
     if (!AbortSearch) BestScore = s;
     OutputState.BestMovePosition = 1;
-    ThinkingLine(0, false);
+    if (!StoppedForNewPosition()) ThinkingLine(0, false);
     return true;
 }
 
