@@ -53,6 +53,8 @@ int ElapsedPonderTime() {
     return static_cast<int>(CentisecondsBetween(ClockNow(), OutputState.Start));
 }
 
+constexpr int OpponentsTimePollInterval = 1000;  // nodes between two looks at the input
+
 bool HitWaiting() { return CommandWaiting() && IsPonderMove(CommandMailbox.Line); }
 
 // The guess: the reply the last search expected, the book's best move, or the move the
@@ -166,6 +168,9 @@ void TakeResult() {
 // Steps 5 to 9: the search of the position behind the guess.
 void SearchGuessedPosition() {
     ResetSearchState();
+    // The opponent's move is on the engine's clock from the moment it arrives: it is looked for
+    // often.
+    ShortenPollInterval(OpponentsTimePollInterval);
     HashAge = HashGeneration(HistoryLength);
     SearchPoll = PonderPoll;
     const ClockReading start = ClockNow();

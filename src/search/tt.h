@@ -86,3 +86,6 @@ bool HashEntryValid(const HashEntry& entry);
 // else from its partner; with `recentOnly` only from an entry of the last searches. The move has
 // From, To and Promotion set; false when no entry holds the position with a move.
 bool StoredMove(HashKey key, bool recentOnly, Move& move);
+// How full the table is with entries of the current search, per mille (0..1000), from a sample of
+// its first entries: the UCI "hashfull".
+int HashFullPerMille();
