@@ -310,12 +310,23 @@ TEST(UciPonder, AGuisPonderingSequenceGetsEveryReplyInTurn) {
     // A miss: "stop" answers at once (the GUI drops that move), then the real position is
     // searched.
     moves += " " + move;
-    engine.Send("position startpos moves " + moves + " " + reply);
+    const std::string expected = reply;
+    engine.Send("position startpos moves " + moves + " " + expected);
     engine.Send("go ponder wtime 3000 btime 3000 winc 100 binc 100");
     EXPECT_EQ(BestMoveLine(engine, 500), "");
     engine.Send("stop");
     SplitBestMove(BestMoveLine(engine, 5000), move, reply);
-    engine.Send("position startpos moves " + moves + " a7a6");
+    // Some other move of White's than the expected one: a man that has not moved and is not
+    // taken.
+    std::string other;
+    for (const char* candidate : {"a2a3", "h2h3", "b1a3", "g1h3", "a2a4", "h2h4"}) {
+        const std::string c = candidate;
+        if (other.empty() && c != expected && moves.find(c.substr(0, 2)) == std::string::npos &&
+            moves.find(c.substr(2, 2)) == std::string::npos)
+            other = c;
+    }
+    ASSERT_FALSE(other.empty()) << moves;
+    engine.Send("position startpos moves " + moves + " " + other);
     engine.Send("go wtime 3000 btime 3000 winc 100 binc 100");
     SplitBestMove(BestMoveLine(engine), move, reply);
     engine.Send("quit");
