@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need when it is missing (Debian).
-# --match: also what `make match` and `make speed` need (the opponent engines, Stockfish,
-# python3), which plain builds and CI do without.
+# --match: also what `make match` and `make speed` need (the opponent engines and Stockfish),
+# which plain builds and CI do without.
 set -e
 need=()
 command -v cmake >/dev/null || need+=(cmake)
@@ -22,8 +22,10 @@ command -v xauth >/dev/null || need+=(xauth)
 [ -x /usr/games/fairymax ] || command -v fairymax >/dev/null || need+=(fairymax)
 # xboard runs a UCI engine through the polyglot adapter (the UCI end-to-end games).
 [ -x /usr/games/polyglot ] || command -v polyglot >/dev/null || need+=(polyglot)
+# The opponent of the end-to-end draw game relays fairymax through a python3 script, and the
+# match script's report is tested with python3.
+command -v python3 >/dev/null || need+=(python3)
 if [ "${1:-}" = "--match" ]; then
-    command -v python3 >/dev/null || need+=(python3)
     for engine in sjeng phalanx gnuchess stockfish toga2; do
         [ -x /usr/games/$engine ] || command -v $engine >/dev/null || need+=($engine)
     done

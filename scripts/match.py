@@ -193,7 +193,8 @@ def play_block(args, engine_launcher_of, opponent, block, openings, first_game):
               "-matchGames", str(games), "-tc", tc, "-inc", str(inc),
               "-lgf", os.path.join(folder, "openings.pgn"), "-lgi", "-2",
               "-saveGameFile", os.path.join(folder, "games.pgn"),
-              "-autoCallFlag", "true", "-ponderNextMove", "false", "-testClaims", "true",
+              "-autoCallFlag", "true", "-ponderNextMove", "true" if args.ponder else "false",
+              "-testClaims", "true",
               "-checkMates", "true", "-materialDraws", "true", "-popupExitMessage", "false",
               "-popupMoveErrors", "false", "-saveSettingsOnExit", "false", "-noGUI",
               "-matchPause", "500", "-debug", "-nameOfDebugFile",
@@ -319,6 +320,51 @@ def protocol_errors(folder):
     return errors
 
 
+def move_times(folder):
+    """Ravenmoor's answers in a block: (count, seconds) from each move xboard sent the first
+    engine to the engine's move, by the time stamps of xboard's debug file."""
+    path = os.path.join(folder, "xboard.debug")
+    count, total, sent = 0, 0.0, None
+    if not os.path.exists(path):
+        return count, total
+    gui_move = re.compile(r"^(\d+) >first : (?:usermove )?[a-h][1-8][a-h][1-8][qrbn]?\s*$")
+    answer = re.compile(r"^(\d+) <first : move ")
+    with open(path, errors="replace") as f:
+        for line in f:
+            match = gui_move.match(line)
+            if match:
+                sent = int(match.group(1))
+                continue
+            match = answer.match(line)
+            if match and sent is not None:
+                count += 1
+                total += (int(match.group(1)) - sent) / 1000
+                sent = None
+    return count, total
+
+
+def ravenmoor_depths(games):
+    """The search depths xboard noted for Ravenmoor's moves ({score/depth time} comments)."""
+    token = re.compile(r"\{([^}]*)\}|(\d+)\.(\.\.)?|(\S+)")
+    note = re.compile(r"\s*[+-]?(?:\d+\.\d+|#-?\d+)/(\d+)")
+    depths = []
+    for game in games:
+        ours = 0 if game.tags.get("White") == "Ravenmoor" else 1
+        ply = -1  # 0-based ply of the last move read
+        for match in token.finditer(game.movetext):
+            comment, number, dots, word = match.groups()
+            if number:
+                ply = 2 * (int(number) - 1) - 1 + (1 if dots else 0)
+            elif word:
+                if word not in ("1-0", "0-1", "1/2-1/2", "*"):
+                    ply += 1
+            elif comment is not None and ply >= 0 and ply % 2 == ours:
+                depth = note.match(comment)
+                if depth:
+                    depths.append(int(depth.group(1)))
+    return depths
+
+
 def elo(wins, draws, losses):
     """Elo difference and its 95% interval (from the normal approximation of the mean game
     score); an end that lies at a score of 0 or 100% has no finite value and is None."""
@@ -367,6 +413,9 @@ def main():
     parser.add_argument("--openings", default=os.path.join(ROOT, "data", "openings", "match.pgn"))
     parser.add_argument("--max-moves", type=int, default=200,
                         help="a game still going after this many moves is a draw (0: never)")
+    parser.add_argument("--ponder", action="store_true",
+                        help="the engines think on the opponent's time (xboard's ponder switch, "
+                             "which holds for both)")
     parser.add_argument("--report-only", action="store_true",
                         help="play nothing: report again on the games in --out (e.g. of a stopped run)")
     args = parser.parse_args()
@@ -391,7 +440,8 @@ def main():
     parse_time_control(args.tc)
 
     with open(os.path.join(args.out, "run.txt"), "w") as f:
-        f.write("tc=%s\nengine=%s\nprofile=%s\n" % (args.tc, args.engine_program, args.profile or ""))
+        f.write("tc=%s\nengine=%s\nprofile=%s\nponder=%d\n"
+                % (args.tc, args.engine_program, args.profile or "", args.ponder))
     opponents = [make_opponent(name.strip(), args) for name in args.opponents.split(",") if name.strip()]
     if any(o.uci for o in opponents) and not shutil.which("polyglot"):
         fail("polyglot is not installed: scripts/install-deps.sh --match installs it")
@@ -468,6 +518,7 @@ def report_again(args):
         with open(os.path.join(args.out, "run.txt")) as f:
             run = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
         args.tc, args.engine, args.profile = run["tc"], run["engine"], run["profile"] or None
+        args.ponder = run.get("ponder") == "1"
         args.report_only = False
     except (OSError, KeyError):
         pass
@@ -495,9 +546,17 @@ def report_again(args):
 
 
 def summarise(args, opponents, results, errors, expected):
-    lines = ["", "Ravenmoor (%s%s), %s s per game, openings %s" % (
+    move_totals = {}
+    for name in sorted(os.listdir(os.path.join(args.out, "blocks"))) if os.path.isdir(
+            os.path.join(args.out, "blocks")) else []:
+        count, seconds = move_times(os.path.join(args.out, "blocks", name))
+        label = name.rsplit("-", 1)[0]
+        total = move_totals.get(label, (0, 0.0))
+        move_totals[label] = (total[0] + count, total[1] + seconds)
+    lines = ["", "Ravenmoor (%s%s), %s s per game%s, openings %s" % (
         "report of the games in the output folder" if args.report_only else args.engine,
         ", profile " + args.profile if args.profile else "", args.tc,
+        ", pondering" if getattr(args, "ponder", False) else "",
         os.path.relpath(args.openings, ROOT))]
     lines.append("%-20s %5s %4s %4s %4s %7s %6s %12s  %s" % (
         "opponent", "games", "W", "D", "L", "score", "Elo", "95% +/-", "faults (Ravenmoor / opponent)"))
@@ -535,6 +594,12 @@ def summarise(args, opponents, results, errors, expected):
             diff, margin, fault_text))
         for line in errors[opponent.label]["first"][:5]:
             lines.append("    Ravenmoor: " + line)
+        moves, seconds = move_totals.get(opponent.label, (0, 0.0))
+        depths = ravenmoor_depths(games)
+        if moves or depths:
+            lines.append("    Ravenmoor: %d moves, %.2f s per move from the GUI's move to the answer, "
+                         "depth %.1f on average" % (moves, seconds / moves if moves else 0,
+                                                    sum(depths) / len(depths) if depths else 0))
     with open(os.path.join(args.out, "all.pgn"), "w", encoding="utf-8") as f:
         f.write("\n".join(g_text(g) for g in everything))
     lines.append("Elo: difference from the score, 95%% margin from the spread of the game results. "

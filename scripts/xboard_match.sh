@@ -9,6 +9,10 @@
 #   scripts/xboard_match.sh --engine build/ravenmoor --games 40 --tc 0:10 --inc 0.1
 #   scripts/xboard_match.sh --engine build/ravenmoor --uci --games 2 --tc 0:05 --inc 0.1
 #     (--uci: the first engine speaks UCI; xboard runs it through its adapter, polyglot)
+#   scripts/xboard_match.sh --engine build/ravenmoor --ponder --games 2 --tc 0:05 --inc 0.1
+#     (--ponder: both engines think on the opponent's time)
+#   --fen FEN starts every game from the position, --engine-ini FILE gives the first engine
+#   that settings file, --second-odds N divides the opponent's time by N
 #
 # Exit code 0 when every game ended soundly, 1 otherwise, 77 when xboard, xvfb-run or the
 # opponent is not installed (ctest reports the test as skipped).
@@ -26,6 +30,10 @@ loss_threshold=0
 timeout_s=0
 pause_ms=500
 uci=0
+ponder=false
+fen=""
+engine_ini=""
+second_odds=1
 
 usage() {
     sed -n '2,14p' "$0" >&2
@@ -33,6 +41,7 @@ usage() {
     echo "         --out DIR --max-moves N (draw adjudication) --timeout SEC" >&2
     echo "         --loss-threshold CP (loss adjudication when both engines agree)" >&2
     echo "         --uci (the first engine speaks UCI, through polyglot)" >&2
+    echo "         --ponder --fen FEN --engine-ini FILE --second-odds N" >&2
     exit 2
 }
 
@@ -49,6 +58,10 @@ while [ $# -gt 0 ]; do
         --loss-threshold) loss_threshold="$2"; shift 2 ;;
         --timeout) timeout_s="$2"; shift 2 ;;
         --uci) uci=1; shift ;;
+        --ponder) ponder=true; shift ;;
+        --fen) fen="$2"; shift 2 ;;
+        --engine-ini) engine_ini="$2"; shift 2 ;;
+        --second-odds) second_odds="$2"; shift 2 ;;
         *) usage ;;
     esac
 done
@@ -79,6 +92,7 @@ mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 rm -f "$out/games.pgn" "$out/xboard.debug"
 mkdir -p "$out/home" "$out/engine"
+[ -n "$engine_ini" ] && cp "$engine_ini" "$out/engine/ravenmoor.ini"
 # Each estimated game takes at most about 2 * (base + 120 moves * increment) seconds.
 if [ "$timeout_s" -eq 0 ]; then
     timeout_s=$(awk -v g="$games" -v tc="$tc" -v inc="${inc:-0}" -v mps="${mps:-0}" 'BEGIN {
@@ -89,13 +103,18 @@ fi
 
 args=(-fcp "$engine" -fd "$out/engine" -scp "$opponent" -sd "$out/engine"
       -matchGames "$games" -tc "$tc" -saveGameFile "$out/games.pgn"
-      -autoCallFlag true -ponderNextMove false -testClaims true -checkMates true
+      -autoCallFlag true -ponderNextMove "$ponder" -testClaims true -checkMates true
       -materialDraws true -popupExitMessage false -popupMoveErrors false
       -saveSettingsOnExit false -noGUI -matchPause "$pause_ms"
       -debug -nameOfDebugFile "$out/xboard.debug" -engineDebugOutput 1)
 [ -n "$inc" ] && args+=(-inc "$inc")
 [ "$uci" -eq 1 ] && args+=(-fUCI)
 [ -n "$mps" ] && args+=(-mps "$mps")
+if [ -n "$fen" ]; then
+    echo "$fen" >"$out/start.fen"
+    args+=(-loadPositionFile "$out/start.fen")
+fi
+[ "$second_odds" != 1 ] && args+=(-secondTimeOdds "$second_odds")
 [ "$max_moves" -gt 0 ] && args+=(-adjudicateDrawMoves "$max_moves")
 [ "$loss_threshold" -gt 0 ] && args+=(-adjudicateLossThreshold "-$loss_threshold")
 

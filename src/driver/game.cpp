@@ -7,6 +7,7 @@
 #include "board/position.h"
 #include "book/book_probe.h"
 #include "driver/game_state.h"
+#include "driver/resign_draw.h"
 #include "driver/thinking.h"
 #include "driver/time_control.h"
 #include "eval/eval_state.h"
@@ -35,22 +36,30 @@ void ResetGame() {
     FillSquareWeights();
     StartFen.clear();
     ResetThinkingForNewGame();
+    ResetResignAndDraw();
     AccumulateStatistics(true);
     ClearHashTables();
     ResetClocksForNewGame();
 }
 
+// The replies of the user-move routine for a game move typed now.
+MoveReplies TypedMoveReplies() {
+    if (Pondering) return MoveReplies::Quiet;
+    if (!XboardMode.load() && !EchoFlag) return MoveReplies::ErrorsAndEcho;
+    return MoveReplies::Errors;
+}
+
 // Plays a move text as a game move of `kind`; true when it was played.
-bool PlayMoveText(const std::string& text, GameMoveKind kind) {
-    MoveReplies replies = MoveReplies::Errors;
-    if (Pondering)
-        replies = MoveReplies::Quiet;
-    else if (!XboardMode.load() && !EchoFlag)
-        replies = MoveReplies::ErrorsAndEcho;
+bool PlayMoveText(const std::string& text, GameMoveKind kind,
+                  MoveReplies replies = TypedMoveReplies()) {
     const int index = UserMove(text, replies);
     if (index < 0) return false;
+    const int mover = SideToMove;
     PlayGameMove(index, TableMoveText(index), kind);
-    // TODO(resign and draw): reset the resignation counter of the side now to move.
+    // A move the engine did not search (typed, replayed, or from the book) breaks the mover's
+    // run of lost-looking scores. (The side now to move is the other one: resetting its count
+    // would undo the engine's own count after every reply, and no engine could ever resign.)
+    ResetResignCounter(mover);
     return true;
 }
 
@@ -114,6 +123,10 @@ void PlayGameMove(int index, const MoveText& texts, GameMoveKind kind) {
 }
 
 bool PlayUserMove(const std::string& text) { return PlayMoveText(text, GameMoveKind::Typed); }
+
+bool PlayTypedMove(const std::string& text, MoveReplies replies) {
+    return PlayMoveText(text, GameMoveKind::Typed, replies);
+}
 
 void ReplayGameMove() {
     if (HistoryLength >= ForwardLimit) {

@@ -60,6 +60,8 @@ void PlayGameMove(int index, const MoveText& texts, GameMoveKind kind);
 // and played. A text that names no legal move gets its reply from the user-move routine.
 // True when the move was played.
 bool PlayUserMove(const std::string& text);
+// The same with the replies chosen by the caller (analyze mode answers a refused move itself).
+bool PlayTypedMove(const std::string& text, MoveReplies replies);
 // FORWARD: plays the next taken-back move of the game record again; reports when there is
 // none, or when it no longer fits the position.
 void ReplayGameMove();

@@ -11,6 +11,8 @@
 #include "book/book_probe.h"
 #include "driver/game.h"
 #include "driver/game_state.h"
+#include "driver/ponder.h"
+#include "driver/resign_draw.h"
 #include "driver/thinking_input.h"
 #include "driver/thinking_output.h"
 #include "driver/time_control.h"
@@ -32,6 +34,8 @@
 
 int Iteration = 1;
 int BestScore = 0;
+int CurrentRootIndex = 0;
+bool OnOpponentsTime = false;
 int DepthDisplay = 0;
 std::array<int, HistorySlots> ScoreHistory{};
 std::array<int, 2> OutOfBookMoves{1000, 1000};
@@ -123,18 +127,9 @@ void AdjustTimeBetweenRootMoves() {
                            recaptures);
 }
 
-// The stop rules of a time level, checked after root move i of the iteration. The first two
-// iterations cost next to nothing and are not cut by the softer limits; the hard limit stops
-// them too (after the whole first iteration, so a move that was looked at is played), or a
-// nearly empty clock would still lose the time of a full poll interval.
-bool TimeIsUp(int i, bool iterationComplete) {
-    int e = ElapsedThinkingTime();
-    if (Iteration <= 2) return (Iteration == 2 || iterationComplete) && e >= Limits.HardLimit;
-    if (IsImmediateMateScore(BestScore) && !iterationComplete) return false;
-    if (iterationComplete) return e > Limits.IterationLimit;
-    if (i == 0) return e >= Limits.HardLimit || (e >= Limits.Target && RootAlpha > 200);
-    return e > Limits.MoveLimit;
-}
+// Analysis and pondering stop their search when a line arrives that may change the position:
+// a line about the old position would then reach the GUI after it.
+bool StoppedForNewPosition() { return AbortSearch && (AnalyzeMode || Pondering); }
 
 // The first root move: the aspiration window is searched, and widened to the full window
 // when the score falls outside it. Returns false when the turn must end without a move.
@@ -158,7 +153,7 @@ bool SearchFirstRootMove() {
     UpdateVariationText();
     if (!AbortSearch) BestScore = s;
     OutputState.BestMovePosition = 1;
-    ThinkingLine(0, false);
+    if (!StoppedForNewPosition()) ThinkingLine(0, false);
     return true;
 }
 
@@ -196,11 +191,15 @@ bool SearchLaterRootMove(int i) {
     return true;
 }
 
-// Iterative deepening over the root moves. Returns how the turn ends.
-TurnEnd Deepen(int staticScore) {
+// The thinking driver's rules: its input check only between root moves, the time or depth
+// rules of the level, the mate and single-move rules.
+const RootSearchRules ThinkingRules{CheckInput, false, ThinkingStopRules, true};
+
+// Iterative deepening over the root moves under the rules of the driver. Returns how the
+// search ends.
+TurnEnd Deepen(int staticScore, const RootSearchRules& rules) {
     int previous = staticScore, previousButOne = staticScore;
     BestScore = staticScore;
-    const bool timeLevel = TimeControl.Type > LevelDepth;
     std::uint64_t lastInputCheck = 0;
     for (Iteration = 1; Iteration <= MaxSearchDepth; ++Iteration) {
         IterationDepth = Iteration;
@@ -224,14 +223,21 @@ TurnEnd Deepen(int staticScore) {
                 AdjustTimeBetweenRootMoves();
             if (i == 0 || Stats.Nodes - lastInputCheck > NodesBetweenInputChecks) {
                 lastInputCheck = Stats.Nodes;
-                InputVerdict verdict = CheckInput();
+                InputVerdict verdict = rules.Input();
                 if (verdict == InputVerdict::MoveNow) return TurnEnd::PlayMove;
                 if (verdict == InputVerdict::Leave) return TurnEnd::NoMove;
             }
+            CurrentRootIndex = i;
             PrincipalVariation[0][0].From = 0;
             if (i == 0) DepthDisplay = Iteration * 10 - 7;
             bool goOn = i == 0 ? SearchFirstRootMove() : SearchLaterRootMove(i);
             if (!goOn) return TurnEnd::NoMove;
+            if (rules.InputAfterEveryRootMove) {
+                lastInputCheck = Stats.Nodes;
+                InputVerdict verdict = rules.Input();
+                if (verdict == InputVerdict::MoveNow) return TurnEnd::PlayMove;
+                if (verdict == InputVerdict::Leave) return TurnEnd::NoMove;
+            }
             // The iteration is complete once its last root move is searched to the end. A stop
             // right here (the SD depth, the iteration time limit) must record the depth of the
             // whole iteration, not the "later root move" display of it.
@@ -240,12 +246,11 @@ TurnEnd Deepen(int staticScore) {
                 DepthDisplay = Iteration * 10;
                 RecordIterationNodes(Stats.Nodes);
             }
-            if (timeLevel && TimeIsUp(i, complete)) return TurnEnd::PlayMove;
-            if (!timeLevel && complete && Iteration >= TimeControl.SearchDepth)
-                return TurnEnd::PlayMove;
+            if (rules.StopAfterRootMove(i, complete)) return TurnEnd::PlayMove;
         }
         if (AbortSearch) return TurnEnd::PlayMove;
         // A complete iteration (its depth display is set already).
+        if (!rules.EndRules) continue;
         if (std::abs(BestScore) >= MateScore + PlysAfterMate - Iteration) return TurnEnd::PlayMove;
         if ((TimeControl.Type == LevelMovesPerTime || TimeControl.Type == LevelIncrement) &&
             count == 1 && Iteration >= AbortBy1RootMove)
@@ -311,6 +316,30 @@ bool PlayBookMove(int side) {
     return true;
 }
 
+bool SameMove(const Move& a, const Move& b) {
+    return a.From == b.From && a.To == b.To && a.Promotion == b.Promotion;
+}
+
+// The reply the search expects to root move `index`: the second move of the principal
+// variation, or else the move the transposition table keeps for the position after it, when
+// that move is legal there. From 0 when there is none.
+Move ExpectedReply(int index) {
+    const Move& best = MoveList[index];
+    if (SameMove(PrincipalVariation[0][0], best) && PrincipalVariation[0][1].From != 0)
+        return PrincipalVariation[0][1];
+    Move reply{};
+    Move stored{};
+    MakeMove(index);
+    if (StoredMove(Key[Ply], true, stored)) {
+        GenerateMoves(1);
+        RemoveIllegalMoves(Ply);
+        for (int i = ListStart[Ply]; i < ListStart[Ply + 1]; ++i)
+            if (SameMove(MoveList[i], stored)) reply = MoveList[i];
+    }
+    TakeBack(index);
+    return reply;
+}
+
 // Announces the best root move, tells a chess server about it and plays it as the game move.
 void PlayBestMove() {
     int index = RootIndex(0);
@@ -324,16 +353,64 @@ void PlayBestMove() {
         VariationOfBestMoveOnly();
         if (!shown.empty()) PrincipalVariationLine = shown;
     }
-    AnnounceMove(index);
+    PredictedReply = ExpectedReply(index);
+    AnnounceMove(index, PredictedReply);
     ScoreHistory[HistoryLength + 1] = BestScore;
     KibitzLine('C', BestScore, Iteration, ElapsedThinkingTime(), PrincipalVariationLine);
     PlayGameMove(index, variationFirstMove, GameMoveKind::Engine);
-    // TODO(resign and draw): the draw-offer and resignation rules when the game goes on.
+    if (!GameOverFlag) AfterOwnMove(BestScore);
+}
+
+// The move the ponder search decided, played at once when it belongs to this position and is
+// legal here. False when there is none; the ponder state is cleared either way.
+bool PlayPonderResult() {
+    const Move result = PonderResult;
+    PonderResult = Move{};
+    if (result.From <= 0 || !PonderingAllowed() || BookMoveFlag || GameOverFlag ||
+        PonderResultKey != Key[0])
+        return false;
+    BuildRootMoveList();
+    int found = -1;
+    for (int i = 0; i < RootMoveCount; ++i)
+        if (SameMove(MoveList[RootIndex(i)], result)) found = i;
+    if (found < 0) return false;
+    if (found > 0) MoveToFront(found);
+    ++Stats.PonderHits;
+    ++Stats.MovesPlayed;
+    BookUsedTime();
+    ConsoleLine("");
+    const int index = RootIndex(0);
+    PredictedReply = PonderExpectedReply;
+    BestScore = ScoreHistory[HistoryLength + 1];
+    VariationOfBestMoveOnly();
+    AnnounceMove(index, PredictedReply);
+    KibitzLine('P', BestScore, Iteration, ElapsedThinkingTime(), PrincipalVariationLine);
+    PlayGameMove(index, variationFirstMove, GameMoveKind::Engine);
+    if (!GameOverFlag) AfterOwnMove(BestScore);
+    return true;
 }
 
 }  // namespace
 
 // ---- Public routines -------------------------------------------------------------------------
+
+bool TimeIsUp(int i, bool iterationComplete, int elapsed) {
+    // The first two iterations cost next to nothing and are not cut by the softer limits; the
+    // hard limit stops them too (after the whole first iteration, so a move that was looked at
+    // is played), or a nearly empty clock would still lose the time of a full poll interval.
+    const int e = elapsed;
+    if (Iteration <= 2) return (Iteration == 2 || iterationComplete) && e >= Limits.HardLimit;
+    if (IsImmediateMateScore(BestScore) && !iterationComplete) return false;
+    if (iterationComplete) return e > Limits.IterationLimit;
+    if (i == 0) return e >= Limits.HardLimit || (e >= Limits.Target && RootAlpha > 200);
+    return e > Limits.MoveLimit;
+}
+
+bool ThinkingStopRules(int i, bool iterationComplete) {
+    if (OnOpponentsTime) return false;
+    if (TimeControl.Type > LevelDepth) return TimeIsUp(i, iterationComplete, ElapsedThinkingTime());
+    return iterationComplete && Iteration >= TimeControl.SearchDepth;
+}
 
 void ResetThinkingForNewGame() {
     ScoreHistory.fill(0);
@@ -380,7 +457,7 @@ void StartThinking() {
     OutputState.Mark = 0;
 }
 
-bool RootSearch() {
+bool RootSearch(const RootSearchRules* rules) {
     BuildRootMoveList();
     if (RootMoveCount == 0) return false;
     OutputState.BestMovePosition = 1;
@@ -392,7 +469,8 @@ bool RootSearch() {
     const int staticScore = Evaluate(-MateScore, MateScore, SideToMove);
     PrincipalVariation[0][0].From = 0;
     PrincipalVariationLine.clear();
-    return Deepen(staticScore) == TurnEnd::PlayMove;
+    CurrentRootIndex = 0;
+    return Deepen(staticScore, rules != nullptr ? *rules : ThinkingRules) == TurnEnd::PlayMove;
 }
 
 void ThinkAndMove() {
@@ -420,7 +498,8 @@ void ThinkAndMove() {
     }
     AllocateTime(OutOfBookMoves[side]);
     // A short think polls often, so the clock is looked at well before the hard limit passes.
-    if (TimeControl.Type > LevelDepth && Limits.HardLimit < ShortThink)
+    // So does a search on the opponent's time: "ponderhit" and "stop" come on the engine's clock.
+    if ((TimeControl.Type > LevelDepth && Limits.HardLimit < ShortThink) || OnOpponentsTime)
         ShortenPollInterval(ShortThinkPollInterval);
     ComputeKeys(0);
     TestGameEndQuietlyIfOver();
@@ -430,8 +509,8 @@ void ThinkAndMove() {
     if (GameOverFlag && UciMode.load() && ListStart[1] > ListStart[0]) GameOverFlag = false;
     if (GameOverFlag) return;
 
-    // A move decided while pondering. TODO(pondering): play the ponder result when the
-    // opponent played the guessed move.
+    // A move decided while pondering: the opponent played the guessed move.
+    if (PlayPonderResult()) return;
 
     // The search.
     if (!RootSearch()) return;

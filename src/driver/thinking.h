@@ -9,11 +9,17 @@
 #include <string>
 
 #include "board/position.h"
+#include "driver/thinking_input.h"
 
 // ---- Driver state ----------------------------------------------------------------------------
 
-extern int Iteration;  // the current iteration 1..64
-extern int BestScore;  // score of the current best root move, engine's view
+extern int Iteration;         // the current iteration 1..64
+extern int BestScore;         // score of the current best root move, engine's view
+extern int CurrentRootIndex;  // the root move being searched (0-based)
+// Set while the engine's turn searches on the opponent's time (UCI "go ponder"): no clock rule
+// ends the search, and its move waits, until the GUI says "ponderhit" (the clock rules apply
+// from then on, counted from the start of the search) or "stop".
+extern bool OnOpponentsTime;
 // Iteration x 10, -7 while the first root move is searched, +7 while later ones are.
 extern int DepthDisplay;
 // Per half-move n: the score the engine reported for the move it played as half-move n (0 for
@@ -45,7 +51,28 @@ void StartThinking();
 // tests all search through it; it plays nothing. Needs StartThinking first and an engine side
 // (ComputerSide 0 means FORCE arrived: the search ends without a move). True when a move is to
 // be played: root move 0, with BestScore, Iteration and PrincipalVariationLine.
-bool RootSearch();
+//
+// The pondering driver and analyze mode search through it too, with rules of their own: a null
+// `rules` means the thinking driver's.
+struct RootSearchRules {
+    // The look at the input: at the first root move of each iteration and whenever more than
+    // 5000 nodes were searched since the last look (and after every root move when
+    // InputAfterEveryRootMove is set). MoveNow ends the search with a move, Leave without.
+    InputVerdict (*Input)();
+    bool InputAfterEveryRootMove;
+    // Checked after root move i (complete: the iteration's last root move was searched to the
+    // end): true ends the search with a move.
+    bool (*StopAfterRootMove)(int i, bool complete);
+    // After a complete iteration: a confirmed mate and, under a clock, a single legal move end
+    // the search.
+    bool EndRules;
+};
+bool RootSearch(const RootSearchRules* rules = nullptr);
+// The stop rules of a time level after root move i, for `elapsed` hundredths of a second.
+bool TimeIsUp(int i, bool iterationComplete, int elapsed);
+// The thinking driver's stop rules: the time rules of a time level (from the thinking start),
+// or the SD depth once its iteration is complete.
+bool ThinkingStopRules(int i, bool iterationComplete);
 // Searches and plays the engine's move (or none, when the game is over or FORCE, QUIT or
 // RESULT arrives during the search).
 void ThinkAndMove();

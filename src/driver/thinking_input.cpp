@@ -8,6 +8,7 @@
 #include "book/book_learning.h"
 #include "driver/game.h"
 #include "driver/game_state.h"
+#include "driver/thinking.h"
 #include "driver/thinking_output.h"
 #include "driver/time_control.h"
 #include "search/statistics.h"
@@ -98,7 +99,8 @@ PollVerdict ThinkingPoll() {
         }
     }
     PollVerdict verdict{AbortNone, false};
-    if (!Pondering && TimeControl.Type > LevelDepth && ElapsedThinkingTime() >= Limits.HardLimit)
+    if (!Pondering && !OnOpponentsTime && TimeControl.Type > LevelDepth &&
+        ElapsedThinkingTime() >= Limits.HardLimit)
         verdict.Reason = AbortTimeUp;
     if (WaitingInput() == InputClass::MoveNow) {
         TakeCommand();

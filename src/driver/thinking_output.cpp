@@ -240,10 +240,12 @@ std::string GuiMoveText(int index) {
 
 void SetBestMoveHook(BestMoveHook hook) { beforeBestMove = hook; }
 
-void AnnounceMoveText(const std::string& move) {
+namespace {
+
+void Announce(const std::string& move, const std::string& reply) {
     if (UciMode.load()) {
         if (beforeBestMove != nullptr) beforeBestMove(move);
-        GuiLine("bestmove " + move);
+        GuiLine("bestmove " + move + (reply.empty() ? "" : " ponder " + reply));
     } else {
         SetConsoleColour(BrightGreen);
         GuiLine("move " + move);
@@ -251,7 +253,19 @@ void AnnounceMoveText(const std::string& move) {
     }
 }
 
-void AnnounceMove(int index) {
-    AnnounceMoveText(GuiMoveText(index));
+}  // namespace
+
+void AnnounceMoveText(const std::string& move) { Announce(move, ""); }
+
+std::string GuiMoveText(const Move& move) {
+    std::string text = SquareName(move.From) + SquareName(move.To);
+    if (move.Promotion != 0)
+        text += static_cast<char>(
+            std::tolower(static_cast<unsigned char>(KindLetters[move.Promotion])));
+    return text;
+}
+
+void AnnounceMove(int index, const Move& reply) {
+    Announce(GuiMoveText(index), reply.From != 0 ? GuiMoveText(reply) : "");
     if (MakeBeep) Beep(1);  // a GUI never gets it: Beep writes only in text mode
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "board/position.h"
 #include "shell/text.h"
 
 // Which driver a thinking line comes from: the pondering variant prints no final line early
@@ -61,9 +62,10 @@ void UciCurrentMove(int rootIndex, bool final);
 // Sends the thinking to a chess server as kibitz or whisper: kind 'B' book, 'C' computed,
 // 'P' from pondering; `score` is the score the engine gives its move (not shown for a book move).
 void KibitzLine(char kind, int score, int iteration, int elapsed, const std::string& text);
-// Announces root move `index` to the GUI: "move e7e8q" or, in UCI mode, "bestmove e7e8q"; a
-// beep follows with MakeBeep on.
-void AnnounceMove(int index);
+// Announces root move `index` to the GUI: "move e7e8q" or, in UCI mode, "bestmove e7e8q" (with
+// " ponder e2e4" when `reply`, the expected answer, has a From square); a beep follows with
+// MakeBeep on.
+void AnnounceMove(int index, const Move& reply = Move{});
 // The same for a move given as its GUI text (a book move), without the beep.
 void AnnounceMoveText(const std::string& move);
 // What the UCI dialogue does with the engine's move right before "bestmove" goes out (an
@@ -73,3 +75,5 @@ using BestMoveHook = void (*)(const std::string& move);
 void SetBestMoveHook(BestMoveHook hook);
 // The move as a GUI expects it: coordinate squares with a lower-case promotion letter.
 std::string GuiMoveText(int index);
+// The same for a move record: e2e4, e7e8q.
+std::string GuiMoveText(const Move& move);

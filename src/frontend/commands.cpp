@@ -146,6 +146,7 @@ void CmdXboard(const CommandLine&) {
 // prefix that would swallow it ("STOP" before "ST"), and a longer prefix before a shorter one
 // ("LOAD INI" before "LOAD").
 constexpr CommandRow Commands[] = {
+    {"ANALYZE", Match::Exact, CmdAnalyze},
     {"ACCEPTED", Match::Prefix, CmdIgnore},
     {"ACCEPTDRAW", Match::Prefix, CmdAcceptDraw},
     {"AUTOKIBITZ", Match::Prefix, CmdAutoKibitz},
@@ -163,6 +164,7 @@ constexpr CommandRow Commands[] = {
     {"COMPUTER", Match::Exact, CmdComputer},
     {"CREATEBOOK", Match::Prefix, CmdCreateBook},
     {"DEFAULT", Match::Exact, CmdDefault},
+    {"DRAW", Match::Exact, CmdDraw},
     {"EASY", Match::Exact, CmdEasy},
     {"EDIT", Match::Exact, CmdEdit},
     {"END", Match::Exact, CmdEnd},
@@ -176,6 +178,7 @@ constexpr CommandRow Commands[] = {
     {"HARD", Match::Exact, CmdHard},
     {"HASH", Match::Prefix, CmdHash},
     {"HELP", Match::Prefix, CmdHelp},
+    {"HINT", Match::Exact, CmdHint},
     {"ICS", Match::Prefix, CmdIcs},
     {"INFO", Match::Exact, CmdInfo},
     {"LAN", Match::Exact, CmdLongNotation},

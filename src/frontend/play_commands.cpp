@@ -4,8 +4,11 @@
 #include "board/game_end.h"
 #include "board/position.h"
 #include "book/book_learning.h"
+#include "driver/analysis.h"
 #include "driver/game.h"
 #include "driver/game_state.h"
+#include "driver/ponder.h"
+#include "driver/resign_draw.h"
 #include "driver/thinking.h"
 #include "driver/thinking_input.h"
 #include "driver/time_control.h"
@@ -24,8 +27,22 @@ void ThinkAndMoveSequence() {
     ClockRestarted = false;
     SideMovedLast = ComputerSide;
     AccumulateStatistics(false);
-    // TODO(pondering): ponder on the opponent's time when PonderSwitch is on and
-    // PonderingDisabled is off.
+    PonderAfterMoveSequence();
+}
+
+void PonderAfterMoveSequence() {
+    if (!PonderingAllowed()) return;
+    ClockRestarted = false;
+    Ponder();
+    // TIME arrived while pondering and restarted the move timer: the engine's clock has run
+    // since then (the opponent's move came with it).
+    if (ClockRestarted) {
+        int& clock = ComputerSide == Black ? BlackClock : WhiteClock;
+        clock -= static_cast<int>(CentisecondsBetween(ClockNow(), ThinkingStart));
+    }
+    ConsoleLine("remaining time for white: " + ClockText(WhiteClock));
+    ConsoleLine("remaining time for black: " + ClockText(BlackClock));
+    ClockRestarted = false;
 }
 
 void NewGameSequence() {
@@ -48,8 +65,22 @@ void CmdGo(const CommandLine& line) {
 // The engine takes the side not to move and waits for the opponent's move.
 void CmdPlayOther(const CommandLine&) {
     ComputerSide = -SideToMove;
-    // TODO(pondering): the ponder-after-move sequence when pondering is allowed.
+    PonderAfterMoveSequence();
 }
+
+void CmdAnalyze(const CommandLine& line) {
+    // An edited board without one king a side has no move tree to search.
+    if (IllegalPositionFlag) {
+        GuiLine("Error (Illegal position: each side must have one king): " + line.Received);
+        return;
+    }
+    ComputerSide = SideToMove;
+    Analyze();
+}
+
+void CmdDraw(const CommandLine&) { AnswerDrawOffer(); }
+
+void CmdHint(const CommandLine&) { Hint(); }
 
 void CmdTime(const CommandLine& line) { SetClock(line.Received); }
 void CmdOtim(const CommandLine& line) { SetClock(line.Received); }

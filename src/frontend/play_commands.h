@@ -1,12 +1,17 @@
 #pragma once
 // The commands of play: the engine's turn (GO, PLAYOTHER), the clocks and levels (TIME, OTIM,
-// LEVEL, SD, ST), the end of a game (RESULT), sleep mode (PAUSE) and a new game (NEW, RESET),
-// with the two sequences the interpreters share: think-and-move and the new game.
+// LEVEL, SD, ST), the end of a game (RESULT), sleep mode (PAUSE), a new game (NEW, RESET),
+// analysis (ANALYZE), hints (HINT) and draw offers (DRAW), with the sequences the interpreters
+// share: think-and-move, ponder-after-move and the new game.
 
 #include "frontend/commands.h"
 
-// The engine searches and plays its move, then the game statistics take the search's counters.
+// The engine searches and plays its move, then the game statistics take the search's counters;
+// pondering follows when it is allowed.
 void ThinkAndMoveSequence();
+// When pondering is allowed: ponder until the opponent's move or another line ends it, charge
+// the engine's clock for the time since TIME restarted it meanwhile, and show both clocks.
+void PonderAfterMoveSequence();
 // NEW: a new game (the starting position, game control reset, empty hash tables, full clocks,
 // the engine plays Black), confirmed on the console.
 void NewGameSequence();
@@ -21,3 +26,6 @@ void CmdSt(const CommandLine& line);
 void CmdResult(const CommandLine& line);
 void CmdPause(const CommandLine& line);
 void CmdNew(const CommandLine& line);
+void CmdAnalyze(const CommandLine& line);
+void CmdDraw(const CommandLine& line);
+void CmdHint(const CommandLine& line);

@@ -1,14 +1,16 @@
 // The UCI interpreter. Its rows, first match wins, on the upper-case line:
 //
 //   debug on|off            echo every later line as "info string (command received: ...)"
-//   go [limits]             search under the limits, answer "bestmove <move>"
+//   go [limits]             search under the limits, answer "bestmove <move> [ponder <move>]"
+//   go ponder [limits]      search on the opponent's time until "ponderhit" (then the clock
+//                           rules apply) or "stop"; the answer waits for one of them
 //   isready                 "readyok" at once (also while a search runs)
-//   ponderhit               ignored: the engine does not ponder in UCI
+//   ponderhit               the ponder search becomes the engine's own; ignored otherwise
 //   position startpos|fen <fen> [moves m1 m2 ...]
 //                           set up the position; no reply unless a move is illegal
 //   setoption name <id> [value <x>]
 //                           Hash, PawnHash, LogFile, NalimovPath, NalimovCache, OwnBook,
-//                           Clear_Hash; other names are ignored
+//                           Ponder, Clear_Hash; other names are ignored
 //   ucinewgame              a new game, as NEW
 //   anything else           the text interpreter ("quit", "stop", every text command)
 
@@ -134,9 +136,11 @@ void PlayListedMove(const std::string& move) {
     AccumulateStatistics(false);
 }
 
-// Waits for the "stop" of an infinite search that ended on its own. "isready" is answered
-// meanwhile; any other line (or the end of the input) ends the wait and stays for the main loop.
+// Waits for the "stop" of an infinite search that ended on its own, or for the "ponderhit" or
+// "stop" of a ponder search that did. "isready" is answered meanwhile; any other line (or the
+// end of the input) ends the wait and stays for the main loop.
 void AwaitStop() {
+    const bool pondering = OnOpponentsTime;
     for (;;) {
         switch (WaitingInput()) {
             case InputClass::None:
@@ -144,11 +148,14 @@ void AwaitStop() {
                 break;
             case InputClass::MoveNow:  // "stop"
                 TakeCommand();
+                OnOpponentsTime = false;
                 return;
             case InputClass::InPlace:
                 AnswerWaitingInPlace();
+                if (pondering && !OnOpponentsTime) return;  // "ponderhit"
                 break;
             default:  // the end of the input, or a line for the main loop
+                OnOpponentsTime = false;
                 return;
         }
     }
@@ -168,6 +175,7 @@ void UciGo(const CommandLine& line) {
         return;
     }
     SetUciLimits(line.Upper);
+    OnOpponentsTime = Contains(line.Upper, "PONDER");
     ComputerSide = SideToMove;
     ClockRestarted = false;
     // Under UCI every position may come from the book; an infinite search is analysis, which
@@ -181,10 +189,11 @@ void UciGo(const CommandLine& line) {
     const InputClass waiting = WaitingInput();
     const bool leaving = waiting == InputClass::Quit || OutputLost.load();
     if (!bestMoveSent && !leaving) {
-        if (UciInfiniteSearch) AwaitStop();
+        if (UciInfiniteSearch || OnOpponentsTime) AwaitStop();
         GuiLine("bestmove 0000");
     }
     UciInfiniteSearch = false;
+    OnOpponentsTime = false;
     BookUsable = false;
     ClockRestarted = false;
     SideMovedLast = ComputerSide;
@@ -193,9 +202,10 @@ void UciGo(const CommandLine& line) {
 
 void UciIsReady(const CommandLine&) { GuiLine("readyok"); }
 
-// The engine never ponders in UCI, so a "ponderhit" has nothing to act on; the text command
-// PONDER would take it for its switch.
-void UciPonderHit(const CommandLine&) {}
+// The opponent played the expected move: the ponder search goes on as the engine's own, under
+// the clock rules, its time counted from its start. Outside a ponder search it means nothing
+// (and the text command PONDER must not take it for its switch).
+void UciPonderHit(const CommandLine&) { OnOpponentsTime = false; }
 
 void UciPosition(const CommandLine& line) { SetUciPosition(line.Received); }
 
@@ -232,6 +242,8 @@ void UciSetOption(const CommandLine& line) {
         if (value.empty()) return;
         const bool wanted = value == "TRUE";
         if (wanted != UseBook) BookCommand(wanted ? "BOOK ON" : "BOOK OFF");
+    } else if (name == "PONDER") {
+        // The GUI says whether it will send "go ponder"; nothing to prepare for it.
     } else if (name == "CLEAR_HASH") {
         ClearHashTables();
     }
@@ -273,6 +285,7 @@ void SwitchToUci() {
             " min 1 max 64");
     GuiLine("option name NalimovPath type string default " + TBPath);
     GuiLine("option name OwnBook type check default " + BoolToText(UseBook));
+    GuiLine("option name Ponder type check default false");
     GuiLine("option name Clear_Hash type button");
     GuiLine("uciok");
 }
@@ -375,8 +388,9 @@ void SetUciPosition(const std::string& received) {
 void PrepareUciBestMove(const std::string& move) {
     // A search stopped by "stop" has had its answer asked for; one that ended on its own
     // (the full depth, a mate found) waits for it.
-    if (UciInfiniteSearch && AbortReason != AbortMoveNow) AwaitStop();
+    if ((UciInfiniteSearch || OnOpponentsTime) && AbortReason != AbortMoveNow) AwaitStop();
     UciInfiniteSearch = false;
+    OnOpponentsTime = false;
     UciLastMoveList = TrimText(UciLastMoveList + " " + move);
     bestMoveSent = true;
 }
@@ -388,7 +402,7 @@ bool UciLineStopsSearch() {
         case InputClass::None:
             return false;
         case InputClass::Ended:
-            return UciInfiniteSearch;
+            return UciInfiniteSearch || OnOpponentsTime;
         case InputClass::MoveNow:  // "stop": the search's own move-now rule takes it
             return false;
         case InputClass::InPlace:

@@ -159,6 +159,22 @@ void ClearHashTablesWithMessage() {
 
 bool HashEntryValid(const HashEntry& entry) { return entry.Age >= HashAge - 2; }
 
+bool StoredMove(HashKey key, bool recentOnly, Move& move) {
+    if (HashSlots <= 0) return false;
+    const std::int64_t first = 2 * HashBucket(key);
+    for (std::int64_t i = first; i <= first + 1; ++i) {
+        const HashEntry& entry = HashTable[i];
+        if (!SameKey(entry, key) || entry.From == NoMoveSquare) continue;
+        if (recentOnly && !HashEntryValid(entry)) continue;
+        move = Move{};
+        move.From = entry.From;
+        move.To = entry.To;
+        move.Promotion = entry.Promotion;
+        return true;
+    }
+    return false;
+}
+
 int HashFullPerMille() {
     // The share of a sample at the start of the table, as GUIs expect it: cheap enough for every
     // thinking line, and exact for tables of up to 1000 entries.

@@ -82,6 +82,10 @@ inline std::int64_t HashBucket(HashKey key) {
 
 // Whether an entry belongs to one of the last searches (its age at least HashAge - 2).
 bool HashEntryValid(const HashEntry& entry);
+// The best move the table keeps for a position, from the always-replace entry of its bucket or
+// else from its partner; with `recentOnly` only from an entry of the last searches. The move has
+// From, To and Promotion set; false when no entry holds the position with a move.
+bool StoredMove(HashKey key, bool recentOnly, Move& move);
 // How full the table is with entries of the current search, per mille (0..1000), from a sample of
 // its first entries: the UCI "hashfull".
 int HashFullPerMille();

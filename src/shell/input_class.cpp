@@ -19,6 +19,11 @@ InputClass ClassifyInput(const std::string& line) {
     if (upper == "FORCE") return InputClass::Force;
     if (upper.rfind("RESULT", 0) == 0) return InputClass::Result;
     if (upper == "PAUSE") return InputClass::Pause;
+    if (upper.rfind("TIME", 0) == 0 || upper.rfind("OTIM", 0) == 0) return InputClass::Clock;
+    if (upper.rfind("PING", 0) == 0) return InputClass::Ping;
+    if (upper == "HINT") return InputClass::Hint;
+    if (upper == "BK") return InputClass::BookList;
+    if (upper == ".") return InputClass::Status;
     return InputClass::Other;
 }
 

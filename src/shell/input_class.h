@@ -11,16 +11,21 @@
 #include <string>
 
 enum class InputClass {
-    None,     // no line waits, and more input may come
-    Ended,    // no line waits, and the input has ended: none will come; or the output is lost
-              // (OutputLost): nobody hears the engine, whatever waits
-    MoveNow,  // "?" in the text and xboard dialogues, "stop" once UCI is spoken; exact case
-    InPlace,  // a line the dialogue answers in place (registered below)
-    Quit,     // QUIT
-    Force,    // FORCE
-    Result,   // a line beginning with RESULT
-    Pause,    // PAUSE
-    Other,    // any other line: the interpreter's, once the engine is free again
+    None,      // no line waits, and more input may come
+    Ended,     // no line waits, and the input has ended: none will come; or the output is lost
+               // (OutputLost): nobody hears the engine, whatever waits
+    MoveNow,   // "?" in the text and xboard dialogues, "stop" once UCI is spoken; exact case
+    InPlace,   // a line the dialogue answers in place (registered below)
+    Quit,      // QUIT
+    Force,     // FORCE
+    Result,    // a line beginning with RESULT
+    Pause,     // PAUSE
+    Clock,     // a line beginning with TIME or OTIM: a clock reading from the GUI
+    Ping,      // a line beginning with PING
+    Hint,      // HINT
+    BookList,  // BK
+    Status,    // ".": the xboard analysis status request
+    Other,     // any other line: the interpreter's, once the engine is free again
 };
 
 // The class of a line as received (any case, except the move-now word).

@@ -18,6 +18,7 @@ const std::vector<std::string> Identification = {
     "option name NalimovCache type spin default 1 min 1 max 64",
     "option name NalimovPath type string default ",
     "option name OwnBook type check default true",
+    "option name Ponder type check default false",
     "option name Clear_Hash type button",
     "uciok",
 };
@@ -33,12 +34,26 @@ std::vector<std::string> SwitchToUci(Dialogue& engine) {
     return seen;
 }
 
+bool IsUciMove(const std::string& move) {
+    return std::regex_match(move, std::regex("[a-h][1-8][a-h][1-8][qrbn]?"));
+}
+
 // Reads up to the "bestmove" line; its move, or "" when none came. `infos` gets the info lines.
+// A reply the engine expects may follow as " ponder <move>": it goes to `ponder` when given,
+// and must be a move in the same notation.
 std::string BestMove(Dialogue& engine, std::vector<std::string>* infos = nullptr,
-                     int timeoutMs = DialogueTimeoutMs) {
+                     int timeoutMs = DialogueTimeoutMs, std::string* ponder = nullptr) {
     std::string line;
     while (engine.ReadLine(line, timeoutMs)) {
-        if (line.rfind("bestmove ", 0) == 0) return line.substr(9);
+        if (line.rfind("bestmove ", 0) == 0) {
+            const std::string rest = line.substr(9);
+            const size_t blank = rest.find(" ponder ");
+            if (blank == std::string::npos) return rest;
+            const std::string reply = rest.substr(blank + 8);
+            EXPECT_TRUE(IsUciMove(reply)) << line;
+            if (ponder) *ponder = reply;
+            return rest.substr(0, blank);
+        }
         if (infos && line.rfind("info ", 0) == 0) infos->push_back(line);
     }
     return "";
@@ -56,10 +71,6 @@ bool NoBestMoveFor(Dialogue& engine, int ms, std::vector<std::string>* seen = nu
         if (seen) seen->push_back(line);
         if (line.rfind("bestmove", 0) == 0) return false;
     }
-}
-
-bool IsUciMove(const std::string& move) {
-    return std::regex_match(move, std::regex("[a-h][1-8][a-h][1-8][qrbn]?"));
 }
 
 // The FEN of the engine's current position, as the text mode shows it (the engine leaves UCI).

@@ -74,6 +74,7 @@ TEST_F(Uci, SwitchIdentifiesWithTheValuesInForce) {
                   "option name NalimovCache type spin default 1 min 1 max 64\n"
                   "option name NalimovPath type string default /tables\n"
                   "option name OwnBook type check default true\n"
+                  "option name Ponder type check default false\n"
                   "option name Clear_Hash type button\n"
                   "uciok\n");
     EXPECT_TRUE(UciMode.load());

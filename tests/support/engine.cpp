@@ -42,6 +42,7 @@ void ResetEngine() {
     // mode), the driver's history and the clocks, through the set-up every game starts with.
     Pondering = false;
     AnalyzeMode = false;
+    OnOpponentsTime = false;
     SetUpGame(GameSetup::NewGame);
     // The UCI dialogue: no echo, no position or move list remembered, its rules handed down.
     ResetUci();

@@ -67,5 +67,35 @@ class EloTest(unittest.TestCase):
         self.assertEqual(match.elo_text(0, 0, 0), ("-", "-"))
 
 
+class MoveFiguresTest(unittest.TestCase):
+    """Ravenmoor's depths from xboard's move comments and its answer times from the debug file."""
+
+    def test_depths_are_taken_from_ravenmoors_moves_only(self):
+        opening = "1. e4 e5 2. Nf3 "  # the opening's moves carry no comments
+        cases = [  # White, Black, moves after the opening, Ravenmoor's depths
+            ("Ravenmoor", "sjeng", "Nc6 {+0.10/7 0.2} 3. Bb5 {+0.30/9 0.4} a6 {-0.2/5}", [9]),
+            ("sjeng", "Ravenmoor", "Nc6 {+0.10/7 0.2} 3. Bb5 {+0.30/9 0.4} a6 {-0.2/5}", [7, 5]),
+            ("Ravenmoor", "sjeng", "{+0.50/11 1.0} Nc6 {#-3/4} 3. Bb5 {#5/12}", [11, 12]),
+        ]
+        for white, black, moves, expected in cases:
+            pgn = game(white, black, "*", "x").split("\n\n")[0] + "\n\n" + opening + moves + " *\n"
+            with tempfile.TemporaryDirectory() as folder:
+                path = os.path.join(folder, "games.pgn")
+                with open(path, "w") as f:
+                    f.write(pgn)
+                self.assertEqual(match.ravenmoor_depths(match.read_games(path)), expected, moves)
+
+    def test_answer_times_run_from_the_guis_move_to_the_engines(self):
+        debug = ("100 >first : time 500\n110 >first : e2e4\n350 <first : move e7e5\n"
+                 "400 >second: e7e5\n900 >first : usermove g1f3\n1000 <first : 5 10 3 100 b8c6\n"
+                 "1150 <first : move b8c6\n1200 <first : move a7a6\n")
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "xboard.debug"), "w") as f:
+                f.write(debug)
+            count, seconds = match.move_times(folder)
+        self.assertEqual(count, 2)
+        self.assertAlmostEqual(seconds, 0.24 + 0.25)
+
+
 if __name__ == "__main__":
     unittest.main()
