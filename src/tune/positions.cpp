@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
@@ -225,5 +226,68 @@ bool ExtractPositions(const std::string& path, const ExtractOptions& options,
     // Back into game order: the shares were cut by game number.
     std::stable_sort(positions.begin() + static_cast<std::ptrdiff_t>(start), positions.end(),
                      [](const TunePosition& a, const TunePosition& b) { return a.Game < b.Game; });
+    return true;
+}
+
+namespace {
+
+const char PositionsMagic[16] = "RavenmoorTune1\n";
+
+// A snapshot that this program could have written: a side to move, a game result, piece codes
+// and one king of each colour.
+bool PlausiblePosition(const TunePosition& position) {
+    if (position.Side != White && position.Side != Black) return false;
+    if (position.Result != 0.0f && position.Result != 0.5f && position.Result != 1.0f) return false;
+    int kings[2] = {0, 0};
+    for (std::int8_t code : position.Squares) {
+        if (code < -King || code > King) return false;
+        if (code == King) ++kings[0];
+        if (code == -King) ++kings[1];
+    }
+    return kings[0] == 1 && kings[1] == 1;
+}
+
+}  // namespace
+
+bool SavePositions(const std::string& path, const std::vector<TunePosition>& positions,
+                   std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool written = file != nullptr;
+    if (written) {
+        const std::uint64_t count = positions.size();
+        written = std::fwrite(PositionsMagic, sizeof PositionsMagic, 1, file) == 1 &&
+                  std::fwrite(&count, sizeof count, 1, file) == 1 &&
+                  std::fwrite(positions.data(), sizeof(TunePosition), positions.size(), file) ==
+                      positions.size();
+        written = std::fclose(file) == 0 && written;
+    }
+    if (!written) error = "Error (can't write positions file): " + path;
+    return written;
+}
+
+bool LoadPositions(const std::string& path, std::vector<TunePosition>& positions,
+                   std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = "Error (can't open positions file): " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    char magic[sizeof PositionsMagic] = {};
+    std::uint64_t count = 0;
+    bool valid = std::fread(magic, sizeof magic, 1, file) == 1 &&
+                 std::memcmp(magic, PositionsMagic, sizeof magic) == 0 &&
+                 std::fread(&count, sizeof count, 1, file) == 1 && count < (1ull << 32);
+    std::vector<TunePosition> read;
+    if (valid) {
+        read.resize(count);
+        valid = std::fread(read.data(), sizeof(TunePosition), count, file) == count &&
+                std::fgetc(file) == EOF && std::all_of(read.begin(), read.end(), PlausiblePosition);
+    }
+    std::fclose(file);
+    if (!valid) {
+        error = "Error (not a positions file of this tuner): " + path;
+        return false;
+    }
+    positions.insert(positions.end(), read.begin(), read.end());
     return true;
 }

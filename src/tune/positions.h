@@ -61,3 +61,11 @@ struct ExtractCounts {
 bool ExtractPositions(const std::string& path, const ExtractOptions& options,
                       std::uint32_t firstGame, std::vector<TunePosition>& positions,
                       ExtractCounts& counts, std::string& error);
+
+// A file of extracted positions, so that further fits need not read the games again. The
+// snapshots are stored as this build keeps them in memory: the file is a cache, not an exchange
+// format. False with an error text when the file cannot be written, or read back as positions.
+bool SavePositions(const std::string& path, const std::vector<TunePosition>& positions,
+                   std::string& error);
+bool LoadPositions(const std::string& path, std::vector<TunePosition>& positions,
+                   std::string& error);

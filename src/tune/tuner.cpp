@@ -23,6 +23,7 @@ namespace {
 
 const char* const Usage =
     "Usage: ravenmoor-tune [options] GAMES.pgn [MORE.pgn ...]\n"
+    "       ravenmoor-tune [options] --positions FILE\n"
     "Fits evaluation weights of an engine profile to the results of the games and writes the\n"
     "profile, which LOAD PROFILE reads.\n"
     "\n"
@@ -38,6 +39,8 @@ const char* const Usage =
     "  --sample F         share of the positions used, 0 < F <= 1 (default 1)\n"
     "  --max-games N      games read at most from each file (default: all)\n"
     "  --holdout P        per cent of the games kept apart to check the fit (default 10)\n"
+    "  --save-positions FILE  keeps the positions read in FILE for later fits\n"
+    "  --positions FILE   fits to the positions of such a file instead of reading games\n"
     "  --seed N           the draw of the sample and the held-out games (default 1)\n"
     "  --rounds N         linear models built at most (default 4)\n"
     "  --iterations N     optimiser steps on each model (default 300)\n"
@@ -51,6 +54,8 @@ struct TunerOptions {
     std::string Output = "tuned.cfg";
     std::string Start;
     std::string Params = "default";
+    std::string SavePositions;  // where the positions read are kept, or ""
+    std::string Positions;      // the positions file fitted to instead of games, or ""
     ExtractOptions Extract;
     int Holdout = 10;
     FitOptions Fit;
@@ -97,6 +102,10 @@ bool ParseArguments(const std::vector<std::string>& args, TunerOptions& options,
             options.Start = value;
         } else if (arg == "--params") {
             options.Params = value;
+        } else if (arg == "--save-positions") {
+            options.SavePositions = value;
+        } else if (arg == "--positions") {
+            options.Positions = value;
         } else if (arg == "--skip") {
             if (!numberIn(0, 1000)) return false;
             options.Extract.SkipPlies = static_cast<int>(number);
@@ -132,8 +141,12 @@ bool ParseArguments(const std::vector<std::string>& args, TunerOptions& options,
             return false;
         }
     }
-    if (options.Games.empty()) {
+    if (options.Games.empty() && options.Positions.empty()) {
         error = "Error (no game file named)";
+        return false;
+    }
+    if (!options.Games.empty() && !options.Positions.empty()) {
+        error = "Error (name either game files or --positions, not both)";
         return false;
     }
     return true;
@@ -224,6 +237,8 @@ int RunTuner(const std::vector<std::string>& args, std::ostream& out, std::ostre
         game = Absolute(game);
     }
     options.Output = Absolute(options.Output);
+    if (!options.SavePositions.empty()) options.SavePositions = Absolute(options.SavePositions);
+    if (!options.Positions.empty()) options.Positions = Absolute(options.Positions);
     if (!options.Start.empty()) options.Start = Absolute(options.Start);
 
     PrepareEngine();
@@ -272,15 +287,32 @@ int RunTuner(const std::vector<std::string>& args, std::ostream& out, std::ostre
         counts.Drawish += fileCounts.Drawish;
         counts.Kept += fileCounts.Kept;
     }
-    out << "Games: " << counts.Games << " read, " << counts.GamesUsed << " used, "
-        << counts.NoResult << " without a result, " << counts.Broken
-        << " with an illegal move or set-up\n"
-        << "Positions: " << counts.Candidates << " after the first " << options.Extract.SkipPlies
-        << " plies, " << counts.InCheck << " in check, " << counts.MateScores << " mate scores, "
-        << counts.Drawish << " drawn by material, " << counts.Kept << " kept\n";
+    if (!options.Positions.empty()) {
+        out << "Reading " << options.Positions << "\n" << std::flush;
+        if (!LoadPositions(options.Positions, positions, error)) {
+            err << error << "\n";
+            return 1;
+        }
+        out << "Positions: " << positions.size() << "\n";
+    } else {
+        out << "Games: " << counts.Games << " read, " << counts.GamesUsed << " used, "
+            << counts.NoResult << " without a result, " << counts.Broken
+            << " with an illegal move or set-up\n"
+            << "Positions: " << counts.Candidates << " after the first "
+            << options.Extract.SkipPlies << " plies, " << counts.InCheck << " in check, "
+            << counts.MateScores << " mate scores, " << counts.Drawish << " drawn by material, "
+            << counts.Kept << " kept\n";
+    }
     if (positions.empty()) {
         err << "Error (no usable positions in the game files)\n";
         return 1;
+    }
+    if (!options.SavePositions.empty()) {
+        if (!SavePositions(options.SavePositions, positions, error)) {
+            err << error << "\n";
+            return 1;
+        }
+        out << "Positions kept in " << options.SavePositions << "\n";
     }
     std::vector<TunePosition> train, holdout;
     for (const TunePosition& position : positions)

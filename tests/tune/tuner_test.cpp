@@ -127,7 +127,6 @@ TEST_F(TunerTest, PositionsAreQuietAndComeFromPlayedGames) {
         ASSERT_FALSE(InCheck(SideToMove));
         // Quiet: the quiescence search finds no capture better than standing pat.
         ResetSearchState();
-        ClearPawnHash();
         Quiesce(-MateScore, MateScore, 0);
         ASSERT_EQ(PrincipalVariation[0][0].From, 0);
     }
@@ -266,8 +265,12 @@ TEST_F(TunerTest, ParametersNotSelectedKeepTheStartProfile) {
     EXPECT_EQ(AllValues(), fitted);
 }
 
-TEST_F(TunerTest, SameResultWhateverTheNumberOfWorkers) {
-    ASSERT_EQ(Tune({Games, "--output", Path("one.cfg"), "--sample", "0.5", "--seed", "7"}), 0)
+// The same games give the same profile with any number of workers, and so do the positions
+// kept from them in a positions file.
+TEST_F(TunerTest, SameProfileWhateverTheWorkersOrTheRoute) {
+    ASSERT_EQ(Tune({Games, "--output", Path("one.cfg"), "--sample", "0.5", "--seed", "7",
+                    "--save-positions", Path("kept.positions")}),
+              0)
         << err_.str();
     ResetEngine();
     OutputEnabled = false;
@@ -275,7 +278,16 @@ TEST_F(TunerTest, SameResultWhateverTheNumberOfWorkers) {
                     "--threads", "2"}),
               0)
         << err_.str();
-    EXPECT_EQ(ReadFile(Path("one.cfg")), ReadFile(Path("two.cfg")));
+    ResetEngine();
+    OutputEnabled = false;
+    ASSERT_EQ(
+        Tune({"--positions", Path("kept.positions"), "--output", Path("three.cfg"), "--seed", "7"}),
+        0)
+        << err_.str();
+    const std::string one = ReadFile(Path("one.cfg"));
+    EXPECT_NE(one.find("[MIDDLEGAME EVAL]"), std::string::npos);
+    EXPECT_EQ(ReadFile(Path("two.cfg")), one);
+    EXPECT_EQ(ReadFile(Path("three.cfg")), one);
 }
 
 // ---- Bad input -----------------------------------------------------------------------------
@@ -286,6 +298,7 @@ TEST_F(TunerTest, BadInputGetsAClearErrorAndWritesNothing) {
           "[Event \"a\"]\n[Result \"*\"]\n\n1. e4 e5 2. Nf3 Nc6 *\n\n"
           "[Event \"b\"]\n[Result \"1-0\"]\n\n1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0\n");
     Write("games.pgn.xz", "not really");
+    Write("junk.positions", "RavenmoorTune1\nbut not positions");
     struct Case {
         std::vector<std::string> args;
         std::string error;
@@ -308,6 +321,12 @@ TEST_F(TunerTest, BadInputGetsAClearErrorAndWritesNothing) {
         {{Games, "--frobnicate", "1"}, "Error (unknown option): --frobnicate"},
         {{Games, "--output"}, "Error (option without its value): --output"},
         {{}, "Error (no game file named)"},
+        {{"--positions", Path("junk.positions")},
+         "Error (not a positions file of this tuner): " + Path("junk.positions")},
+        {{"--positions", Path("none.positions")},
+         "Error (can't open positions file): " + Path("none.positions")},
+        {{Games, "--positions", Path("junk.positions")},
+         "Error (name either game files or --positions, not both)"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--output", Path("never.cfg")};
