@@ -116,8 +116,10 @@ std::string ExtractShare(const std::string& path, const ExtractOptions& options,
                 ++counts.Candidates;
                 if (options.Sample < 1.0 &&
                     SampleDraw(options.Seed, gameId, static_cast<std::uint64_t>(ply)) >=
-                        options.Sample)
+                        options.Sample) {
+                    ++counts.NotSampled;
                     return true;
+                }
                 gamePositions.push_back(SnapshotPosition(result, gameId));
                 return true;
             };
@@ -211,13 +213,15 @@ bool ExtractPositions(const std::string& path, const ExtractOptions& options,
         const std::size_t count = (result.size() - offset) / sizeof(TunePosition);
         const std::size_t begin = positions.size();
         positions.resize(begin + count);
-        std::memcpy(static_cast<void*>(positions.data() + begin), result.data() + offset,
-                    count * sizeof(TunePosition));
+        if (count > 0)
+            std::memcpy(static_cast<void*>(positions.data() + begin), result.data() + offset,
+                        count * sizeof(TunePosition));
         counts.Games += share.Games;
         counts.GamesUsed += share.GamesUsed;
         counts.NoResult += share.NoResult;
         counts.Broken += share.Broken;
         counts.Candidates += share.Candidates;
+        counts.NotSampled += share.NotSampled;
         counts.InCheck += share.InCheck;
         counts.MateScores += share.MateScores;
         counts.Drawish += share.Drawish;
@@ -257,8 +261,8 @@ bool SavePositions(const std::string& path, const std::vector<TunePosition>& pos
         const std::uint64_t count = positions.size();
         written = std::fwrite(PositionsMagic, sizeof PositionsMagic, 1, file) == 1 &&
                   std::fwrite(&count, sizeof count, 1, file) == 1 &&
-                  std::fwrite(positions.data(), sizeof(TunePosition), positions.size(), file) ==
-                      positions.size();
+                  (positions.empty() || std::fwrite(positions.data(), sizeof(TunePosition),
+                                                    positions.size(), file) == positions.size());
         written = std::fclose(file) == 0 && written;
     }
     if (!written) error = "Error (can't write positions file): " + path;
@@ -280,8 +284,9 @@ bool LoadPositions(const std::string& path, std::vector<TunePosition>& positions
     std::vector<TunePosition> read;
     if (valid) {
         read.resize(count);
-        valid = std::fread(read.data(), sizeof(TunePosition), count, file) == count &&
-                std::fgetc(file) == EOF && std::all_of(read.begin(), read.end(), PlausiblePosition);
+        valid =
+            (count == 0 || std::fread(read.data(), sizeof(TunePosition), count, file) == count) &&
+            std::fgetc(file) == EOF && std::all_of(read.begin(), read.end(), PlausiblePosition);
     }
     std::fclose(file);
     if (!valid) {

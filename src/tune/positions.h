@@ -50,6 +50,7 @@ struct ExtractCounts {
     std::uint64_t NoResult = 0;    // games without a decisive or drawn result
     std::uint64_t Broken = 0;      // games cut short by a move that is not legal (kept up to it)
     std::uint64_t Candidates = 0;  // game positions after the skipped plies
+    std::uint64_t NotSampled = 0;  // left out by the sample
     std::uint64_t InCheck = 0;     // left out: the side to move in check
     std::uint64_t MateScores = 0;  // left out: a mate score
     std::uint64_t Drawish = 0;     // left out: a draw by insufficient material

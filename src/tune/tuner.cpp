@@ -282,6 +282,7 @@ int RunTuner(const std::vector<std::string>& args, std::ostream& out, std::ostre
         counts.NoResult += fileCounts.NoResult;
         counts.Broken += fileCounts.Broken;
         counts.Candidates += fileCounts.Candidates;
+        counts.NotSampled += fileCounts.NotSampled;
         counts.InCheck += fileCounts.InCheck;
         counts.MateScores += fileCounts.MateScores;
         counts.Drawish += fileCounts.Drawish;
@@ -299,9 +300,10 @@ int RunTuner(const std::vector<std::string>& args, std::ostream& out, std::ostre
             << counts.NoResult << " without a result, " << counts.Broken
             << " with an illegal move or set-up\n"
             << "Positions: " << counts.Candidates << " after the first "
-            << options.Extract.SkipPlies << " plies, " << counts.InCheck << " in check, "
-            << counts.MateScores << " mate scores, " << counts.Drawish << " drawn by material, "
-            << counts.Kept << " kept\n";
+            << options.Extract.SkipPlies << " plies, " << counts.NotSampled
+            << " not in the sample, " << counts.InCheck << " in check, " << counts.MateScores
+            << " mate scores, " << counts.Drawish << " drawn by material, " << counts.Kept
+            << " kept\n";
     }
     if (positions.empty()) {
         err << "Error (no usable positions in the game files)\n";

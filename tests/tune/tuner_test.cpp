@@ -65,9 +65,10 @@ protected:
         fs::remove_all(folder_);
     }
 
-    // Runs the tuner; the fits are kept short, the data set being small.
+    // Runs the tuner on a third of the positions (a sanitizer build evaluates slowly); the fits
+    // are kept short, the data set being small.
     int Tune(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--iterations", "80", "--rounds", "2"});
+        args.insert(args.begin(), {"--iterations", "80", "--rounds", "2", "--sample", "0.3"});
         out_.str("");
         err_.str("");
         return RunTuner(args, out_, err_);
@@ -110,6 +111,7 @@ TEST_F(TunerTest, SnapshotPutsBackWhatTheEvaluationReads) {
 TEST_F(TunerTest, PositionsAreQuietAndComeFromPlayedGames) {
     ExtractOptions options;
     options.SkipPlies = 16;
+    options.Sample = 0.3;
     std::vector<TunePosition> positions;
     ExtractCounts counts;
     std::string error;
@@ -118,8 +120,11 @@ TEST_F(TunerTest, PositionsAreQuietAndComeFromPlayedGames) {
     EXPECT_EQ(counts.Games, 24u);
     EXPECT_EQ(counts.GamesUsed, 24u);
     EXPECT_EQ(counts.Kept, positions.size());
-    EXPECT_EQ(counts.Kept + counts.InCheck + counts.MateScores + counts.Drawish, counts.Candidates);
-    ASSERT_GT(positions.size(), 1000u);
+    // Every candidate is kept, or left out by the sample or for a reason.
+    EXPECT_EQ(counts.Kept + counts.NotSampled + counts.InCheck + counts.MateScores + counts.Drawish,
+              counts.Candidates);
+    EXPECT_GT(counts.NotSampled, counts.Candidates / 2);
+    ASSERT_GT(positions.size(), 500u);
     std::map<float, int> results;
     for (const TunePosition& position : positions) {
         LoadPosition(position);
@@ -197,6 +202,7 @@ TEST_F(TunerTest, SelectionsNameTheEvaluationWeights) {
 
 TEST_F(TunerTest, FitLowersTheErrorOfTheRealEvaluation) {
     ExtractOptions extract;
+    extract.Sample = 0.3;
     std::vector<TunePosition> positions;
     ExtractCounts counts;
     std::string error;
