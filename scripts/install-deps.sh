@@ -13,6 +13,8 @@ command -v g++ >/dev/null || need+=(g++)
 [ -d /usr/share/gaviotatb ] || need+=(gaviotatb)
 # The build unpacks the games of the default opening book with xz.
 command -v xz >/dev/null || need+=(xz-utils)
+# The tests replay the PGN files the engine writes with a real PGN tool.
+[ -x /usr/games/pgn-extract ] || command -v pgn-extract >/dev/null || need+=(pgn-extract)
 # The end-to-end games run under xboard, headless in a virtual X server, against fairymax.
 [ -x /usr/games/xboard ] || command -v xboard >/dev/null || need+=(xboard)
 command -v xvfb-run >/dev/null || need+=(xvfb)

@@ -119,7 +119,7 @@ PgnReplayResult ReplayPgnGame(const PgnGame& game, const PgnReplayOptions& optio
     PgnReplayResult result;
     const std::string& fen = game.Tag("FEN");
     if (!fen.empty()) {
-        if (!SetupFromFen(fen)) {
+        if (!(options.SetUp ? options.SetUp(fen) : SetupFromFen(fen))) {
             ComputeKeys(0);
             result.SetupFailed = true;
             return result;
@@ -149,7 +149,10 @@ PgnReplayResult ReplayPgnGame(const PgnGame& game, const PgnReplayOptions& optio
             result.Stopped = true;
             break;
         }
-        PlayGameMove(index);
+        if (options.PlayMove)
+            options.PlayMove(index);
+        else
+            PlayGameMove(index);
         ++result.Played;
     }
     ForwardLimit = HistoryLength;

@@ -22,6 +22,12 @@ struct PgnReplayOptions {
     // Called before each move is made, with the move's index in the move list of ply 0 and its
     // number in the game (1 for the first move played); returning false stops the replay there.
     std::function<bool(int moveIndex, int number)> BeforeMove;
+    // Where the replay plays a game it is to keep (a loaded game): `SetUp` puts up the position
+    // of the FEN tag (false when it is rejected), `PlayMove` plays the legal move at `moveIndex`
+    // of ply 0 as the next game move, its texts in the move-text table when KeepTexts is set.
+    // Left empty, the replay sets up and plays by itself, quietly.
+    std::function<bool(const std::string& fen)> SetUp;
+    std::function<void(int moveIndex)> PlayMove;
 };
 
 struct PgnReplayResult {

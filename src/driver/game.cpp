@@ -28,7 +28,7 @@ namespace {
 
 // What every set-up resets, whatever position it puts up afterwards.
 void ResetGame() {
-    // TODO(autosave): clear the game-already-saved mark of the autosave.
+    ClearGameRecordMarks();
     ClearPredictedReply();
     NewGamePosition();
     ResetBookForNewGame();
@@ -93,6 +93,11 @@ void PlayGameMove(int index, const MoveText& texts, GameMoveKind kind) {
     RecordMoveTexts(HistoryLength, texts);
     // A new move drops the moves FORWARD could replay; a replayed one keeps the rest.
     if (kind != GameMoveKind::Replayed) ForwardLimit = HistoryLength;
+    if (kind == GameMoveKind::Loaded) {
+        ResetPly();
+        ComputeKeys(0);
+        return;
+    }
     if (!Pondering) {
         ShowBoard(false);
         ConsoleLine(PositionToFen());

@@ -50,6 +50,8 @@ enum class GameMoveKind {
     Replayed,  // a move replayed by FORWARD: the moves still to be replayed stay
     Engine,    // the engine's own move: it drops the moves FORWARD could replay; its time and
                // period were booked before it was made
+    Loaded,    // a move of a game read from a file: played without a word, with no game-end
+               // test and no clock bookkeeping (the game is set up, not played)
 };
 
 // Plays legal move `index` of the list of ply 0 as the next game move, recorded with `texts`.

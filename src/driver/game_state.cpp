@@ -11,6 +11,14 @@ std::string OwnRating;
 std::string OpponentRating;
 std::string ResultComment;
 Move PredictedReply{};
+bool GameAlreadySaved = false;
+std::string LoadedGameResult;
+
+void ClearGameRecordMarks() {
+    GameAlreadySaved = false;
+    LoadedGameResult.clear();
+    ResultComment.clear();
+}
 
 void ResetGameControl() {
     ComputerSide = 0;

@@ -23,6 +23,14 @@ extern std::string ResultComment;   // braced part of the last result; empty aft
 // that changes the position outside normal play.
 extern Move PredictedReply;
 
+// The game record's marks: the game was autosaved already (it is saved at most once), and the
+// result token of the game loaded from a PGN file.
+extern bool GameAlreadySaved;
+extern std::string LoadedGameResult;
+// Forgets the marks and the result comment: a new game and every position set-up start a game
+// record of their own, which the end of the last game must not reach.
+void ClearGameRecordMarks();
+
 // The game-control values of a new game: force mode, no opponent computer, no server, no
 // ratings, no result, thinking lines on, no predicted reply.
 void ResetGameControl();

@@ -16,8 +16,11 @@
 #include "frontend/info.h"
 #include "frontend/options.h"
 #include "frontend/play_commands.h"
+#include "frontend/record_commands.h"
 #include "frontend/search_commands.h"
 #include "frontend/uci.h"
+#include "records/game_save.h"
+#include "search/statistics.h"
 #include "shell/channels.h"
 #include "shell/program.h"
 #include "shell/settings.h"
@@ -172,8 +175,12 @@ constexpr CommandRow Commands[] = {
     {"INFO", Match::Exact, CmdInfo},
     {"LAN", Match::Exact, CmdLongNotation},
     {"LEVEL", Match::Prefix, CmdLevel},
+    {"LIST", Match::Exact, CmdList},
     {"LOAD INI", Match::Exact, CmdLoadIni},
+    {"LOAD NEXT", Match::Exact, CmdLoadNext},
+    {"LOAD PREV", Match::Exact, CmdLoadPrev},
     {"LOAD PROFILE", Match::Prefix, CmdLoadProfile},
+    {"LOAD", Match::Prefix, CmdLoad},
     {"LOG", Match::Prefix, CmdLog},
     {"NAME", Match::Prefix, CmdName},
     {"NEW", Match::Exact, CmdNew},
@@ -204,6 +211,7 @@ constexpr CommandRow Commands[] = {
     {"SAVE INI", Match::Exact, CmdSaveIni},
     {"SAVE INI ALL", Match::Exact, CmdSaveIniAll},
     {"SAVE PROFILE", Match::Prefix, CmdSaveProfile},
+    {"SAVE ", Match::Prefix, CmdSave},
     {"SD ", Match::Prefix, CmdSd},
     {"SETBOARD ", Match::Prefix, CmdSetboard},
     {"SHOW", Match::Exact, CmdShow},
@@ -271,8 +279,9 @@ void MoveFallback(const CommandLine& line) {
 }
 
 void CmdQuit(const CommandLine&) {
-    // TODO(autosave): the game statistics and the autosave of the game (empty result text).
+    GameReport();
     QuitFlag = true;
+    Autosave("");
     EndProgram();
 }
 

@@ -10,6 +10,7 @@
 #include "driver/thinking_input.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
+#include "records/game_save.h"
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
@@ -61,7 +62,7 @@ void CmdResult(const CommandLine& line) {
     ResultComment = BraceComment(line.Received);
     LearnFromGame(RestFrom(line.Received, 8, 3), ComputerSide, SideMovedLast);
     GameReport();
-    // TODO(saving games): autosave the game with the same three characters.
+    Autosave(RestFrom(line.Received, 8, 3));
     ComputerSide = 0;
 }
 

@@ -22,6 +22,7 @@
 #include "frontend/commands.h"
 #include "frontend/info.h"
 #include "frontend/uci.h"
+#include "records/game_save.h"
 #include "search/tt.h"
 #include "shell/channels.h"
 #include "shell/input_class.h"
@@ -234,7 +235,9 @@ void MainLoop() {
             HandleCommand(line);
             ShowPrompt();
         }
-        // TODO(autosave): autosave the game (empty result text) when a command set the quit flag.
+        // A command that set the quit flag without ending the program leaves the autosave of
+        // the game to the loop.
+        if (QuitFlag.load()) Autosave("");
     }
     CloseBook();
 }

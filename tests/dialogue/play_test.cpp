@@ -95,8 +95,9 @@ TEST(TextDialogue, ForceModePlaysBothSidesWithoutAnAnswer) {
     engine.Send("e7e5");
     EXPECT_TRUE(engine.WaitForText("white(2): "));
     engine.Send("quit");
+    // No line announces a move ("... move list saved!" of the autosave is none).
     std::string rest = engine.RestOfOutput();
-    EXPECT_EQ(rest.find("move "), std::string::npos) << rest;
+    EXPECT_EQ(("\n" + rest).find("\nmove "), std::string::npos) << rest;
     EXPECT_EQ(engine.Output().find("\nmove "), std::string::npos);
 }
 

@@ -137,4 +137,19 @@ TEST_F(GameTest, TheGameEndTestAlsoTellsTheEvaluationAboutCheck) {
     EXPECT_TRUE(InCheckFlag);
 }
 
+// A move of a game read from a file is set up, not played: a mate ends nothing and is not
+// announced, and the board is back at ply 0 with its keys, ready for the next loaded move.
+TEST_F(GameTest, ALoadedMoveIsRecordedWithoutTheGameEndTest) {
+    SetUpGame(GameSetup::Fen, "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
+    const int index = UserMove("Ra8", MoveReplies::Quiet);
+    ASSERT_GE(index, 0);
+    PlayGameMove(index, TableMoveText(index), GameMoveKind::Loaded);
+    EXPECT_FALSE(GameOverFlag);
+    EXPECT_EQ(Ply, 0);
+    EXPECT_EQ(HistoryLength, HistoryStart + 1);
+    EXPECT_EQ(ForwardLimit, HistoryLength);
+    EXPECT_EQ(std::string(GameRecord[HistoryLength].Coordinate), "a1a8");
+    EXPECT_EQ(Key[0], HistoryKey[HistoryLength]);
+}
+
 }  // namespace

@@ -10,6 +10,8 @@
 #include "driver/time_control.h"
 #include "eval/parameters.h"
 #include "frontend/uci.h"
+#include "records/game_load.h"
+#include "records/game_save.h"
 #include "search/search.h"
 #include "shell/channels.h"
 #include "shell/program.h"
@@ -46,4 +48,7 @@ void ResetEngine() {
     CloseBook();
     ResetBookLearning();
     ResetBookForNewGame();
+    // The game records: no loaded file, the second player's start-up name.
+    ResetRecords();
+    ResetPgnIndex();
 }

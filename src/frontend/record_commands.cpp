@@ -1,0 +1,27 @@
+#include "frontend/record_commands.h"
+
+#include "driver/game_state.h"
+#include "records/game_load.h"
+#include "records/game_save.h"
+
+// A load starts a new game or sets up a position through the interpreter's own NEW, FORCE and
+// SETBOARD, so it resets all that they reset.
+
+void CmdSave(const CommandLine& line) { SaveCommand(RestFrom(line.Received, 6)); }
+
+void CmdList(const CommandLine&) { ShowMoveList(); }
+
+void CmdLoad(const CommandLine& line) {
+    ClearPredictedReply();
+    LoadCommand(RestFrom(line.Received, 6), HandleCommand);
+}
+
+void CmdLoadNext(const CommandLine&) {
+    ClearPredictedReply();
+    LoadNext(HandleCommand);
+}
+
+void CmdLoadPrev(const CommandLine&) {
+    ClearPredictedReply();
+    LoadPrev(HandleCommand);
+}
