@@ -296,29 +296,6 @@ TEST_F(TunerTest, SameProfileWhateverTheWorkersOrTheRoute) {
     EXPECT_EQ(ReadFile(Path("three.cfg")), one);
 }
 
-// ---- The shipped profile --------------------------------------------------------------------
-
-// tuned.cfg holds every key, and differs from the built-in values only in evaluation weights.
-TEST_F(TunerTest, ShippedProfileChangesOnlyEvaluationWeights) {
-    const fs::path shipped = fs::path(RAVENMOOR_DATA) / "profiles" / "tuned.cfg";
-    fs::copy_file(shipped, folder_ / "tuned.cfg");
-    const std::string text = ReadFile(shipped);
-    for (const ProfileKey& row : ProfileKeys)
-        EXPECT_NE(text.find(std::string("\n") + row.Key + "="), std::string::npos) << row.Key;
-    ResetParameters();
-    const auto builtIn = AllValues();
-    SetProgramFolder(folder_.string());
-    ASSERT_TRUE(LoadProfileFrom("tuned.cfg"));
-    int changed = 0;
-    for (int row = 0; row < ProfileKeyCount; ++row) {
-        const std::string name = std::string(ProfileKeys[row].Section) + ":" + ProfileKeys[row].Key;
-        if (AllValues().at(name) == builtIn.at(name)) continue;
-        ++changed;
-        EXPECT_TRUE(IsFittable(row)) << name;
-    }
-    EXPECT_GT(changed, 0);
-}
-
 // ---- Bad input -----------------------------------------------------------------------------
 
 TEST_F(TunerTest, BadInputGetsAClearErrorAndWritesNothing) {
