@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 
 #include "board/game_end.h"
@@ -45,11 +46,27 @@ namespace {
 constexpr int FullWindow = MateScore;  // (-MateScore, MateScore): no aspiration
 constexpr int NodesBetweenInputChecks = 5000;
 constexpr int NeverInBook = 1000;  // out-of-book count of a side that had no book move
+// Below a second to think the search looks at the clock at least every thousand nodes (well
+// under a millisecond), whatever PollFrequency says.
+constexpr int ShortThink = 100;
+constexpr int ShortThinkPollInterval = 1000;
 
 // How a turn ends.
 enum class TurnEnd { PlayMove, NoMove };
 
 // ---- Private helpers -------------------------------------------------------------------------
+
+// The engine's clock runs from the moment the GUI sent the line that asked for the move: the
+// time the line spent in the pipe and the mailbox, and handling the lines before it, is the
+// engine's time too. Only a line in hand counts, and at most a second of its past, so a search
+// started without a fresh line (a test, the benchmark) starts now.
+constexpr auto LongestLineLatency = std::chrono::seconds(1);
+
+ClockReading TurnStart() {
+    const ClockReading now = ClockNow();
+    if (!LineInHand.Present) return now;
+    return std::clamp(LineInHand.Arrival, now - LongestLineLatency, now);
+}
 
 int RootIndex(int i) { return ListStart[0] + i; }
 
@@ -83,10 +100,14 @@ void AdjustTimeBetweenRootMoves() {
                            recaptures);
 }
 
-// The stop rules of a time level, checked after root move i of the iteration.
+// The stop rules of a time level, checked after root move i of the iteration. The first two
+// iterations cost next to nothing and are not cut by the softer limits; the hard limit stops
+// them too (after the whole first iteration, so a move that was looked at is played), or a
+// nearly empty clock would still lose the time of a full poll interval.
 bool TimeIsUp(int i, bool iterationComplete) {
-    if (Iteration <= 2 || (IsImmediateMateScore(BestScore) && !iterationComplete)) return false;
     int e = ElapsedThinkingTime();
+    if (Iteration <= 2) return (Iteration == 2 || iterationComplete) && e >= Limits.HardLimit;
+    if (IsImmediateMateScore(BestScore) && !iterationComplete) return false;
     if (iterationComplete) return e > Limits.IterationLimit;
     if (i == 0) return e >= Limits.HardLimit || (e >= Limits.Target && RootAlpha > 200);
     return e > Limits.MoveLimit;
@@ -325,7 +346,7 @@ void StartThinking() {
     SearchPoll = ThinkingPoll;
     ResetSearchState();
     HashAge = HashGeneration(HistoryLength);
-    ThinkingStart = ClockNow();
+    ThinkingStart = TurnStart();
     ClockRestarted = true;
     OutputState.Kind = LineKind::Thinking;
     OutputState.Start = ThinkingStart;
@@ -372,6 +393,9 @@ void ThinkAndMove() {
         return;
     }
     AllocateTime(OutOfBookMoves[side]);
+    // A short think polls often, so the clock is looked at well before the hard limit passes.
+    if (TimeControl.Type > LevelDepth && Limits.HardLimit < ShortThink)
+        ShortenPollInterval(ShortThinkPollInterval);
     ComputeKeys(0);
     TestGameEndQuietlyIfOver();
     // Under UCI the GUI keeps the score of the game and asks for a move only when it wants
