@@ -8,7 +8,7 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn match speed signature wac bk clean
+.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn match speed signature wac bk tune clean
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -69,6 +69,18 @@ match: $(BUILD)/build.ninja
 	    $(if $(CONCURRENCY),--concurrency $(CONCURRENCY)) $(if $(OUT),--out $(OUT)) \
 	    $(if $(PREVIOUS),--previous $(PREVIOUS)) $(if $(PROFILE),--profile $(PROFILE)) \
 	    $(if $(PREVIOUS_PROFILE),--previous-profile $(PREVIOUS_PROFILE)) $(MATCH_ARGS)
+
+# The tuned profile: ravenmoor-tune fits the evaluation weights to the TCEC games of data/games/
+# (unpacked into the build folder) and writes $(BUILD)/tune/tuned.cfg. TUNE_ARGS replaces the
+# options (by default a tenth of the positions); THREADS sets the worker processes.
+TUNE_ARGS ?= --sample 0.1
+THREADS ?= 1
+tune: $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target ravenmoor-tune -j $(JOBS)
+	mkdir -p $(BUILD)/tune
+	xz -dc data/games/tcec_engine_games.pgn.xz > $(BUILD)/tune/tcec_engine_games.pgn
+	$(BUILD)/ravenmoor-tune $(BUILD)/tune/tcec_engine_games.pgn --output $(BUILD)/tune/tuned.cfg \
+	    --threads $(THREADS) $(TUNE_ARGS)
 
 # Speed: nodes per second against Stockfish (one thread) on ten middlegames, 2 s each, side by
 # side in one run; prints the median ratio.
