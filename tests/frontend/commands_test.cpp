@@ -70,11 +70,7 @@ TEST_F(Commands, UnknownLinesGetOneErrorLineWithTheReceivedText) {
     EXPECT_EQ(Reply("protover 3"), "Error (unknown command or illegal move): protover 3\n");
 }
 
-TEST_F(Commands, CommandsOfFeaturesNotBuiltYetSaySo) {
-    // Remove a line here when its feature is built.
-    for (const char* line : {"analyze", "draw", "HINT"})
-        EXPECT_EQ(Reply(line), std::string("Error (not implemented yet): ") + line + "\n");
-    // Lines that only begin like them are no commands.
+TEST_F(Commands, LinesThatOnlyBeginLikeACommandAreNoCommands) {
     EXPECT_EQ(Reply("drawing"), "Error (unknown command or illegal move): drawing\n");
     EXPECT_EQ(Reply("checkmate"), "Error (unknown command or illegal move): checkmate\n");
 }
@@ -98,8 +94,8 @@ TEST_F(Commands, PingAndFeatureList) {
                             "feature san=0\nfeature usermove=0\n"),
               std::string::npos);
     // Analyze mode and draw offers are not built yet: a GUI must not count on them.
-    EXPECT_NE(features.find("feature draw=0\n"), std::string::npos);
-    EXPECT_NE(features.find("feature analyze=0\n"), std::string::npos);
+    EXPECT_NE(features.find("feature draw=1\n"), std::string::npos);
+    EXPECT_NE(features.find("feature analyze=1\n"), std::string::npos);
     const std::string tail = "feature pause=0\nfeature done=1\n";
     ASSERT_GE(features.size(), tail.size());
     EXPECT_EQ(features.substr(features.size() - tail.size()), tail);
