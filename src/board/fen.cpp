@@ -4,6 +4,8 @@
 
 #include "board/fen.h"
 
+#include <algorithm>
+
 #include "board/board_display.h"
 #include "board/board_editor.h"
 #include "board/position.h"
@@ -176,9 +178,13 @@ void ReadCounters(std::string rest, ScratchPosition& pos) {
     int moveNumber = 0, clock = 0;
     if (!TextToInt(moveText, moveNumber)) return;
     if (!TextToInt(clockText, clock)) return;
-    pos.halfMoveNumber = 2 * moveNumber - (pos.side == Black ? 1 : 2);
-    if (pos.halfMoveNumber < 0) pos.halfMoveNumber = 0;
-    pos.clock = clock;
+    // Computed wide: a move number near the int range must reach the "too high" check rather
+    // than overflow. That check refuses anything beyond the game history.
+    const long long halfMoveNumber = 2LL * moveNumber - (pos.side == Black ? 1 : 2);
+    pos.halfMoveNumber = static_cast<int>(std::clamp(halfMoveNumber, 0LL, MaxHistoryLength + 1LL));
+    // No game is longer than the history, so a longer clock says no more; held there, it
+    // cannot overflow as the moves of the game and the search count on from it.
+    pos.clock = std::min(clock, MaxHistoryLength);
     if (pos.halfMoveNumber - pos.clock < 1) pos.halfMoveNumber = 0;
 }
 
@@ -302,7 +308,7 @@ std::string PositionToFen() {
     if (CastlingRight(ZobristBlackKingSide)) castling += 'k';
     if (CastlingRight(ZobristBlackQueenSide)) castling += 'q';
     fen += castling.empty() ? "- " : castling + " ";
-    const Square target = EnPassantSquare[1];
+    const Square target = EnPassantSquare[0];
     if (target != 0 && EnPassantKeyIndex(target, SideToMove) != 0)
         fen += SquareName(target) + " ";
     else

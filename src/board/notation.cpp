@@ -190,6 +190,15 @@ int ParseMoveText(const std::string& typed, std::string& coordinate) {
         if (c != '!' && c != '?') text += c;
     coordinate.clear();
     if (text.empty()) return -1;
+    // Castling written with zeros, as players and many PGN files write it.
+    for (const char* zeros : {"0-0-0", "0-0"}) {
+        const std::string z = zeros;
+        if (text.compare(0, z.size(), z) == 0 &&
+            (text.size() == z.size() || text[z.size()] == '+' || text[z.size()] == '#')) {
+            text.replace(0, z.size(), z.size() == 3 ? "O-O" : "O-O-O");
+            break;
+        }
+    }
     for (int i = ListStart[Ply]; i <= LastMoveTextIndex; ++i) {
         if (!TextNamesMove(text, MoveTextTable[i])) continue;
         coordinate = MoveTextTable[i].Coordinate;

@@ -188,8 +188,9 @@ void ComputeKeys(int ply) {
     }
     for (int entry = ZobristWhiteKingSide; entry <= ZobristBlackQueenSide; ++entry)
         if (CastlingRight(entry)) key ^= ZobristTable[entry];
-    // The game position's en-passant target lives in slot 1 (see ResetPly).
-    EpKeyIndex[ply] = EnPassantKeyIndex(EnPassantSquare[1], SideToMove);
+    // The en-passant target of the position on the board is in its own ply's slot; moves tried
+    // from it (searches, perft) write only the slots above.
+    EpKeyIndex[ply] = EnPassantKeyIndex(EnPassantSquare[Ply], SideToMove);
     if (EpKeyIndex[ply] != 0) key ^= ZobristTable[5 + EpKeyIndex[ply]];
     if (SideToMove == Black) {
         key ^= ZobristTable[ZobristBlackToMove];

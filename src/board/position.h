@@ -244,7 +244,8 @@ void MakeMove(int index);
 void TakeBack(int index);
 // The board and list part of taking back `m` for the side that made it (TakeBack and undo).
 void UnmakeOnBoard(const Move& m, int mover);
-// After a game move made at ply 0: moves ply 1's state to ply 0.
+// After a game move made at ply 0: moves ply 1's state to ply 0, so the new game position is
+// ply 0 with its own slots.
 void ResetPly();
 // Stores move `index` as GameRecord[n] (texts are kept) and sets CheckFlag[n].
 void RecordGameMove(int index, int n);

@@ -68,6 +68,8 @@ bool SetUpGame(GameSetup how, const std::string& fen, EditorHelpRoutine editorHe
         case GameSetup::Fen:
             setUp = SetupFromFen(fen);
             BookUsable = false;  // a game from a set-up position plays no book moves
+            // The clocks are full again, and their period is the one the set-up move falls in.
+            if (setUp) MovePeriodToGameMove();
             AccumulateStatistics(true);
             break;
         case GameSetup::Edit:
@@ -88,13 +90,15 @@ void StartNewGame() {
 
 void PlayGameMove(int index, const MoveText& texts, GameMoveKind kind) {
     MakeMove(index);
+    // The new game position is ply 0 again, with its own per-ply slots: the searches, perft and
+    // the move tests that follow make their moves from there, into the slots above it.
+    ResetPly();
     ++HistoryLength;
     RecordGameMove(index, HistoryLength);
     RecordMoveTexts(HistoryLength, texts);
     // A new move drops the moves FORWARD could replay; a replayed one keeps the rest.
     if (kind != GameMoveKind::Replayed) ForwardLimit = HistoryLength;
     if (kind == GameMoveKind::Loaded) {
-        ResetPly();
         ComputeKeys(0);
         return;
     }

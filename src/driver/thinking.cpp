@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 
 #include "board/game_end.h"
@@ -45,11 +46,27 @@ namespace {
 constexpr int FullWindow = MateScore;  // (-MateScore, MateScore): no aspiration
 constexpr int NodesBetweenInputChecks = 5000;
 constexpr int NeverInBook = 1000;  // out-of-book count of a side that had no book move
+// Below a second to think the search looks at the clock at least every thousand nodes (well
+// under a millisecond), whatever PollFrequency says.
+constexpr int ShortThink = 100;
+constexpr int ShortThinkPollInterval = 1000;
 
 // How a turn ends.
 enum class TurnEnd { PlayMove, NoMove };
 
 // ---- Private helpers -------------------------------------------------------------------------
+
+// The engine's clock runs from the moment the GUI sent the line that asked for the move: the
+// time the line spent in the pipe and the mailbox, and handling the lines before it, is the
+// engine's time too. Only a line in hand counts, and at most a second of its past, so a search
+// started without a fresh line (a test, the benchmark) starts now.
+constexpr auto LongestLineLatency = std::chrono::seconds(1);
+
+ClockReading TurnStart() {
+    const ClockReading now = ClockNow();
+    if (!LineInHand.Present) return now;
+    return std::clamp(LineInHand.Arrival, now - LongestLineLatency, now);
+}
 
 int RootIndex(int i) { return ListStart[0] + i; }
 
@@ -68,6 +85,29 @@ int SearchRootMove(int i, int alpha, int beta) {
 // that move is played.
 MoveText variationFirstMove;
 
+// The principal variation as it stood when the root last found a best move, move by move (From
+// 0 ends it). The next iteration gives each of its moves the PV bonus at its ply.
+std::array<MovePair, PlySlots> bestLine{};
+
+void RememberBestLine() {
+    const auto& row = PrincipalVariation[0];
+    int ply = 0;
+    for (; ply < PlySlots - 1 && row[ply].From != 0; ++ply)
+        bestLine[ply] = MovePair{row[ply].From, row[ply].To};
+    bestLine[ply] = MovePair{0, 0};
+}
+
+// The ordering hint of every ply: the move the last iteration's variation played there, none in
+// the first iteration.
+void SetPvMoves() {
+    if (Iteration == 1) bestLine[0] = MovePair{0, 0};
+    bool ended = false;
+    for (int ply = 0; ply < PlySlots; ++ply) {
+        ended = ended || bestLine[ply].From == 0;
+        PvMove[ply] = ended ? MovePair{0, 0} : bestLine[ply];
+    }
+}
+
 // The principal variation as text, in the output notation.
 void UpdateVariationText() {
     PrincipalVariationLine = PrincipalVariationText(OutputFlags.PVMaxLength, &variationFirstMove);
@@ -83,10 +123,14 @@ void AdjustTimeBetweenRootMoves() {
                            recaptures);
 }
 
-// The stop rules of a time level, checked after root move i of the iteration.
+// The stop rules of a time level, checked after root move i of the iteration. The first two
+// iterations cost next to nothing and are not cut by the softer limits; the hard limit stops
+// them too (after the whole first iteration, so a move that was looked at is played), or a
+// nearly empty clock would still lose the time of a full poll interval.
 bool TimeIsUp(int i, bool iterationComplete) {
-    if (Iteration <= 2 || (IsImmediateMateScore(BestScore) && !iterationComplete)) return false;
     int e = ElapsedThinkingTime();
+    if (Iteration <= 2) return (Iteration == 2 || iterationComplete) && e >= Limits.HardLimit;
+    if (IsImmediateMateScore(BestScore) && !iterationComplete) return false;
     if (iterationComplete) return e > Limits.IterationLimit;
     if (i == 0) return e >= Limits.HardLimit || (e >= Limits.Target && RootAlpha > 200);
     return e > Limits.MoveLimit;
@@ -110,6 +154,7 @@ bool SearchFirstRootMove() {
     RootAlpha = s;
     RootBeta = s + 1;
     UpdatePrincipalVariation(RootIndex(0));
+    RememberBestLine();
     UpdateVariationText();
     if (!AbortSearch) BestScore = s;
     OutputState.BestMovePosition = 1;
@@ -135,6 +180,7 @@ bool SearchLaterRootMove(int i) {
         RootAlpha = confirmed;
         RootBeta = confirmed + 1;
         UpdatePrincipalVariation(RootIndex(i));
+        RememberBestLine();
         UpdateVariationText();
         BestScore = confirmed;
         OutputState.BestMovePosition = i + 1;
@@ -164,6 +210,7 @@ TurnEnd Deepen(int staticScore) {
         RootAlpha = window[0];
         RootBeta = window[1];
         ExtensionLimit = Iteration + MaxExtensions;
+        SetPvMoves();
         int count = RootMoveCount;
         for (int i = 0; i < count; ++i) {
             if (i > 0) DepthDisplay = Iteration * 10 + 7;
@@ -325,7 +372,7 @@ void StartThinking() {
     SearchPoll = ThinkingPoll;
     ResetSearchState();
     HashAge = HashGeneration(HistoryLength);
-    ThinkingStart = ClockNow();
+    ThinkingStart = TurnStart();
     ClockRestarted = true;
     OutputState.Kind = LineKind::Thinking;
     OutputState.Start = ThinkingStart;
@@ -372,6 +419,9 @@ void ThinkAndMove() {
         return;
     }
     AllocateTime(OutOfBookMoves[side]);
+    // A short think polls often, so the clock is looked at well before the hard limit passes.
+    if (TimeControl.Type > LevelDepth && Limits.HardLimit < ShortThink)
+        ShortenPollInterval(ShortThinkPollInterval);
     ComputeKeys(0);
     TestGameEndQuietlyIfOver();
     // Under UCI the GUI keeps the score of the game and asks for a move only when it wants

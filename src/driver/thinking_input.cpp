@@ -31,10 +31,22 @@ bool IsLine(InputClass waiting) {
     return waiting != InputClass::None && waiting != InputClass::Ended;
 }
 
+// QUIT, and an end of the dialogue that leaves nobody to receive a move, end the turn without
+// one. A GUI never closes the xboard dialogue with a move still wanted, while a person may pipe
+// "go" into the text dialogue and wait for the answer, and a UCI script its "go" lines.
+bool EndsTheDialogue(InputClass waiting) {
+    if (waiting == InputClass::Quit) return true;
+    return waiting == InputClass::Ended && (XboardMode.load() || OutputLost.load());
+}
+
 }  // namespace
 
 InputVerdict CheckInput() {
     const InputClass waiting = WaitingInput();
+    if (EndsTheDialogue(waiting)) {  // the main loop ends the program
+        ComputerSide = 0;
+        return InputVerdict::Leave;
+    }
     switch (waiting) {
         case InputClass::MoveNow:
             // It counts as the search's own move-now stop: an infinite UCI search answers at
@@ -42,9 +54,6 @@ InputVerdict CheckInput() {
             TakeCommand();
             AbortReason = AbortMoveNow;
             return InputVerdict::MoveNow;
-        case InputClass::Quit:  // the main loop ends the program
-            ComputerSide = 0;
-            return InputVerdict::Leave;
         case InputClass::Force:
             ComputerSide = 0;
             GameReport();
@@ -67,9 +76,15 @@ InputVerdict CheckInput() {
 }
 
 PollVerdict ThinkingPoll() {
+    const InputClass waiting = WaitingInput();
+    // The line stays pending, and the driver ends the turn before the main loop quits: a person
+    // or GUI that says quit must not wait for a deep root move to finish, nor get a move.
+    if (!Pondering && EndsTheDialogue(waiting)) {
+        ComputerSide = 0;
+        return {AbortCommand, true};
+    }
     if (!Pondering && !AnalyzeMode && dialogueRule != nullptr && dialogueRule())
         return {AbortCommand, true};
-    const InputClass waiting = WaitingInput();
     if (IsLine(waiting)) {
         // TODO(pondering, analysis): while pondering every line goes to PonderCommand, and
         // analyze mode serves ".", "BK" and "HINT" itself; both register their own poll then.
@@ -81,9 +96,6 @@ PollVerdict ThinkingPoll() {
             ComputerSide = 0;
             return {AbortCommand, true};
         }
-        // A person or GUI that says quit must not wait for a deep root move to finish; the
-        // line stays pending, and the driver ends the turn before the interpreter quits.
-        if (waiting == InputClass::Quit) return {AbortCommand, true};
     }
     PollVerdict verdict{AbortNone, false};
     if (!Pondering && TimeControl.Type > LevelDepth && ElapsedThinkingTime() >= Limits.HardLimit)

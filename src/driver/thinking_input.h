@@ -15,13 +15,15 @@ enum class InputVerdict {
 };
 
 // Between root moves: "move now" is taken and ends the search with the best move so far;
-// QUIT, FORCE and RESULT end the turn without a move (and leave the line for the interpreter);
+// QUIT, FORCE and RESULT end the turn without a move (and leave the line for the interpreter),
+// and so does the end of the dialogue as the search poll sees it;
 // PAUSE sleeps until RESUME; a line answered in place is answered; anything else waits.
 InputVerdict CheckInput();
 
-// The search poll of the thinking driver (SearchPoll): the dialogue's own rule first, then
-// FORCE and QUIT stop the search at once, the hard time limit of a time level stops it, and
-// "move now" is taken and stops it as a move-now stop.
+// The search poll of the thinking driver (SearchPoll): QUIT (and in xboard mode the end of the
+// input, in every mode a lost output) ends the turn at once without a move, then the dialogue's
+// own rule, then FORCE stops the search at once, the hard time limit of a time level stops it,
+// and "move now" is taken and stops it as a move-now stop.
 PollVerdict ThinkingPoll();
 
 // PAUSE: waits until RESUME, taking every other line but QUIT (which stays for the main loop);

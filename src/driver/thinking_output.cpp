@@ -89,7 +89,7 @@ ThinkingNumbers CurrentNumbers(int rootIndex) {
     n.SelectiveDepth = SelectiveDepth;
     n.QuiescenceDepth = QuiesceDepth;
     n.TablebaseHits = static_cast<std::int64_t>(Stats.TablebaseHits);
-    n.HashFull = HashSlots > 0 ? static_cast<int>(Stats.HashStored * 1000 / HashSlots) : 0;
+    n.HashFull = HashFullPerMille();
     n.BlackToMove = SideToMove == Black;
     n.Pv = PrincipalVariationLine;
     if (rootIndex >= 0) n.RootMove = GuiMoveText(ListStart[0] + rootIndex);

@@ -34,7 +34,7 @@ struct ThinkingNumbers {
     int SelectiveDepth;
     int QuiescenceDepth;
     std::int64_t TablebaseHits;
-    int HashFull;  // per mille of the transposition table filled by second-entry stores
+    int HashFull;  // per mille of the transposition table filled by the current search
     bool BlackToMove;
     std::string Pv;        // the principal variation text (moves followed by a blank each)
     std::string RootMove;  // text of the root move the line is about (SearchMove selection)

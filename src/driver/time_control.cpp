@@ -1,6 +1,7 @@
 #include "driver/time_control.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "board/game_status.h"
@@ -19,6 +20,12 @@ ClockReading ThinkingStart = ClockNow();
 bool ClockRestarted = false;
 
 namespace {
+
+// TIME and OTIM name the engine's and the opponent's clock. Given while the engine plays neither
+// side (a GUI sends them after FORCE, just before GO), they wait here until it takes one.
+constexpr int NoClockGiven = INT_MIN;
+int pendingOwnClock = NoClockGiven;
+int pendingOpponentClock = NoClockGiven;
 
 // ---- Private helpers -------------------------------------------------------------------------
 
@@ -179,6 +186,7 @@ void YellowLine(const std::string& text) {
 void ResetTimeControl() {
     TimeControl = Level{LevelDepth, 8, 0, 0, 0, 0, {}, 0};
     WhiteClock = BlackClock = 0;
+    pendingOwnClock = pendingOpponentClock = NoClockGiven;
     Limits = TimeLimits{0, 0, 0, 0};
     TimeFactor = 1.0;
     ThinkingStart = ClockNow();
@@ -263,11 +271,17 @@ void SetClock(const std::string& line) {
         ConsoleLine("Error (wrong value): " + line);
         return;
     }
-    // TIME names the engine's clock, OTIM the opponent's; without a side both name White's.
-    bool black = own ? ComputerSide == Black : ComputerSide == White;
-    (black ? BlackClock : WhiteClock) = n;
-    ConsoleLine(std::string("remaining time for ") + (black ? "black" : "white") + " is " +
-                ClockText(n));
+    if (ComputerSide == 0) {
+        (own ? pendingOwnClock : pendingOpponentClock) = n;
+        ConsoleLine(std::string("remaining time for ") + (own ? "the engine" : "the opponent") +
+                    " is " + ClockText(n));
+    } else {
+        (own ? pendingOwnClock : pendingOpponentClock) = NoClockGiven;
+        bool black = own ? ComputerSide == Black : ComputerSide == White;
+        (black ? BlackClock : WhiteClock) = n;
+        ConsoleLine(std::string("remaining time for ") + (black ? "black" : "white") + " is " +
+                    ClockText(n));
+    }
     if (own) {
         ThinkingStart = ClockNow();
         ClockRestarted = true;
@@ -288,7 +302,15 @@ void ApplyDefaultLevel() {
 
 int GameMoveNumber() { return HistoryLength / 2 + 1; }
 
+void ApplyGivenClocks() {
+    if (ComputerSide == 0) return;
+    if (pendingOwnClock != NoClockGiven) SideClock(ComputerSide) = pendingOwnClock;
+    if (pendingOpponentClock != NoClockGiven) SideClock(-ComputerSide) = pendingOpponentClock;
+    pendingOwnClock = pendingOpponentClock = NoClockGiven;
+}
+
 void AllocateTime(int outOfBookMoves) {
+    ApplyGivenClocks();
     TimeFactor = 1.0;
     switch (TimeControl.Type) {
         case LevelTimePerMove:
@@ -390,7 +412,17 @@ void ResetClocksForNewGame() {
         level.Increment = first.Increment;
     }
     WhiteClock = BlackClock = level.BaseTime;
+    pendingOwnClock = pendingOpponentClock = NoClockGiven;
     level.PeriodEnd = level.MovesPerPeriod;
+}
+
+void MovePeriodToGameMove() {
+    Level& level = TimeControl;
+    if (level.Type != LevelMovesPerTime || level.MovesPerPeriod <= 0) return;
+    const int m = GameMoveNumber();
+    if (level.PeriodEnd < m)
+        level.PeriodEnd += (m - level.PeriodEnd + level.MovesPerPeriod - 1) / level.MovesPerPeriod *
+                           level.MovesPerPeriod;
 }
 
 int ElapsedThinkingTime() {

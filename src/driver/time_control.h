@@ -72,7 +72,12 @@ void SetTimePerMove(const std::string& line);
 // LEVEL moves time increment [moves time increment [moves time increment]].
 void SetLevel(const std::string& line);
 // TIME n / OTIM n: the engine's / the opponent's clock. TIME also restarts the move timer.
+// While the engine plays neither side the time is kept for it until it takes a side
+// (ApplyGivenClocks).
 void SetClock(const std::string& line);
+// Puts the times TIME and OTIM gave while the engine played neither side on the clocks of its
+// side and of the other; AllocateTime does it first.
+void ApplyGivenClocks();
 // Depth 8, then the DefaultLevel setting carried out as the SD, ST or LEVEL command it names.
 void ApplyDefaultLevel();
 
@@ -98,6 +103,9 @@ void BookUsedTime();
 void CompleteTimePeriod();
 // New game: the level's first period again, both clocks full.
 void ResetClocksForNewGame();
+// A game set up at a later move: the end of the moves-per-time period moves on by whole periods
+// until the game's move number falls within it.
+void MovePeriodToGameMove();
 
 // Elapsed hundredths of a second since ThinkingStart.
 int ElapsedThinkingTime();

@@ -63,6 +63,7 @@ void ReadProfileKeys(const IniFile& ini) {
         std::int32_t number = 0;
         if (!IniFind(ini, row.Section, row.Key, text) || !ParseProfileNumber(text, number))
             continue;
+        if (number < row.Range.Lowest || number > row.Range.Highest) continue;
         if (row.IntValue != nullptr)
             *row.IntValue = number;
         else

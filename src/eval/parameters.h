@@ -151,14 +151,22 @@ extern std::int32_t SingleMoveExtension;      // only one legal move
 // the profile's [VERSION] section may replace it. Built-in "1.0".
 extern std::string VersionText;
 
+// The values a profile key may take; a value read outside counts as missing.
+struct ProfileRange {
+    std::int32_t Lowest;
+    std::int32_t Highest;
+};
+
 // One row per profile key, in file order: section, key, the parameter (exactly one of IntValue
-// and BoolValue is set) and its built-in default. Drives reading, writing and the defaults.
+// and BoolValue is set), its built-in default and its sane range. Drives reading, writing and
+// the defaults.
 struct ProfileKey {
     const char* Section;
     const char* Key;
     std::int32_t* IntValue;
     bool* BoolValue;
     std::int32_t Default;
+    ProfileRange Range;
 };
 constexpr int ProfileKeyCount = 119;
 extern const std::array<ProfileKey, ProfileKeyCount> ProfileKeys;

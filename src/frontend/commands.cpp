@@ -239,6 +239,20 @@ constexpr CommandRow Commands[] = {
     {"DIVIDE", Match::Prefix, CmdDivide},
 };
 
+// Commands of the dialogue whose features are not built yet. They get a reply that says so
+// rather than the unknown-command reply; a command row built for one of them comes first in the
+// table above and takes its lines.
+void CmdNotBuiltYet(const CommandLine& line) {
+    GuiLine("Error (not implemented yet): " + line.Received);
+}
+
+constexpr CommandRow NotBuiltYet[] = {
+    {"ANALYZE", Match::Exact, CmdNotBuiltYet}, {"BATCH", Match::Prefix, CmdNotBuiltYet},
+    {"BENCH", Match::Exact, CmdNotBuiltYet},   {"CHECK ", Match::Prefix, CmdNotBuiltYet},
+    {"DRAW", Match::Exact, CmdNotBuiltYet},    {"FANALYZE", Match::Prefix, CmdNotBuiltYet},
+    {"HINT", Match::Exact, CmdNotBuiltYet},
+};
+
 }  // namespace
 
 // ---- Public routines -------------------------------------------------------------------------
@@ -253,6 +267,12 @@ bool RowMatches(const CommandRow& row, const std::string& upper) {
 void HandleCommand(const std::string& received) {
     CommandLine line{received, UpperCase(received)};
     for (const CommandRow& row : Commands) {
+        if (RowMatches(row, line.Upper)) {
+            row.Run(line);
+            return;
+        }
+    }
+    for (const CommandRow& row : NotBuiltYet) {
         if (RowMatches(row, line.Upper)) {
             row.Run(line);
             return;
@@ -293,8 +313,8 @@ void SendFeatureList() {
     GuiLine("feature playother=1");
     GuiLine(feature_san ? "feature san=1" : "feature san=0");
     for (const char* feature :
-         {"feature usermove=0", "feature time=1", "feature draw=1", "feature sigint=0",
-          "feature sigterm=0", "feature reuse=1", "feature analyze=1",
+         {"feature usermove=0", "feature time=1", "feature draw=0", "feature sigint=0",
+          "feature sigterm=0", "feature reuse=1", "feature analyze=0",
           "feature variants=\"normal\"", "feature colors=1", "feature ics=1", "feature name=1",
           "feature pause=0"})
         GuiLine(feature);

@@ -61,6 +61,9 @@ namespace {
 
 // Set when "bestmove" went out during the current "go".
 bool bestMoveSent = false;
+// Why the last "position" could not set up what the GUI asked for (a FEN refused, a move that is
+// not legal); empty after a good one. Until then "go" has no position to search.
+std::string positionFault;
 // "go nodes n": the search stops once it has visited n nodes (0: no such limit). The input
 // poll looks at it, so the search may overrun it by up to PollFrequency nodes.
 std::uint64_t nodeLimit = 0;
@@ -117,13 +120,15 @@ bool AnsweredInPlace(const std::string& line) {
     return upper == "ISREADY" || upper == "PONDERHIT" || upper.rfind("DEBUG", 0) == 0;
 }
 
-// Plays one move of a position line; an illegal move is reported and skipped.
+// Plays one move of a position line; an illegal move is reported and skipped, and the position
+// is no longer the one the GUI means.
 void PlayListedMove(const std::string& move) {
     // Only a move in the GUI's own notation counts: e7e8 without its promotion letter is none.
     BuildMoveTexts(0);
     std::string coordinate;
     if (ParseMoveText(move, coordinate) < 0 || !PlayUserMove(move)) {
         GuiLine("info illegal move: " + move);
+        if (positionFault.empty()) positionFault = "illegal move: " + move;
         return;
     }
     AccumulateStatistics(false);
@@ -155,6 +160,13 @@ void UciDebug(const CommandLine& line) { UciDebugEcho = Word(line.Upper, 2) == "
 
 // "go": no pondering follows in UCI; the GUI decides what the engine does next.
 void UciGo(const CommandLine& line) {
+    // Any move searched here would answer a position the GUI never asked about.
+    if (!positionFault.empty()) {
+        GuiLine("info string no position to search, the last position was refused (" +
+                positionFault + ")");
+        GuiLine("bestmove 0000");
+        return;
+    }
     SetUciLimits(line.Upper);
     ComputerSide = SideToMove;
     ClockRestarted = false;
@@ -164,8 +176,11 @@ void UciGo(const CommandLine& line) {
     bestMoveSent = false;
     ThinkAndMove();
     // A turn that ended without a move (no legal move, a finished game) still owes the GUI
-    // an answer, or it would wait for ever: the null move.
-    if (!bestMoveSent) {
+    // an answer, or it would wait for ever: the null move. Not when the GUI said quit or has
+    // gone.
+    const InputClass waiting = WaitingInput();
+    const bool leaving = waiting == InputClass::Quit || OutputLost.load();
+    if (!bestMoveSent && !leaving) {
         if (UciInfiniteSearch) AwaitStop();
         GuiLine("bestmove 0000");
     }
@@ -238,6 +253,7 @@ constexpr CommandRow UciCommands[] = {
 // ---- Public routines -------------------------------------------------------------------------
 
 void ResetUci() {
+    positionFault.clear();
     UciDebugEcho = false;
     UciLastPosition.clear();
     UciLastMoveList.clear();
@@ -339,6 +355,7 @@ void SetUciPosition(const std::string& received) {
     }
 
     UciLastPosition = fen;
+    positionFault.clear();
     // Under UCI each "go" decides whether the book is used: the set-up leaves that alone.
     const bool bookUsable = BookUsable;
     const bool setUp = SetUpGame(GameSetup::Fen, fen);
@@ -348,6 +365,7 @@ void SetUciPosition(const std::string& received) {
     // game it never asked for; and no later line may continue from it.
     if (!setUp) {
         GuiLine("info string ERROR (" + FenError + ")");
+        positionFault = FenError;
         UciLastPosition.clear();
         return;
     }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -235,6 +236,7 @@ void MainLoop() {
             HandleCommand(line);
             ShowPrompt();
         }
+        LineInHand.Present = false;
         // A command that set the quit flag without ending the program leaves the autosave of
         // the game to the loop.
         if (QuitFlag.load()) Autosave("");
@@ -243,6 +245,9 @@ void MainLoop() {
 }
 
 int RunProgram(int argc, char** argv) {
+    // A GUI that has gone closes the pipe: a write must fail and the engine end as at the end
+    // of its input, not die of the signal.
+    std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     PrepareStart(arguments);
     StartReader();

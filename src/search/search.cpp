@@ -16,6 +16,7 @@
 bool AbortSearch = false;
 int AbortReason = AbortNone;
 std::uint64_t NextPoll = 0;
+int PollInterval = 0;
 int SelectiveDepth = 0;
 int QuiesceDepth = 0;
 int IterationDepth = 1;
@@ -127,7 +128,8 @@ void ResetSearchState() {
     AbortReason = AbortNone;
     Stats.Nodes = 0;
     Stats.QuiesceNodes = 0;
-    NextPoll = static_cast<std::uint64_t>(std::max(PollFrequency, 0));
+    PollInterval = std::max(PollFrequency, 0);
+    NextPoll = static_cast<std::uint64_t>(PollInterval);
     SelectiveDepth = 0;
     QuiesceDepth = 0;
 }
@@ -140,8 +142,13 @@ bool PollInput() {
         AbortReason = verdict.Reason;
         if (verdict.AtOnce) return true;
     }
-    NextPoll = Stats.Nodes + static_cast<std::uint64_t>(std::max(PollFrequency, 0));
+    NextPoll = Stats.Nodes + static_cast<std::uint64_t>(PollInterval);
     return false;
+}
+
+void ShortenPollInterval(int nodes) {
+    PollInterval = std::clamp(nodes, 0, PollInterval);
+    NextPoll = std::min(NextPoll, Stats.Nodes + static_cast<std::uint64_t>(PollInterval));
 }
 
 void CapExtensions() {
@@ -343,7 +350,10 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     // from a shallower search of the same position.
     if (!hashHit && depth > 3 && nullAllowed && IsPvNode(alpha, beta, ply)) {
         ++Stats.IidRuns;
-        Search(-beta, -alpha, depth - 3, true);
+        // The same node, shallower, with its own window; its extensions stay the node's own.
+        const int accumulated = extension;
+        Search(alpha, beta, depth - 3, true);
+        extension = accumulated;
         const HashProbeResult probe = ProbeHash();
         if (probe.Index >= 0) {
             ++Stats.IidHits;

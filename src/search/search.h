@@ -36,6 +36,7 @@ constexpr int AbortPonderResult = 7;  // while pondering: a result arrived
 extern bool AbortSearch;        // every node returns at once while it is set
 extern int AbortReason;         // one of the Abort... values
 extern std::uint64_t NextPoll;  // node count at which the input is looked at next
+extern int PollInterval;        // nodes from one poll to the next: PollFrequency, or fewer
 extern int SelectiveDepth;      // highest ply reached by Search in this search
 extern int QuiesceDepth;        // highest ply reached by Quiesce in this search
 extern int IterationDepth;      // the drivers' current iteration
@@ -55,6 +56,8 @@ extern std::array<std::array<Move, PvRowLength>, PlySlots> PrincipalVariation;
 
 // The state a search starts from: ply 0, no abort, node counters 0, next poll PollFrequency.
 void ResetSearchState();
+// Polls at least every `nodes` nodes for the rest of this search (a driver with little time).
+void ShortenPollInterval(int nodes);
 // Score of the position at Ply for the side to move, searched `depth` whole plies deep.
 int Search(int alpha, int beta, int depth, bool nullAllowed);
 // Captures only, the static evaluation as stand-pat score; `depth` is always below 1.

@@ -1,5 +1,6 @@
 #include "search/tt.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -113,7 +114,6 @@ bool TryAllocate(int hash, int pawnHash) {
 // Public routines
 
 void AllocateHashTables() {
-    if (UciMode.load()) PawnHash = Hash / 16;
     if (PawnHash <= 0) PawnHash = 1;
     if (Hash <= 0) Hash = 1;
     if (!TryAllocate(Hash, PawnHash)) {
@@ -158,6 +158,20 @@ void ClearHashTablesWithMessage() {
 }
 
 bool HashEntryValid(const HashEntry& entry) { return entry.Age >= HashAge - 2; }
+
+int HashFullPerMille() {
+    // The share of a sample at the start of the table, as GUIs expect it: cheap enough for every
+    // thinking line, and exact for tables of up to 1000 entries.
+    const std::int64_t sample =
+        std::min<std::int64_t>(1000, static_cast<std::int64_t>(HashTable.size()));
+    if (sample == 0) return 0;
+    std::int64_t filled = 0;
+    for (std::int64_t i = 0; i < sample; ++i) {
+        const HashEntry& entry = HashTable[i];
+        if (entry.Age == HashAge && entry.KeyHigh != EmptyKeyHalf) ++filled;
+    }
+    return static_cast<int>(filled * 1000 / sample);
+}
 
 HashProbeResult ProbeHash() {
     ++Stats.HashProbes;

@@ -82,3 +82,6 @@ inline std::int64_t HashBucket(HashKey key) {
 
 // Whether an entry belongs to one of the last searches (its age at least HashAge - 2).
 bool HashEntryValid(const HashEntry& entry);
+// How full the table is with entries of the current search, per mille (0..1000), from a sample of
+// its first entries: the UCI "hashfull".
+int HashFullPerMille();

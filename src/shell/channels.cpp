@@ -13,9 +13,17 @@ std::atomic<bool> QuitFlag{false};
 std::atomic<bool> XboardMode{false};
 std::atomic<bool> UciMode{false};
 bool OutputEnabled = true;
+std::atomic<bool> OutputLost{false};
 std::mutex LogMutex;
 
 namespace {
+
+// Every write to standard output ends in this flush; a failed one (a closed pipe: the process
+// ignores SIGPIPE, so the write fails with EPIPE instead of ending the process) marks the output
+// lost.
+void FlushOutput() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) OutputLost.store(true);
+}
 
 std::FILE* logFile = nullptr;  // written under LogMutex; opened and closed by the main thread
 
@@ -24,10 +32,10 @@ std::FILE* logFile = nullptr;  // written under LogMutex; opened and closed by t
 void WriteProtocolLine(const std::string& text) {
     for (char c : text) {
         std::fputc(c, stdout);
-        std::fflush(stdout);
+        FlushOutput();
     }
     std::fputc('\n', stdout);
-    std::fflush(stdout);
+    FlushOutput();
 }
 
 void WriteLog(const std::string& text, bool lineEnd) {
@@ -70,7 +78,7 @@ void ConsoleLine(const std::string& text) {
     if (TextMode() && OutputEnabled) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputc('\n', stdout);
-        std::fflush(stdout);
+        FlushOutput();
     }
     if (UseLogfile) WriteLog(text, true);
 }
@@ -78,7 +86,7 @@ void ConsoleLine(const std::string& text) {
 void ConsolePartial(const std::string& text) {
     if (TextMode() && OutputEnabled) {
         std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
+        FlushOutput();
     }
     if (UseLogfile) WriteLog(text, false);
 }
@@ -89,7 +97,7 @@ void GuiLine(const std::string& text) {
     if (TextMode()) {
         std::fwrite(clean.data(), 1, clean.size(), stdout);
         std::fputc('\n', stdout);
-        std::fflush(stdout);
+        FlushOutput();
     } else {
         WriteProtocolLine(clean);
     }
@@ -100,7 +108,7 @@ void PartialLine(const std::string& text) {
     std::string clean = StripControlChars(text);
     if (clean.empty() || !OutputEnabled) return;
     std::fwrite(clean.data(), 1, clean.size(), stdout);
-    std::fflush(stdout);
+    FlushOutput();
     if (UseLogfile) WriteLog(clean, false);
 }
 
@@ -108,11 +116,11 @@ void Beep(int count) {
     // A GUI would take a BEL for the start of its next protocol line.
     if (!TextMode() || !OutputEnabled || count <= 0) return;
     for (int i = 0; i < count; ++i) std::fputc('\a', stdout);
-    std::fflush(stdout);
+    FlushOutput();
 }
 
 void EndProgram() {
-    std::fflush(stdout);
+    FlushOutput();
     CloseLog();
     // The reader thread may be blocked in a read of standard input; ending the process at once
     // neither waits for it nor lets it run while global state is being torn down.

@@ -10,7 +10,10 @@
 extern std::atomic<bool> QuitFlag;    // set when the program is to end
 extern std::atomic<bool> XboardMode;  // the xboard flag of InterfaceMode (also INI key `xboard`)
 extern std::atomic<bool> UciMode;     // the UCI flag of InterfaceMode; never both set
-extern bool OutputEnabled;   // off while a book is being created: nothing reaches the screen
+extern bool OutputEnabled;  // off while a book is being created: nothing reaches the screen
+// Set when a write to standard output failed: the GUI (or whatever read the output) has gone.
+// Nobody hears the engine any more, so it ends as at the end of its input.
+extern std::atomic<bool> OutputLost;
 extern std::mutex LogMutex;  // one log write (a line and its flush) at a time
 
 // Text mode is neither xboard nor UCI.

@@ -23,6 +23,8 @@ InputClass ClassifyInput(const std::string& line) {
 }
 
 InputClass WaitingInput() {
+    // Nobody reads the engine's output any more: whatever else waits, the dialogue is over.
+    if (OutputLost.load()) return InputClass::Ended;
     if (CommandWaiting()) return ClassifyInput(CommandMailbox.Line);
     return EndOfInput.load(std::memory_order_acquire) ? InputClass::Ended : InputClass::None;
 }

@@ -12,7 +12,8 @@
 
 enum class InputClass {
     None,     // no line waits, and more input may come
-    Ended,    // no line waits, and the input has ended: none will come
+    Ended,    // no line waits, and the input has ended: none will come; or the output is lost
+              // (OutputLost): nobody hears the engine, whatever waits
     MoveNow,  // "?" in the text and xboard dialogues, "stop" once UCI is spoken; exact case
     InPlace,  // a line the dialogue answers in place (registered below)
     Quit,     // QUIT

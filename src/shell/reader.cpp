@@ -12,6 +12,7 @@
 
 CommandMailboxState CommandMailbox;
 std::atomic<bool> EndOfInput{false};
+LineInHandState LineInHand{false, {}};
 
 namespace {
 
@@ -32,7 +33,7 @@ private:
         while (!QuitFlag.load()) {
             bool more = input_.Next(line, XboardMode.load());
             std::string clean = StripControlChars(line);
-            if (!clean.empty() && !QuitFlag.load()) Post(clean);
+            if (!clean.empty() && !QuitFlag.load()) Post(clean, input_.LastRead());
             while (CommandWaiting()) SleepMs(1);
             SleepMs(1);
             if (!more) {
@@ -42,8 +43,9 @@ private:
         }
     }
 
-    void Post(const std::string& line) {
+    void Post(const std::string& line, ClockReading arrival) {
         CommandMailbox.Line = line;
+        CommandMailbox.Arrival = arrival;
         CommandMailbox.Waiting.store(true, std::memory_order_release);
         LogLine((XboardMode.load() ? "from GUI: " : "from input: ") + line);
     }
@@ -64,6 +66,7 @@ bool InputLineSplitter::NextByte(unsigned char& byte) {
         }
         start_ = 0;
         end_ = static_cast<size_t>(got);
+        lastRead_ = ClockNow();
     }
     byte = static_cast<unsigned char>(buffer_[start_++]);
     return true;
@@ -100,6 +103,7 @@ std::string TakeCommand() {
     if (!CommandWaiting()) return "";
     std::string line = std::move(CommandMailbox.Line);
     CommandMailbox.Line.clear();
+    LineInHand = LineInHandState{true, CommandMailbox.Arrival};
     CommandMailbox.Waiting.store(false, std::memory_order_release);
     return line;
 }

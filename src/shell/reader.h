@@ -10,11 +10,23 @@
 #include <atomic>
 #include <string>
 
+#include "shell/text.h"
+
 struct CommandMailboxState {
     std::string Line;           // the cleaned input line (no codes 0 to 31)
+    ClockReading Arrival;       // when the read that completed the line returned
     std::atomic<bool> Waiting;  // set while Line waits to be taken
 };
 extern CommandMailboxState CommandMailbox;
+
+// The line the main thread is handling: whether one is (TakeCommand sets it, the main loop
+// clears it once the line is handled) and when it arrived. A GUI's clock runs from the moment
+// it sent the line, so a search started for it counts its time from then.
+struct LineInHandState {
+    bool Present;
+    ClockReading Arrival;
+};
+extern LineInHandState LineInHand;
 
 // Set by the reader once standard input has ended (or failed) and its last line was taken:
 // the main loop then carries out QUIT, so every line read before the end is handled first.
@@ -42,11 +54,14 @@ public:
     // line mode ends it at LF only. Control characters are kept here. False at the end of the
     // input or on a read error when nothing was collected.
     bool Next(std::string& line, bool characterMode);
+    // When the read that delivered the last byte of the last line returned.
+    ClockReading LastRead() const { return lastRead_; }
 
 private:
     bool NextByte(unsigned char& byte);
 
     int fd_;
+    ClockReading lastRead_{};
     char buffer_[4096];
     size_t start_ = 0, end_ = 0;
     bool ended_ = false;

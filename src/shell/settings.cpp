@@ -77,8 +77,10 @@ enum class Written { Every, AllKeys };
 // One row per key, in the order of a newly written file; exactly one value pointer is set, and
 // the default column gives its built-in value (DefaultNumber for numbers and switches,
 // DefaultText for texts). Scale: the file holds the value divided by it (FiftyMovesRule in moves,
-// ResignValue in pawns). Lowest: a value read below it counts as missing, so a damaged file
-// cannot give a negative table size or log number. NormalOnly: not read from the defaults file.
+// ResignValue in pawns). Lowest, Highest: the sane range of the value in the file; a value outside
+// counts as missing, so a damaged or mistyped file cannot give a negative table size, a fifty-move
+// rule that draws every game or a resignation count that means nothing. NormalOnly: not read from
+// the defaults file.
 struct SettingKey {
     const char* Section;
     const char* Key;
@@ -91,43 +93,50 @@ struct SettingKey {
     Written When;
     int Scale;
     int Lowest;
+    int Highest;
     bool NormalOnly;
 };
 
-constexpr int NoLimit = INT_MIN;
+struct Range {
+    int Lowest;
+    int Highest;
+};
 
 constexpr SettingKey Num(const char* section, const char* key, int* value, int defaultValue,
-                         Written when, int lowest = NoLimit, int scale = 1,
-                         bool normalOnly = false) {
-    return {section,      key,     value, nullptr, nullptr, nullptr,
-            defaultValue, nullptr, when,  scale,   lowest,  normalOnly};
+                         Written when, Range range, int scale = 1, bool normalOnly = false) {
+    return {section, key,  value, nullptr,      nullptr,       nullptr,   defaultValue,
+            nullptr, when, scale, range.Lowest, range.Highest, normalOnly};
 }
 constexpr SettingKey Switch(const char* section, const char* key, bool* value, bool defaultValue,
                             Written when) {
     return {section, key,  nullptr, value,   nullptr, nullptr, defaultValue ? 1 : 0,
-            nullptr, when, 1,       NoLimit, false};
+            nullptr, when, 1,       INT_MIN, INT_MAX, false};
 }
 constexpr SettingKey Text(const char* section, const char* key, std::string* value,
                           const char* defaultValue, Written when = Written::Every,
                           bool normalOnly = false) {
-    return {section, key,          nullptr, nullptr, value,   nullptr,
-            0,       defaultValue, when,    1,       NoLimit, normalOnly};
+    return {section,      key,  nullptr, nullptr, value,   nullptr,   0,
+            defaultValue, when, 1,       INT_MIN, INT_MAX, normalOnly};
 }
 constexpr SettingKey Flag(const char* section, const char* key, std::atomic<bool>* value,
                           bool defaultValue, Written when) {
     return {section, key,  nullptr, nullptr, nullptr, value, defaultValue ? 1 : 0,
-            nullptr, when, 1,       NoLimit, false};
+            nullptr, when, 1,       INT_MIN, INT_MAX, false};
 }
+
+// Sizes in MB: a table of a terabyte is refused by the memory check anyway.
+constexpr Range Megabytes{0, 1 << 20};
+constexpr Range Counter{1, INT_MAX};
 
 constexpr Written Every = Written::Every;
 constexpr Written AllKeys = Written::AllKeys;
 
 // clang-format off
 const SettingKey SettingKeys[] = {
-    Num("VARIOUS", "Hash", &Hash, 8, Every, 0),
-    Num("VARIOUS", "PawnHash", &PawnHash, 2, Every, 1),
+    Num("VARIOUS", "Hash", &Hash, 8, Every, Megabytes),
+    Num("VARIOUS", "PawnHash", &PawnHash, 2, Every, {1, Megabytes.Highest}),
     Text("VARIOUS", "TBPath", &TBPath, "", Every, true),
-    Num("VARIOUS", "TBCacheSize", &TBCacheSize, 1, Every, 1),
+    Num("VARIOUS", "TBCacheSize", &TBCacheSize, 1, Every, {1, 64}),
     Switch("VARIOUS", "OfferDraw", &OfferDraw, false, Every),
     Switch("VARIOUS", "AcceptDraw", &AcceptDraw, false, Every),
     Switch("VARIOUS", "CastelingAfterEdit", &CastelingAfterEdit, true, Every),
@@ -135,24 +144,27 @@ const SettingKey SettingKeys[] = {
     Flag("VARIOUS", "xboard", &XboardMode, false, Every),
     Text("VARIOUS", "Profile", &ProfileFileName, DefaultProfileName),
     Text("VARIOUS", "DefaultLevel", &DefaultLevel, "SD 7"),
-    Num("VARIOUS", "MinMem", &MinMem, 2, AllKeys),
+    // Any amount: more than the machine has stops the start with the memory guard's error.
+    Num("VARIOUS", "MinMem", &MinMem, 2, AllKeys, {0, INT_MAX}),
     Switch("VARIOUS", "AutoKibitz", &AutoKibitz, true, AllKeys),
-    Num("VARIOUS", "FiftyMovesRule", &FiftyMovesRule, 100, AllKeys, NoLimit, 2),
+    // In moves: at least 10, and no game of the history's 1000 half-moves goes beyond 500.
+    Num("VARIOUS", "FiftyMovesRule", &FiftyMovesRule, 100, AllKeys, {10, 500}, 2),
     Switch("VARIOUS", "feature_san", &feature_san, false, AllKeys),
-    Num("VARIOUS", "OperatorTime", &OperatorTime, 0, AllKeys, 0),
+    Num("VARIOUS", "OperatorTime", &OperatorTime, 0, AllKeys, {0, 6000}),
     Text("VARIOUS", "PieceLetters", &PieceLetters, "PNBRQK", AllKeys),
-    Num("RESIGN", "ResignValue", &ResignValue, 700, Every, NoLimit, 100),
-    Num("RESIGN", "ResignCount", &ResignCount, 3, Every),
+    // In pawns: a threshold beyond every mate score could never be reached.
+    Num("RESIGN", "ResignValue", &ResignValue, 700, Every, {0, 300}, 100),
+    Num("RESIGN", "ResignCount", &ResignCount, 3, Every, {0, 1000}),
     Switch("RESIGN", "ResignInBlitz", &ResignInBlitz, false, AllKeys),
     Switch("LOG", "UseLogfile", &UseLogfile, true, Every),
-    Num("LOG", "MaxLogNumber", &MaxLogNumber, 100, Every, 1),
+    Num("LOG", "MaxLogNumber", &MaxLogNumber, 100, Every, Counter),
     Switch("LOG", "AutoSavePGN", &AutoSavePGN, true, Every),
     Switch("LOG", "AutoSaveList", &AutoSaveList, true, Every),
-    Num("LOG", "NextLogNumber", &NextLogNumber, 1, AllKeys, 1, 1, true),
-    Num("LOG", "NextGameNumber", &NextGameNumber, 1, AllKeys, 1, 1, true),
+    Num("LOG", "NextLogNumber", &NextLogNumber, 1, AllKeys, Counter, 1, true),
+    Num("LOG", "NextGameNumber", &NextGameNumber, 1, AllKeys, Counter, 1, true),
     Text("OUTPUT", "Set", &OutputFlags.Set, "DEFAULT"),
-    Num("OUTPUT", "OutputFromPly", &OutputFlags.OutputFromPly, 5, Every),
-    Num("OUTPUT", "PVMaxLength", &OutputFlags.PVMaxLength, 0, Every, 0),
+    Num("OUTPUT", "OutputFromPly", &OutputFlags.OutputFromPly, 5, Every, {0, 200}),
+    Num("OUTPUT", "PVMaxLength", &OutputFlags.PVMaxLength, 0, Every, {0, 200}),
     Text("OUTPUT", "Notation", &Notation, "SAN"),
     Switch("OUTPUT", "WhiteScore", &OutputFlags.WhiteScore, false, Every),
     Switch("OUTPUT", "MoveNr", &OutputFlags.MoveNr, false, Every),
@@ -170,7 +182,7 @@ const SettingKey SettingKeys[] = {
     Switch("OUTPUT", "SearchMove", &OutputFlags.SearchMove, false, AllKeys),
     Text("BOOK", "BookFileName", &BookFileName, "medium.hbk"),
     Switch("BOOK", "UseBook", &UseBook, true, Every),
-    Num("BOOK", "BookLearning", &BookLearning, 0, Every),
+    Num("BOOK", "BookLearning", &BookLearning, 0, Every, {0, 3}),
     Text("OPENING", "WhiteBookMove", &WhiteBookMove, ""),
     Text("OPENING", "BlackBookMoveOn_a3", &BlackBookMoveOn[0], ""),
     Text("OPENING", "BlackBookMoveOn_b3", &BlackBookMoveOn[1], ""),
@@ -289,7 +301,7 @@ void ReadKey(const IniFile& ini, const SettingKey& row) {
     if (row.Number) {
         long long keep = *row.Number / row.Scale;
         int value = IniReadInt(ini, row.Section, row.Key, static_cast<int>(keep));
-        if (value < row.Lowest) value = static_cast<int>(keep);
+        if (value < row.Lowest || value > row.Highest) value = static_cast<int>(keep);
         *row.Number = static_cast<int>(
             std::clamp<long long>(static_cast<long long>(value) * row.Scale, INT_MIN, INT_MAX));
     } else if (row.Switch) {

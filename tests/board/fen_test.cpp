@@ -66,6 +66,10 @@ TEST_F(FenTest, RejectedTextsGiveTheirReasonAndLeaveTheInitialPosition) {
         {"R3k3/8/8/8/8/8/8/4K3 w - - 0 1", "white to move but black king in check"},
         {"4k3/8/8/8/8/8/8/r3K3 b - - 0 1", "black to move but white king in check"},
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 502", "move number too high"},
+        {"4k3/8/8/8/8/8/8/4K3 b - - 0 501", "move number too high"},
+        // Move numbers far beyond the game history must not overflow on the way.
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 2147483647", "move number too high"},
+        {"4k3/8/8/8/8/8/8/4K3 b - - 0 1073741825", "move number too high"},
         {"QQQQkQQQ/QQQQQQQQ/Q7/8/8/8/8/4K3 w - - 0 1", "too much white pieces"},
         {"4k3/8/8/8/8/NNN5/PPPPPPPP/4K3 w - - 0 1", "illegal number of white pawns or knights"},
         {"4k3/8/8/8/8/QQ6/PPPPPPPP/4K3 w - - 0 1", "illegal number of white pawns or queens"},
@@ -101,6 +105,9 @@ TEST_F(FenTest, AcceptedTextsWithTheirWarnings) {
         {"4k3/8/8/8/8/8/8/4K3 w - - x 9", "4k3/8/8/8/8/8/8/4K3 w - - 0 1", ""},
         {"  4k3/8/8/8/8/8/8/4K3 W - - 0 7  ", "4k3/8/8/8/8/8/8/4K3 w - - 0 7", ""},
         {"4k3/8/8/8/8/8/8/4K3 w - - 0 501", "4k3/8/8/8/8/8/8/4K3 w - - 0 501", ""},
+        // A half-move clock beyond any game's length is held at the length of the longest game.
+        {"4k3/8/8/8/8/8/8/4K3 w - - 2147483647 2", "4k3/8/8/8/8/8/8/4K3 w - - 1000 1", ""},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 1000 2", "4k3/8/8/8/8/8/8/4K3 w - - 1000 1", ""},
     };
     for (const AcceptedFen& c : cases) {
         ASSERT_TRUE(SetupFromFen(c.Fen)) << c.Fen << ": " << FenError;
@@ -115,6 +122,13 @@ TEST_F(FenTest, AcceptedTextsWithTheirWarnings) {
     EXPECT_EQ(HistoryStart, 79);
     EXPECT_EQ(HalfMoveCount, 79);
     EXPECT_EQ(FiftyCount[79], 3);
+    // The held clock goes on counting without overflow when moves are made from it.
+    ASSERT_TRUE(SetupFromFen("4k3/8/8/8/8/8/8/4K3 w - - 2147483647 2"));
+    ComputeKeys(0);
+    GenerateMoves(1);
+    MakeMove(ListStart[0]);
+    EXPECT_EQ(FiftyCount[HistoryLength + 1], MaxHistoryLength + 1);
+    TakeBack(ListStart[0]);
 }
 
 TEST_F(FenTest, SetUpStateFollowsTheText) {

@@ -45,25 +45,20 @@ struct FreshKeys {
     HashKey key, pawnKey;
     int epIndex;
 };
-FreshKeys ComputeFreshKeys(int ply) {
+FreshKeys ComputeFreshKeys() {
     constexpr int Spare = PlySlots - 1;
-    const Square savedEp = EnPassantSquare[1];
     const HashKey savedHistory = HistoryKey[HistoryLength];
-    EnPassantSquare[1] = EnPassantSquare[ply];
     ComputeKeys(Spare);
     FreshKeys fresh{Key[Spare], PawnKey[Spare], EpKeyIndex[Spare]};
-    EnPassantSquare[1] = savedEp;
     HistoryKey[HistoryLength] = savedHistory;
     return fresh;
 }
 
 void ExpectKeysMatchFullComputation(const std::string& context) {
-    const FreshKeys fresh = ComputeFreshKeys(Ply);
+    const FreshKeys fresh = ComputeFreshKeys();
     EXPECT_EQ(Key[Ply], fresh.key) << context;
     EXPECT_EQ(EpKeyIndex[Ply], fresh.epIndex) << context;
-    // The incremental pawn key may also hold the endgame marker.
-    const HashKey difference = PawnKey[Ply] ^ fresh.pawnKey;
-    EXPECT_TRUE(difference == 0 || difference == ZobristTable[ZobristEndgame]) << context;
+    EXPECT_EQ(PawnKey[Ply], fresh.pawnKey) << context;
     EXPECT_EQ(HistoryKey[HistoryLength + Ply], Key[Ply]) << context;
 }
 

@@ -105,6 +105,11 @@ TEST_F(NotationTest, ParsingAcceptsEveryNotation) {
     for (const char* text : {"e8=Q+", "e8Q+", "e8=Q", "e8Q", "e7-e8Q", "e7e8q"})
         EXPECT_EQ(Parsed(text), "E7E8Q") << text;
     EXPECT_EQ(Parsed("e8=N"), "E7E8N");
+    // Castling as players and many PGN files write it, with zeros.
+    SetUpFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+    for (const char* text : {"O-O", "0-0", "0-0+", "O-O!"}) EXPECT_EQ(Parsed(text), "E1G1") << text;
+    for (const char* text : {"O-O-O", "0-0-0", "0-0-0#"}) EXPECT_EQ(Parsed(text), "E1C1") << text;
+    for (const char* text : {"0-0-", "0-O", "00", "0-0-0-0"}) EXPECT_EQ(Parsed(text), "-") << text;
 }
 
 TEST_F(NotationTest, UserMovePromotionsAndCastling) {

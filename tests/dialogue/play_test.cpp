@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,49 @@ TEST(XboardGame, MoveNowAndTimeControls) {
     EXPECT_EQ(engine.WaitForExit(), 0);
     // None of the level and clock commands was refused.
     EXPECT_EQ(engine.Output().find("Error (wrong"), std::string::npos) << engine.Output();
+}
+
+// A search far too deep to finish, ended by the other side: QUIT in every dialogue, the end of
+// the xboard GUI's input, or a GUI that has gone (its end of the output pipe closed). The engine
+// ends at once with exit code 0 and plays no move: nobody is left to receive it.
+TEST(GameEnd, ADeepSearchEndedByTheOtherSideEndsWithoutAMove) {
+    enum class Ending { Quit, EndOfInput, OutputClosed };
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Lines;  // up to and including the command that starts the search
+        Ending How;
+    };
+    const Case cases[] = {
+        {"text quit", {"book off", "sd 60", "go"}, Ending::Quit},
+        {"xboard quit", {"xboard", "new", "book off", "sd 60", "go"}, Ending::Quit},
+        {"xboard end of input", {"xboard", "new", "book off", "sd 60", "go"}, Ending::EndOfInput},
+        {"xboard gone", {"xboard", "new", "book off", "post", "sd 60", "go"}, Ending::OutputClosed},
+        {"uci quit",
+         {"uci", "setoption name OwnBook value false", "position startpos", "go depth 60"},
+         Ending::Quit},
+        {"uci gone",
+         {"uci", "setoption name OwnBook value false", "position startpos", "go infinite"},
+         Ending::OutputClosed},
+    };
+    for (const Case& c : cases) {
+        Dialogue engine;
+        for (const std::string& line : c.Lines) engine.Send(line);
+        if (c.How == Ending::Quit) engine.Send("quit");
+        if (c.How == Ending::EndOfInput) engine.CloseInput();
+        if (c.How == Ending::OutputClosed) {
+            // Closed once the search writes its thinking lines: the next one fails.
+            const std::regex thinking(c.Lines[0] == "uci" ? "info depth [0-9]+ .*"
+                                                          : "[0-9]+ +-?[0-9]+ +[0-9]+ +[0-9]+ .*");
+            std::string line;
+            while (engine.ReadLine(line) && !std::regex_match(line, thinking)) {
+            }
+            ASSERT_TRUE(std::regex_match(line, thinking)) << c.Name;
+            engine.CloseOutput();
+        }
+        EXPECT_EQ(engine.WaitForExit(), 0) << c.Name;
+        for (const char* move : {"\nmove ", "\nbestmove "})
+            EXPECT_EQ(engine.Output().find(move), std::string::npos) << c.Name;
+    }
 }
 
 }  // namespace

@@ -240,6 +240,7 @@ TEST(UciDialogue, QuitDuringASearchEndsTheProgram) {
     EXPECT_TRUE(NoBestMoveFor(engine, 300));
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(), 0);
+    EXPECT_EQ(engine.Output().find("bestmove"), std::string::npos);  // nobody wants a move now
 }
 
 TEST(UciDialogue, StopAnswersAtOnceDuringATimedSearch) {
@@ -286,6 +287,43 @@ TEST(UciDialogue, PositionContinuesFromTheEnginesOwnMove) {
     ASSERT_TRUE(fresh.ReadLine(line));
     EXPECT_EQ(line, "info illegal move: e2e5");
     EXPECT_EQ(CurrentFen(fresh), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2");
+}
+
+TEST(UciDialogue, GoAfterARefusedPositionAnswersTheNullMoveUntilAGoodOne) {
+    struct Case {
+        const char* Position;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"position fen 8/8/8/8/8/8/8/8 w - - 0 1", "illegal number of kings"},
+        {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves e2e5",
+         "illegal move: e2e5"},
+        {"position startpos moves e2e4 e2e5 e7e5", "illegal move: e2e5"},
+    };
+    Dialogue engine;
+    SwitchToUci(engine);
+    engine.Send("setoption name OwnBook value false");
+    for (const Case& c : cases) {
+        // Whatever the engine held before, the refused position is not searched instead.
+        engine.Send("position startpos moves d2d4");
+        engine.Send(c.Position);
+        engine.Send("go depth 3");
+        std::vector<std::string> infos;
+        EXPECT_EQ(BestMove(engine, &infos), "0000") << c.Position;
+        ASSERT_FALSE(infos.empty()) << c.Position;
+        EXPECT_EQ(infos.back(), std::string("info string no position to search, the last position "
+                                            "was refused (") +
+                                    c.Reason + ")")
+            << c.Position;
+        // It stays refused for every later "go", until a good position comes.
+        engine.Send("go depth 1");
+        EXPECT_EQ(BestMove(engine), "0000") << c.Position;
+        engine.Send("position startpos moves e2e4");
+        engine.Send("go depth 1");
+        EXPECT_TRUE(IsUciMove(BestMove(engine))) << c.Position;
+    }
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
 }
 
 }  // namespace

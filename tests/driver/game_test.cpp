@@ -9,6 +9,7 @@
 
 #include "board/fen.h"
 #include "board/game_status.h"
+#include "board/perft.h"
 #include "board/position.h"
 #include "book/book_probe.h"
 #include "driver/game_state.h"
@@ -135,6 +136,34 @@ TEST_F(GameTest, TheGameEndTestAlsoTellsTheEvaluationAboutCheck) {
     ASSERT_TRUE(PlayUserMove("Ra8"));
     EXPECT_TRUE(GameOverFlag);
     EXPECT_TRUE(InCheckFlag);
+}
+
+TEST_F(GameTest, MovesTriedFromTheGamePositionLeaveItsEnPassantTargetAlone) {
+    // The target comes from the set-up, or from a double step played as a game move.
+    struct Case {
+        const char* Fen;
+        const char* Move;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3", "",
+         "rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3"},
+        {"rnbqkbnr/ppp1pppp/8/8/3p4/8/PPPPPPPP/RNBQKBNR w KQkq - 0 3", "e4",
+         "rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SetUpGame(GameSetup::Fen, c.Fen));
+        if (*c.Move != '\0') {
+            ASSERT_TRUE(PlayUserMove(c.Move));
+        }
+        ASSERT_EQ(PositionToFen(), c.Expected);
+        const HashKey key = Key[0];
+        // What perft and divide do: every move made and taken back at the game position.
+        Perft(2);
+        ComputeKeys(0);
+        EXPECT_EQ(PositionToFen(), c.Expected) << c.Fen;
+        EXPECT_EQ(Key[0], key) << c.Fen;
+    }
 }
 
 // A move of a game read from a file is set up, not played: a mate ends nothing and is not

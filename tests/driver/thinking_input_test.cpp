@@ -59,7 +59,7 @@ TEST_F(PollTest, QuitStopsTheSearchAndStaysForTheInterpreter) {
     PolledSearch(6);
     EXPECT_TRUE(AbortSearch);
     EXPECT_EQ(AbortReason, AbortCommand);
-    EXPECT_EQ(ComputerSide, White);
+    EXPECT_EQ(ComputerSide, 0);  // the turn ends without a move
     EXPECT_TRUE(CommandWaiting());
 }
 

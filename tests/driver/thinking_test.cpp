@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "board/fen.h"
@@ -137,6 +138,28 @@ TEST_F(ThinkingTest, OneLegalMoveStopsEarlyUnderATimeLevel) {
     Think();
     EXPECT_EQ(Iteration, AbortBy1RootMove);
     EXPECT_EQ(std::string(GameRecord[HistoryLength].Coordinate), "a1b2");
+}
+
+TEST_F(ThinkingTest, AClockAtItsReserveGetsAMoveAfterTheFirstIteration) {
+    // With increment and without: the clock left is below the reserve, the hard limit is 0,
+    // and the move comes after the one iteration that looks at every move, however fast the
+    // machine and however often the search polls.
+    for (const char* level : {"level 0 0:05 0.05", "level 0 0:05 0", "level 40 0:05 0"}) {
+        ASSERT_TRUE(
+            Position("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8", level));
+        WhiteClock = BlackClock = 21;
+        const std::string out = Think();
+        EXPECT_EQ(Limits.HardLimit, 0) << level << out;
+        EXPECT_EQ(Iteration, 1) << level;
+        EXPECT_EQ(HistoryLength, 15) << level;  // the move was played
+    }
+    // A GUI's clock runs from the moment it sent the line: the time the line waited counts.
+    ASSERT_TRUE(Position(StartFen, "level 0 0:05 0.05"));
+    WhiteClock = BlackClock = 21;
+    LineInHand = LineInHandState{true, ClockNow() - std::chrono::milliseconds(300)};
+    Think();
+    EXPECT_GE(CentisecondsBetween(ClockNow(), ThinkingStart), 30);
+    LineInHand.Present = false;
 }
 
 TEST_F(ThinkingTest, NoLegalMoveNoTurn) {

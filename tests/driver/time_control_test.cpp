@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/position.h"
+#include "driver/game.h"
 #include "driver/game_state.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
@@ -160,10 +161,8 @@ TEST_F(TimeControlTest, ClocksOfTimeAndOtim) {
     const ClockCase cases[] = {
         {Black, "time 30000", true, "remaining time for black is 0:05:00,00\n"},
         {White, "time 4599", false, "remaining time for white is 0:00:45,99\n"},
-        {0, "time 100", false, "remaining time for white is 0:00:01,00\n"},
         {White, "otim 366150", true, "remaining time for black is 1:01:01,50\n"},
         {Black, "otim 5", false, "remaining time for white is 0:00:00,05\n"},
-        {0, "otim 7", false, "remaining time for white is 0:00:00,07\n"},
         {Black, "time -150", true, "remaining time for black is -0:00:01,50\n"},
     };
     for (const ClockCase& c : cases) {
@@ -174,6 +173,32 @@ TEST_F(TimeControlTest, ClocksOfTimeAndOtim) {
         EXPECT_EQ(c.Black ? BlackClock : WhiteClock, expected) << c.Line;
         EXPECT_EQ(c.Black ? WhiteClock : BlackClock, 1) << c.Line;
     }
+    // While the engine plays neither side, TIME and OTIM wait for the side it takes: a GUI
+    // sends them after FORCE and its moves, just before GO.
+    struct GivenCase {
+        int Side;  // the side the engine takes afterwards
+        int White, Black;
+    };
+    for (const GivenCase& c : {GivenCase{Black, 6000, 300}, GivenCase{White, 300, 6000}}) {
+        Output([] { SetLevel("level 0 5 0"); });
+        ComputerSide = 0;
+        EXPECT_EQ(Output([] { SetClock("time 300"); }),
+                  "remaining time for the engine is 0:00:03,00\n");
+        EXPECT_EQ(Output([] { SetClock("otim 6000"); }),
+                  "remaining time for the opponent is 0:01:00,00\n");
+        EXPECT_EQ(WhiteClock, 30000);
+        EXPECT_EQ(BlackClock, 30000);
+        ComputerSide = SideToMove = c.Side;
+        Output([] { AllocateTime(100); });
+        EXPECT_EQ(WhiteClock, c.White);
+        EXPECT_EQ(BlackClock, c.Black);
+        EXPECT_LT(Limits.HardLimit, 300);
+        // Applied once: later clocks come from later TIME and OTIM lines.
+        WhiteClock = BlackClock = 20000;
+        Output([] { AllocateTime(100); });
+        EXPECT_EQ(WhiteClock + BlackClock, 40000);
+    }
+    SideToMove = White;
     ClockRestarted = false;
     Output([] { SetClock("otim 10"); });
     EXPECT_FALSE(ClockRestarted);
@@ -348,6 +373,36 @@ TEST_F(TimeControlTest, OnePeriodRepeatsAndAThirdPeriodRepeats) {
     HistoryLength = 100;
     CompleteTimePeriod();
     EXPECT_EQ(TimeControl.PeriodEnd, 90);
+}
+
+TEST_F(TimeControlTest, ASetUpPositionPlaysInThePeriodOfItsMoveNumber) {
+    struct Case {
+        const char* Level;
+        const char* Fen;
+        int PeriodEnd;
+    };
+    const Case cases[] = {
+        {"level 40 5 0", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 60", 80},
+        {"level 40 5 0", "4k3/8/8/8/8/8/4P3/4K3 b - - 0 40", 40},
+        {"level 40 5 0", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 41", 80},
+        {"level 40 5 0", "4k3/8/8/8/8/8/4P3/4K3 b - - 0 200", 200},
+        {"level 40 5 0", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 40},
+        {"level 30 5 0 20 2 0", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 95", 120},
+        {"level 0 5 0", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 60", 0},
+    };
+    for (const Case& c : cases) {
+        Output([&] { SetLevel(c.Level); });
+        Output([&] { ASSERT_TRUE(SetUpGame(GameSetup::Fen, c.Fen)); });
+        EXPECT_EQ(TimeControl.PeriodEnd, c.PeriodEnd) << c.Level << " " << c.Fen;
+        EXPECT_EQ(WhiteClock, TimeControl.BaseTime) << c.Fen;
+    }
+    // Move 60 of 40 moves in 5 minutes: 21 moves to go on a full clock, not the last one.
+    Output([] { SetLevel("level 40 5 0"); });
+    Output([] { SetUpGame(GameSetup::Fen, "4k3/8/8/8/8/8/4P3/4K3 w - - 0 60"); });
+    ComputerSide = White;
+    Output([] { AllocateTime(100); });
+    EXPECT_EQ(Limits.Target, 30000 / 23);
+    EXPECT_LT(Limits.HardLimit, 30000 / 5);
 }
 
 }  // namespace

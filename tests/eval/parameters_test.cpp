@@ -95,6 +95,9 @@ TEST(Parameters, TableHoldsEveryKeyOnceInFileOrder) {
         const void* target = row.IntValue ? static_cast<const void*>(row.IntValue)
                                           : static_cast<const void*>(row.BoolValue);
         EXPECT_TRUE(targets.insert(target).second) << row.Key << " shares its variable";
+        // A saved profile must read back: the built-in value lies in the key's range.
+        EXPECT_LE(row.Range.Lowest, row.Default) << row.Key;
+        EXPECT_GE(row.Range.Highest, row.Default) << row.Key;
     }
     EXPECT_EQ(sections, sectionOrder);
 }
@@ -143,7 +146,7 @@ TEST(Parameters, ValueDefaultSetsItsOwnPartialSet) {
 
 TEST_F(ProfileTest, SaveThenLoadChangesNothing) {
     Mg.Isolani = -7;
-    Eg.RookOnOpenLine = 123456;
+    Eg.RookOnOpenLine = 567;
     UseNullmove = false;
     PonderingDisabled = true;
     VersionText = "1.0";
@@ -178,6 +181,17 @@ TEST_F(ProfileTest, SaveThenLoadChangesNothing) {
 
 // Each key edited in the file to its own value must come back in its own variable, so a
 // middlegame weight can never land in its endgame twin or the other way round.
+// A value for key i that no other key is given, where its range allows, and never its default.
+std::int32_t EditedValue(int i) {
+    const ProfileKey& row = ProfileKeys[i];
+    if (row.BoolValue) return 1;
+    const long long span = static_cast<long long>(row.Range.Highest) - row.Range.Lowest + 1;
+    long long value = 1000 + i;
+    if (value > row.Range.Highest || value < row.Range.Lowest) value = row.Range.Lowest + i % span;
+    if (value == row.Default) value = value == row.Range.Lowest ? value + 1 : value - 1;
+    return static_cast<std::int32_t>(value);
+}
+
 TEST_F(ProfileTest, EveryEditedKeyComesBackInItsOwnParameter) {
     ASSERT_TRUE(WriteProfile(ProfileKind::Normal));
     std::string text;
@@ -188,7 +202,7 @@ TEST_F(ProfileTest, EveryEditedKeyComesBackInItsOwnParameter) {
         std::string edited = line;
         for (int i = 0; i < ProfileKeyCount && eq != std::string::npos; ++i)
             if (section == ProfileKeys[i].Section && line.substr(0, eq) == ProfileKeys[i].Key)
-                edited = line.substr(0, eq) + "=" + std::to_string(1000 + i);
+                edited = line.substr(0, eq) + "=" + std::to_string(EditedValue(i));
         text += edited + "\n";
     }
     WriteFile(home / ProfileFileName, text);
@@ -197,7 +211,7 @@ TEST_F(ProfileTest, EveryEditedKeyComesBackInItsOwnParameter) {
     for (int i = 0; i < ProfileKeyCount; ++i) {
         const ProfileKey& row = ProfileKeys[i];
         if (row.IntValue)
-            EXPECT_EQ(*row.IntValue, 1000 + i) << row.Section << " " << row.Key;
+            EXPECT_EQ(*row.IntValue, EditedValue(i)) << row.Section << " " << row.Key;
         else
             EXPECT_TRUE(*row.BoolValue) << row.Key;
     }
@@ -209,22 +223,13 @@ TEST_F(ProfileTest, ValueTexts) {
         int Expected;
     };
     const Case cases[] = {
-        {"PawnValue=0x64", 100},
-        {"PawnValue=0X1f", 31},
-        {"PawnValue= 42 ", 42},
-        {"PawnValue=-20", -20},
-        {"PawnValue=+7", 7},
-        {"PawnValue=abc", 100},
-        {"PawnValue=", 100},
-        {"PawnValue=12abc", 100},
-        {"PawnValue=0x", 100},
-        {"PawnValue=0xG1", 100},
-        {"PawnValue=0x-5", 100},
-        {"PawnValue=1.5", 100},
-        {"PawnValue=99999999999", 100},
-        {"PawnValue=0x80000000", 100},
-        {"pawnvalue=55", 55},
-        {"PawnValue=2147483647", 2147483647},
+        {"PawnValue=0x64", 100},       {"PawnValue=0X1f", 31}, {"PawnValue= 42 ", 42},
+        {"PawnValue=-20", 100},  // outside the range of a piece value: missing
+        {"PawnValue=+7", 7},           {"PawnValue=abc", 100}, {"PawnValue=", 100},
+        {"PawnValue=12abc", 100},      {"PawnValue=0x", 100},  {"PawnValue=0xG1", 100},
+        {"PawnValue=0x-5", 100},       {"PawnValue=1.5", 100}, {"PawnValue=99999999999", 100},
+        {"PawnValue=0x80000000", 100}, {"pawnvalue=55", 55},   {"PawnValue=2147483647", 100},
+        {"PawnValue=0", 100},          {"PawnValue=500", 500}, {"PawnValue=501", 100},
     };
     for (const Case& c : cases) {
         ResetParameters();

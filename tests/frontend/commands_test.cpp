@@ -70,6 +70,16 @@ TEST_F(Commands, UnknownLinesGetOneErrorLineWithTheReceivedText) {
     EXPECT_EQ(Reply("protover 3"), "Error (unknown command or illegal move): protover 3\n");
 }
 
+TEST_F(Commands, CommandsOfFeaturesNotBuiltYetSaySo) {
+    // Remove a line here when its feature is built.
+    for (const char* line : {"analyze", "Bench", "batch cmds.txt", "check epd \"x.epd\"", "draw",
+                             "fanalyze epd x.epd", "HINT"})
+        EXPECT_EQ(Reply(line), std::string("Error (not implemented yet): ") + line + "\n");
+    // Lines that only begin like them are no commands.
+    EXPECT_EQ(Reply("drawing"), "Error (unknown command or illegal move): drawing\n");
+    EXPECT_EQ(Reply("checkmate"), "Error (unknown command or illegal move): checkmate\n");
+}
+
 TEST_F(Commands, SilentCommandsPrintNothing) {
     for (const char* line : {"accepted usermove", "REJECTED ics", "random", "stop", "?", "computer",
                              "post", "nopost", "fritz"})
@@ -88,6 +98,9 @@ TEST_F(Commands, PingAndFeatureList) {
     EXPECT_NE(features.find("w\"\nfeature ping=1\nfeature setboard=1\nfeature playother=1\n"
                             "feature san=0\nfeature usermove=0\n"),
               std::string::npos);
+    // Analyze mode and draw offers are not built yet: a GUI must not count on them.
+    EXPECT_NE(features.find("feature draw=0\n"), std::string::npos);
+    EXPECT_NE(features.find("feature analyze=0\n"), std::string::npos);
     const std::string tail = "feature pause=0\nfeature done=1\n";
     ASSERT_GE(features.size(), tail.size());
     EXPECT_EQ(features.substr(features.size() - tail.size()), tail);

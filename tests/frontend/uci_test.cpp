@@ -246,9 +246,11 @@ TEST_F(Uci, SetOptionChangesEveryOption) {
     EXPECT_EQ(Hash, 16);
     Reply("setoption name Hash value 64");
     EXPECT_EQ(Hash, 64);
-    EXPECT_EQ(PawnHash, 4);  // in UCI mode the pawn hash follows the main table
+    EXPECT_EQ(PawnHash, 2);  // each table keeps its own size
     Reply("setoption name PawnHash value 8");
-    EXPECT_EQ(PawnHash, 4);
+    EXPECT_EQ(PawnHash, 8);
+    Reply("setoption name Hash value 32");
+    EXPECT_EQ(PawnHash, 8);
 
     Reply("setoption name NalimovPath value /data/TB files");
     EXPECT_EQ(TBPath, "/data/TB");  // the value ends at its first blank

@@ -29,8 +29,8 @@ struct SizeCase {
 constexpr SizeCase SizeCases[] = {
     {false, 8, 2, 8, 2, 262144, 131072},
     {false, 0, -3, 1, 1, 32768, 65536},     // sizes of 0 and below are raised to 1 MB
-    {true, 64, 2, 64, 4, 2097152, 262144},  // UCI: the pawn hash is a sixteenth of the hash
-    {true, 8, 5, 8, 1, 262144, 65536},      // 8 / 16 = 0, raised to 1
+    {true, 64, 2, 64, 2, 2097152, 131072},  // UCI keeps the pawn hash its option set
+    {true, 8, 5, 8, 5, 262144, 327680},
 };
 
 TEST_F(SearchTest, AllocationSizesBothTablesFromTheSettings) {
@@ -181,6 +181,25 @@ TEST_F(HashTableTest, TheSecondEntryKeepsTheDeeperOrBetterBoundedResult) {
     EXPECT_EQ(Deep().Depth, 1);
     EXPECT_EQ(Stats.HashOverwritten, 3u);
     EXPECT_EQ(Stats.StoredExact + Stats.StoredLower + Stats.StoredUpper, 7u);
+}
+
+TEST_F(HashTableTest, HashFullCountsTheEntriesOfThisSearchPerMille) {
+    EXPECT_EQ(HashFullPerMille(), 0);
+    // Every entry of the sample written once by this search, and many times over: 1000.
+    for (int pass = 0; pass < 3; ++pass) {
+        for (std::int64_t bucket = 0; bucket < 600; ++bucket) {
+            Key[0] = static_cast<HashKey>(bucket + pass * HashSlots);
+            Store(HashExact, 3 + pass);
+        }
+        EXPECT_EQ(HashFullPerMille(), 1000) << pass;
+    }
+    // Entries of an earlier search are free for this one.
+    HashAge = 11;
+    for (std::int64_t bucket = 0; bucket < 125; ++bucket) {
+        Key[0] = static_cast<HashKey>(bucket);
+        Store(HashExact, 1);
+    }
+    EXPECT_EQ(HashFullPerMille(), 250);
 }
 
 TEST_F(HashTableTest, EntriesOfTheLastTwoSearchesStayValid) {

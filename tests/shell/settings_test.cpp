@@ -160,7 +160,7 @@ TEST_F(Settings, EdgeValuesOfSingleKeys) {
         {"[RESIGN]\nResignCount=0\n", "count", "0"},
         {"[RESIGN]\nResignCount=1\n", "count", "3"},
         {"[RESIGN]\nResignValue=9\n", "resign", "900"},
-        {"[RESIGN]\nResignValue=99999999\n", "resign", "2147483647"},
+        {"[RESIGN]\nResignValue=300\n", "resign", "30000"},
         {"[OUTPUT]\nSet=USER\nNotation=xyz\n", "notation", "CN"},
         {"[OUTPUT]\nSet=USER\nNotation=lan\n", "notation", "LAN"},
         {"[OUTPUT]\nSet=whatever\nNotation=SAN\n", "notation", "CN"},
@@ -178,6 +178,46 @@ TEST_F(Settings, EdgeValuesOfSingleKeys) {
                           : what == "notation" ? Notation
                                                : std::to_string(Hash);
         EXPECT_EQ(got, c.Expected) << c.Line;
+    }
+}
+
+TEST_F(Settings, ValuesOutsideTheirRangeCountAsMissing) {
+    struct Case {
+        const char* Lines;  // a section and one key
+        const int* Value;
+        int Expected;  // as held in memory
+    };
+    const Case cases[] = {
+        // Every game would be drawn after a move or two.
+        {"[VARIOUS]\nFiftyMovesRule=0\n", &FiftyMovesRule, 100},
+        {"[VARIOUS]\nFiftyMovesRule=-50\n", &FiftyMovesRule, 100},
+        {"[VARIOUS]\nFiftyMovesRule=9\n", &FiftyMovesRule, 100},
+        {"[VARIOUS]\nFiftyMovesRule=10\n", &FiftyMovesRule, 20},
+        {"[VARIOUS]\nFiftyMovesRule=500\n", &FiftyMovesRule, 1000},
+        {"[VARIOUS]\nFiftyMovesRule=501\n", &FiftyMovesRule, 100},
+        {"[RESIGN]\nResignCount=-2\n", &ResignCount, 3},
+        {"[RESIGN]\nResignCount=1001\n", &ResignCount, 3},
+        {"[RESIGN]\nResignCount=1000\n", &ResignCount, 1000},
+        {"[RESIGN]\nResignValue=301\n", &ResignValue, 700},
+        {"[RESIGN]\nResignValue=-5\n", &ResignValue, 700},
+        {"[OUTPUT]\nSet=USER\nOutputFromPly=-1\n", &OutputFlags.OutputFromPly, 5},
+        {"[OUTPUT]\nSet=USER\nOutputFromPly=201\n", &OutputFlags.OutputFromPly, 5},
+        {"[OUTPUT]\nSet=USER\nOutputFromPly=200\n", &OutputFlags.OutputFromPly, 200},
+        {"[OUTPUT]\nSet=USER\nPVMaxLength=201\n", &OutputFlags.PVMaxLength, 0},
+        {"[VARIOUS]\nTBCacheSize=65\n", &TBCacheSize, 1},
+        {"[VARIOUS]\nTBCacheSize=64\n", &TBCacheSize, 64},
+        {"[VARIOUS]\nOperatorTime=-1\n", &OperatorTime, 0},
+        {"[VARIOUS]\nOperatorTime=6001\n", &OperatorTime, 0},
+        {"[VARIOUS]\nPawnHash=2000000\n", &PawnHash, 2},
+        {"[BOOK]\nBookLearning=4\n", &BookLearning, 0},
+        {"[BOOK]\nBookLearning=3\n", &BookLearning, 3},
+        {"[LOG]\nMaxLogNumber=0\n", &MaxLogNumber, 100},
+    };
+    for (const Case& c : cases) {
+        ResetSettings();
+        WriteFile(SettingsFileName(), c.Lines);
+        ReadSettings(false);
+        EXPECT_EQ(*c.Value, c.Expected) << c.Lines;
     }
 }
 

@@ -73,8 +73,12 @@ Dialogue::Dialogue(const DialogueSetup& setup) : home_(MakeHome()) {
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
     pid_ = fork();
     if (pid_ == 0) {
+        // The engine starts with SIGPIPE as a GUI leaves it, not ignored as it is here.
+        sigaction(SIGPIPE, &defaultAction, nullptr);
         dup2(input[0], STDIN_FILENO);
         dup2(output[1], STDOUT_FILENO);
         close(input[0]);
@@ -121,6 +125,12 @@ void Dialogue::SendRaw(const std::string& bytes) {
 void Dialogue::CloseInput() {
     if (toEngine_ >= 0) close(toEngine_);
     toEngine_ = -1;
+}
+
+void Dialogue::CloseOutput() {
+    if (fromEngine_ >= 0) close(fromEngine_);
+    fromEngine_ = -1;
+    outputEnded_ = true;
 }
 
 bool Dialogue::Fill(int timeoutMs) {

@@ -34,6 +34,9 @@ public:
     void SendRaw(const std::string& bytes);
     // Closes the engine's standard input (the end of input).
     void CloseInput();
+    // Stops reading the engine's output and closes it, as a GUI that has gone: the engine's
+    // next write fails.
+    void CloseOutput();
 
     // The next complete output line (without its "\n" and without text-mode prompts in front),
     // false on timeout or end of output.

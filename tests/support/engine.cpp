@@ -15,6 +15,7 @@
 #include "search/search.h"
 #include "shell/channels.h"
 #include "shell/program.h"
+#include "shell/reader.h"
 #include "shell/settings.h"
 #include "tablebase/tablebases.h"
 
@@ -24,7 +25,8 @@ void ResetEngine() {
     UciMode = false;
     OutputEnabled = true;
     ReadyFlag = true;
-    ResetSettings();  // the built-in settings, text mode included
+    LineInHand.Present = false;  // no line of a dialogue is being handled
+    ResetSettings();             // the built-in settings, text mode included
     // Engine values and the level.
     ResetParameters();
     ResetVersionText();
