@@ -4,8 +4,11 @@
 
 #include "shell/safe_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -137,14 +140,73 @@ TEST_F(SafeFile, AFullDiskLeavesTheOldFileWhole) {
     EXPECT_EQ(Entries(), 2);
 }
 
+// A real full filesystem: a small tmpfs, mounted in a mount namespace of a child process so
+// that nothing outlives the test, filled to the last block. Skipped where mounting is refused
+// (no root, no namespaces); the file-size limit above runs everywhere.
+TEST_F(SafeFile, AFullFilesystemLeavesTheOldFilesWhole) {
+    const fs::path disk = folder / "disk";
+    fs::create_directory(disk);
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(report[0]);
+        auto fail = [&](const std::string& what) {
+            [[maybe_unused]] const ssize_t n = write(report[1], what.data(), what.size());
+            _exit(1);
+        };
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+            _exit(77);
+        const std::string ini = (disk / "ravenmoor.ini").string();
+        const std::string games = (disk / "games.pgn").string();
+        const IniFile before = Settings(ini, 20, 'a');
+        if (!IniSave(before)) fail("first save failed");
+        if (!WriteFileSafely(games, "game 1\n", FileWrite::Append).Ok) fail("first game failed");
+        // Fill the disk to its last block.
+        const int filler = open((disk / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
+        const std::string block(4096, 'f');
+        while (write(filler, block.data(), block.size()) > 0) {
+        }
+        if (errno != ENOSPC) fail("the filler stopped with " + std::to_string(errno));
+        close(filler);
+
+        errno = 0;
+        if (IniSave(Settings(ini, 200, 'b'))) fail("a save on a full disk succeeded");
+        if (errno != ENOSPC) fail("the save failed with errno " + std::to_string(errno));
+        const FileWriteOutcome game =
+            WriteFileSafely(games, std::string(5000, 'h'), FileWrite::Append);
+        if (game.Ok || game.WriteError != ENOSPC) fail("the game append did not report ENOSPC");
+        if (Contents(ini) != TextOf(before)) fail("the settings file changed");
+        if (Contents(games) != "game 1\n") fail("the games file changed");
+        int entries = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(disk)) ++entries;
+        if (entries != 3)
+            fail("a temporary file was left: " + std::to_string(entries) + " entries");
+        _exit(0);
+    }
+    close(report[1]);
+    char text[256] = {};
+    [[maybe_unused]] const ssize_t got = read(report[0], text, sizeof text - 1);
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+}
+
 // A program killed while it saves its settings over and over: whenever the kill comes, the file
-// holds one of the two versions whole.
+// holds one of the two versions whole. A file written in place shows a torn or empty version in
+// a good part of the kills, so two dozen of them catch it.
 TEST_F(SafeFile, AKillDuringASaveLeavesOneVersionWhole) {
     const std::string ini = Path("ravenmoor.ini");
     const IniFile first = Settings(ini, 20000, 'a');  // about a megabyte each
     const IniFile second = Settings(ini, 20000, 'b');
     ASSERT_TRUE(IniSave(first));
-    for (int delayMs : {1, 7, 23, 61}) {
+    for (int delayMs = 1; delayMs <= 24; ++delayMs) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
