@@ -6,9 +6,11 @@ NATIVE ?= 0
 PGO ?= 1
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn match speed signature wac bk tune clean
+.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn match speed signature wac bk tune fuzz clean
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -106,8 +108,16 @@ wac: all
 bk: all
 	bash bench/suite_run.sh $(BUILD)/ravenmoor bk 10s
 
+# The fuzz targets (clang's libFuzzer with ASan and UBSan), each run for FUZZ_SECONDS from seeds
+# made of the repository's data; CI runs them for a few seconds each.
+fuzz: | deps
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DRAVENMOOR_FUZZ=ON -DRAVENMOOR_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) --target fuzz_targets -j $(JOBS)
+	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 deps:
 	@bash scripts/install-deps.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(RELEASE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)

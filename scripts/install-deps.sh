@@ -25,6 +25,10 @@ command -v xauth >/dev/null || need+=(xauth)
 # The opponent of the end-to-end draw game relays fairymax through a python3 script, and the
 # match script's report is tested with python3.
 command -v python3 >/dev/null || need+=(python3)
+# make fuzz: clang with its libFuzzer runtime.
+command -v clang++ >/dev/null || need+=(clang)
+compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null ||
+    need+=(libclang-rt-14-dev)
 if [ "${1:-}" = "--match" ]; then
     for engine in sjeng phalanx gnuchess stockfish toga2; do
         [ -x /usr/games/$engine ] || command -v $engine >/dev/null || need+=($engine)
