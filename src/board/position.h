@@ -149,7 +149,7 @@ extern std::array<int, PlySlots> EpKeyIndex;          // en-passant key in Key[p
 extern std::array<int, PlySlots> MaterialBalance;     // side to move's material minus the other's
 extern std::array<int, PlySlots> PieceMaterial;       // non-pawn material of both sides
 extern std::array<HashKey, PlySlots> Key;             // position key
-extern std::array<HashKey, PlySlots> PawnKey;         // pawns and kings (+ endgame marker)
+extern std::array<HashKey, PlySlots> PawnKey;         // pawns, kings and side to move
 extern std::array<Square, PlySlots> LastTo;           // to-square of the move that led here
 
 // ---------------------------------------------------------------------------------------------

@@ -38,7 +38,7 @@ constexpr std::size_t MaxPlayersInFileName = 200;
 
 // Appends blanks while the text is shorter than `width`; never shortens it.
 std::string PadRight(std::string text, std::size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
+    if (text.size() < width) text.resize(width, ' ');
     return text;
 }
 

@@ -11,18 +11,6 @@
 
 namespace {
 
-// Sends the lines, then a ping, and returns the lines the engine wrote before the pong.
-std::vector<std::string> Exchange(Dialogue& engine, const std::vector<std::string>& lines) {
-    static int ping = 0;
-    for (const std::string& line : lines) engine.Send(line);
-    const std::string pong = "pong " + std::to_string(++ping);
-    engine.Send("ping " + std::to_string(ping));
-    std::vector<std::string> seen;
-    EXPECT_TRUE(engine.WaitForLine(pong, &seen)) << "no " << pong;
-    if (!seen.empty()) seen.pop_back();
-    return seen;
-}
-
 // The node count of "perft N" in the engine's current position, or -1.
 long long PerftNodes(Dialogue& engine, int depth) {
     const std::vector<std::string> lines = Exchange(engine, {"perft " + std::to_string(depth)});

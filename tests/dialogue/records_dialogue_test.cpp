@@ -23,18 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sends the lines, then a ping, and returns the lines the engine wrote before the pong.
-std::vector<std::string> Exchange(Dialogue& engine, const std::vector<std::string>& lines) {
-    static int ping = 0;
-    for (const std::string& line : lines) engine.Send(line);
-    const std::string pong = "pong " + std::to_string(++ping);
-    engine.Send("ping " + std::to_string(ping));
-    std::vector<std::string> seen;
-    EXPECT_TRUE(engine.WaitForLine(pong, &seen)) << "no " << pong;
-    if (!seen.empty()) seen.pop_back();
-    return seen;
-}
-
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
     for (const std::string& l : lines)
         if (l == line) return true;

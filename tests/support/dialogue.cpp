@@ -224,3 +224,14 @@ std::string Dialogue::ReadHomeFile(const std::string& name) const {
     text << in.rdbuf();
     return text.str();
 }
+
+std::vector<std::string> Exchange(Dialogue& engine, const std::vector<std::string>& lines) {
+    static int ping = 0;
+    for (const std::string& line : lines) engine.Send(line);
+    const std::string pong = "pong " + std::to_string(++ping);
+    engine.Send("ping " + std::to_string(ping));
+    std::vector<std::string> seen;
+    EXPECT_TRUE(engine.WaitForLine(pong, &seen)) << "no " << pong;
+    if (!seen.empty()) seen.pop_back();
+    return seen;
+}

@@ -76,3 +76,7 @@ private:
     size_t lineStart_ = 0;  // start of the first line not yet returned by ReadLine
     int exitCode_ = -2;     // -2 while running
 };
+
+// Sends the lines to an engine in xboard mode, then a ping, and returns the lines the engine
+// wrote before the pong (a failed expectation when no pong comes).
+std::vector<std::string> Exchange(Dialogue& engine, const std::vector<std::string>& lines);
