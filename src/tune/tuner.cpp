@@ -45,6 +45,9 @@ const char* const Usage =
     "  --rounds N         linear models built at most (default 4)\n"
     "  --iterations N     optimiser steps on each model (default 300)\n"
     "  --rate R           the optimiser's first step size (default 1)\n"
+    "  --l2 L             pull toward the start values: L times the sum of the squared\n"
+    "                     changes, each relative to its start value (at least 10)\n"
+    "                     (default 0.001; 0 lets the weights go where the games say)\n"
     "  --k K              scale of the logistic curve (default: fitted)\n"
     "  --threads N        worker processes (default 1)\n"
     "  --help             this text\n";
@@ -130,6 +133,9 @@ bool ParseArguments(const std::vector<std::string>& args, TunerOptions& options,
         } else if (arg == "--rate") {
             if (!numberIn(1e-6, 1000)) return false;
             options.Fit.Rate = number;
+        } else if (arg == "--l2") {
+            if (!numberIn(0, 1000)) return false;
+            options.Fit.L2 = number;
         } else if (arg == "--k") {
             if (!numberIn(1e-3, 100)) return false;
             options.Fit.K = number;
@@ -351,6 +357,7 @@ int RunTuner(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!holdout.empty())
         out << "; held out " << Fixed("%.6f", report.HoldoutBefore) << " -> "
             << Fixed("%.6f", report.HoldoutAfter);
+    if (options.Fit.L2 > 0) out << "; penalty " << Fixed("%.6f", report.Penalty);
     out << "; " << report.Rounds << " rounds, fit " << Fixed("%.1f", fitSeconds) << " s\n";
 
     if (!WriteOutputProfile(options.Output, error)) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -226,6 +228,68 @@ TEST_F(TunerTest, FitLowersTheErrorOfTheRealEvaluation) {
     RefreshDerivedValues();
     EXPECT_DOUBLE_EQ(MeasureError(positions, report.K, 1), report.ErrorBefore);
     EXPECT_NE(AllValues(), fitted);
+}
+
+// The guards of the fit: the pull toward the start values keeps the weights nearer to them, the
+// held-out games never end worse than they began, and no value leaves its profile range.
+TEST_F(TunerTest, PenaltyHeldOutGamesAndRangesHoldTheFitBack) {
+    ExtractOptions extract;
+    extract.Sample = 0.3;
+    std::vector<TunePosition> positions;
+    ExtractCounts counts;
+    std::string error;
+    RefreshDerivedValues();
+    ASSERT_TRUE(ExtractPositions(Games, extract, 0, positions, counts, error)) << error;
+    std::vector<TunePosition> train, holdout;
+    for (const TunePosition& position : positions)
+        (position.Game % 4 == 3 ? holdout : train).push_back(position);
+    FitOptions options;
+    options.Rows = DefaultSelection();
+    options.Iterations = 80;
+    options.Rounds = 2;
+    options.K = 1.0;
+    // The sum of the squared relative changes from the built-in values.
+    auto drift = [&] {
+        double sum = 0;
+        for (int row : options.Rows) {
+            const double unit = std::max(10, std::abs(ProfileKeys[row].Default));
+            const double change = (*ProfileKeys[row].IntValue - ProfileKeys[row].Default) / unit;
+            sum += change * change;
+        }
+        return sum;
+    };
+    double drifts[2];
+    const double pulls[2] = {0.0, 0.002};
+    for (int n = 0; n < 2; ++n) {
+        ResetParameters();
+        options.L2 = pulls[n];
+        FitReport report;
+        ASSERT_TRUE(FitParameters(train, holdout, options, report, error)) << error;
+        drifts[n] = drift();
+        EXPECT_LT(report.ErrorAfter, report.ErrorBefore) << pulls[n];
+        EXPECT_LE(report.HoldoutAfter, report.HoldoutBefore) << pulls[n];
+        EXPECT_DOUBLE_EQ(MeasureError(holdout, report.K, 1), report.HoldoutAfter);
+        EXPECT_DOUBLE_EQ(report.Penalty, pulls[n] * drifts[n]);
+    }
+    EXPECT_GT(drifts[0], 0);
+    EXPECT_LT(drifts[1], drifts[0] / 2);
+
+    // Weights that start at either end of their range, with nothing to hold them back, stay in it.
+    options.L2 = 0;
+    for (const bool high : {true, false}) {
+        ResetParameters();
+        for (int row : options.Rows)
+            *ProfileKeys[row].IntValue =
+                high ? ProfileKeys[row].Range.Highest : ProfileKeys[row].Range.Lowest;
+        FitReport report;
+        ASSERT_TRUE(FitParameters(train, {}, options, report, error)) << error;
+        for (int row : options.Rows) {
+            EXPECT_GE(*ProfileKeys[row].IntValue, ProfileKeys[row].Range.Lowest)
+                << ParameterName(row);
+            EXPECT_LE(*ProfileKeys[row].IntValue, ProfileKeys[row].Range.Highest)
+                << ParameterName(row);
+        }
+    }
 }
 
 TEST_F(TunerTest, WrittenProfileReadsBackToTheFittedValues) {
