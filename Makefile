@@ -8,7 +8,7 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn match speed signature tune clean
+.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn match speed signature tune selfplay clean
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -81,6 +81,20 @@ tune: $(BUILD)/build.ninja
 	xz -dc data/games/tcec_engine_games.pgn.xz > $(BUILD)/tune/tcec_engine_games.pgn
 	$(BUILD)/ravenmoor-tune $(BUILD)/tune/tcec_engine_games.pgn --output $(BUILD)/tune/tuned.cfg \
 	    --threads $(THREADS) $(TUNE_ARGS)
+
+# Games of the engine against itself for the tuner: SELFPLAY_GAMES games, both sides searching
+# SELFPLAY_DEPTH plies, each from a lichess opening line of data/openings/ and two random moves,
+# written to $(BUILD)/tune/selfplay.pgn (SELFPLAY_ARGS adds options of ravenmoor-tune).
+SELFPLAY_GAMES ?= 2000
+SELFPLAY_DEPTH ?= 4
+selfplay: $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target ravenmoor-tune -j $(JOBS)
+	mkdir -p $(BUILD)/tune
+	awk -F'\t' 'FNR > 1 { print "[Event \"" $$1 "\"]\n[Result \"*\"]\n\n" $$3 " *\n" }' \
+	    data/openings/[a-e].tsv > $(BUILD)/tune/openings.pgn
+	$(BUILD)/ravenmoor-tune --selfplay $(SELFPLAY_GAMES) --depth $(SELFPLAY_DEPTH) \
+	    --openings $(BUILD)/tune/openings.pgn --output $(BUILD)/tune/selfplay.pgn \
+	    --threads $(THREADS) $(SELFPLAY_ARGS)
 
 # Speed: nodes per second against Stockfish (one thread) on ten middlegames, 2 s each, side by
 # side in one run; prints the median ratio.

@@ -16,6 +16,7 @@
 #include "tune/fit.h"
 #include "tune/positions.h"
 #include "tune/selection.h"
+#include "tune/selfplay.h"
 
 namespace fs = std::filesystem;
 
@@ -24,6 +25,7 @@ namespace {
 const char* const Usage =
     "Usage: ravenmoor-tune [options] GAMES.pgn [MORE.pgn ...]\n"
     "       ravenmoor-tune [options] --positions FILE\n"
+    "       ravenmoor-tune --selfplay N --openings OPENINGS.pgn [--output GAMES.pgn] [options]\n"
     "Fits evaluation weights of an engine profile to the results of the games and writes the\n"
     "profile, which LOAD PROFILE reads.\n"
     "\n"
@@ -50,17 +52,26 @@ const char* const Usage =
     "                     (default 0.001; 0 lets the weights go where the games say)\n"
     "  --k K              scale of the logistic curve (default: fitted)\n"
     "  --threads N        worker processes (default 1)\n"
+    "\n"
+    "  --selfplay N       plays N games of the engine against itself and writes them as PGN\n"
+    "                     (to --output, default selfplay.pgn) instead of fitting: each starts\n"
+    "                     from a line of --openings (drawn by --seed) and --random-plies\n"
+    "                     random moves (default 2), and both sides search --depth plies\n"
+    "                     (default 4)\n"
     "  --help             this text\n";
 
 struct TunerOptions {
     std::vector<std::string> Games;
-    std::string Output = "tuned.cfg";
+    std::string Output;  // default tuned.cfg, or selfplay.pgn with --selfplay
     std::string Start;
     std::string Params = "default";
     std::string SavePositions;  // where the positions read are kept, or ""
     std::string Positions;      // the positions file fitted to instead of games, or ""
     ExtractOptions Extract;
     int Holdout = 10;
+    int SelfPlay = 0;  // games to play instead of a fit
+    std::string Openings;
+    SelfPlayOptions Play;
     FitOptions Fit;
 };
 
@@ -133,6 +144,17 @@ bool ParseArguments(const std::vector<std::string>& args, TunerOptions& options,
         } else if (arg == "--rate") {
             if (!numberIn(1e-6, 1000)) return false;
             options.Fit.Rate = number;
+        } else if (arg == "--selfplay") {
+            if (!numberIn(1, 1000000)) return false;
+            options.SelfPlay = static_cast<int>(number);
+        } else if (arg == "--openings") {
+            options.Openings = value;
+        } else if (arg == "--depth") {
+            if (!numberIn(1, 20)) return false;
+            options.Play.Depth = static_cast<int>(number);
+        } else if (arg == "--random-plies") {
+            if (!numberIn(0, 20)) return false;
+            options.Play.RandomPlies = static_cast<int>(number);
         } else if (arg == "--l2") {
             if (!numberIn(0, 1000)) return false;
             options.Fit.L2 = number;
@@ -147,6 +169,22 @@ bool ParseArguments(const std::vector<std::string>& args, TunerOptions& options,
             return false;
         }
     }
+    if (options.SelfPlay > 0) {
+        if (options.Openings.empty()) {
+            error = "Error (--selfplay needs --openings)";
+            return false;
+        }
+        if (!options.Games.empty() || !options.Positions.empty()) {
+            error = "Error (--selfplay plays games, it reads none)";
+            return false;
+        }
+        if (options.Output.empty()) options.Output = "selfplay.pgn";
+        options.Play.Games = options.SelfPlay;
+        options.Play.Seed = options.Extract.Seed;
+        options.Play.Workers = options.Fit.Workers;
+        return true;
+    }
+    if (options.Output.empty()) options.Output = "tuned.cfg";
     if (options.Games.empty() && options.Positions.empty()) {
         error = "Error (no game file named)";
         return false;
@@ -221,6 +259,47 @@ std::string Fixed(const char* format, double value) {
     return text;
 }
 
+// Plays the self-play games with the parameters in force (the start profile's, when named) and
+// writes them.
+int RunSelfPlay(TunerOptions& options, std::ostream& out, std::ostream& err) {
+    std::string error;
+    std::vector<PgnGame> openings;
+    if (!ReadOpenings(options.Openings, openings, error)) {
+        err << error << "\n";
+        return 1;
+    }
+    out << "Playing " << options.Play.Games << " games at depth " << options.Play.Depth << " from "
+        << openings.size() << " opening lines\n"
+        << std::flush;
+    const auto start = std::chrono::steady_clock::now();
+    options.Play.Progress = [&](int games) {
+        out << "  about " << games << " games played\n" << std::flush;
+    };
+    std::string pgn;
+    SelfPlayCounts counts;
+    if (!PlaySelfGames(openings, options.Play, pgn, counts, error)) {
+        err << error << "\n";
+        return 1;
+    }
+    // Written whole or not at all: a stopped run leaves no half game file behind.
+    const std::string partial = options.Output + ".part";
+    std::FILE* file = std::fopen(partial.c_str(), "wb");
+    bool written = file != nullptr && std::fwrite(pgn.data(), 1, pgn.size(), file) == pgn.size();
+    if (file != nullptr) written = std::fclose(file) == 0 && written;
+    std::error_code ec;
+    if (written) fs::rename(partial, options.Output, ec);
+    if (!written || ec) {
+        fs::remove(partial, ec);
+        err << "Error (can't write games): " << options.Output << "\n";
+        return 1;
+    }
+    out << "Games: " << counts.Games << " (+" << counts.WhiteWins << " =" << counts.Draws << " -"
+        << counts.BlackWins << " for White, " << counts.Adjudicated << " adjudicated, "
+        << counts.Plies << " moves searched) in " << Fixed("%.1f", SecondsSince(start)) << " s\n"
+        << "Games written: " << options.Output << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int RunTuner(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -253,6 +332,7 @@ int RunTuner(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return 1;
     }
     RefreshDerivedValues();
+    if (options.SelfPlay > 0) return RunSelfPlay(options, out, err);
     if (!ParseSelection(options.Params, options.Fit.Rows, error)) {
         err << error << "\n";
         return 1;

@@ -17,6 +17,8 @@
 #include "board/fen.h"
 #include "board/position.h"
 #include "board/score.h"
+#include "book/pgn_reader.h"
+#include "book/pgn_replay.h"
 #include "eval/evaluate.h"
 #include "eval/parameters.h"
 #include "eval/pawn_hash.h"
@@ -27,6 +29,7 @@
 #include "tune/fit.h"
 #include "tune/positions.h"
 #include "tune/selection.h"
+#include "tune/selfplay.h"
 
 namespace fs = std::filesystem;
 
@@ -360,6 +363,72 @@ TEST_F(TunerTest, SameProfileWhateverTheWorkersOrTheRoute) {
     EXPECT_EQ(ReadFile(Path("three.cfg")), one);
 }
 
+// ---- Self-play -----------------------------------------------------------------------------
+
+// Self-play games start from the opening lines, are legal to the end, carry a result, read back
+// as games to fit to, and are the same whatever the number of workers.
+TEST_F(TunerTest, SelfPlayGamesAreLegalFinishedAndRepeatable) {
+    Write("openings.pgn",
+          "[Event \"A\"]\n[Result \"*\"]\n\n1. e4 e5 2. Nf3 Nc6 *\n\n"
+          "[Event \"B\"]\n[Result \"*\"]\n\n1. d4 Nf6 2. c4 e6 *\n\n"
+          "[Event \"C\"]\n[SetUp \"1\"]\n[FEN \"4k3/pp3ppp/8/8/8/8/PP3PPP/4K3 b - - 0 1\"]\n"
+          "[Result \"*\"]\n\n1... Ke7 *\n\n"
+          "[Event \"broken\"]\n[Result \"*\"]\n\n1. e4 e4 *\n");
+    const std::vector<std::string> play = {"--selfplay", "4", "--openings", Path("openings.pgn"),
+                                           "--depth",    "2", "--seed",     "3"};
+    auto run = [&](const std::string& output, const std::string& threads) {
+        std::vector<std::string> args = play;
+        args.insert(args.end(), {"--output", Path(output), "--threads", threads});
+        out_.str("");
+        err_.str("");
+        return RunTuner(args, out_, err_);
+    };
+    ASSERT_EQ(run("one.pgn", "1"), 0) << err_.str();
+    EXPECT_NE(out_.str().find("from 3 opening lines"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("Games written: " + Path("one.pgn")), std::string::npos);
+    ResetEngine();
+    OutputEnabled = false;
+    ASSERT_EQ(run("two.pgn", "2"), 0) << err_.str();
+    const std::string one = ReadFile(Path("one.pgn"));
+    EXPECT_EQ(ReadFile(Path("two.pgn")), one);
+
+    PgnReader reader;
+    ASSERT_TRUE(reader.Open(Path("one.pgn")));
+    PgnGame game;
+    int games = 0;
+    while (reader.Next(game)) {
+        ++games;
+        EXPECT_TRUE(game.Result == "1-0" || game.Result == "0-1" || game.Result == "1/2-1/2")
+            << game.Result;
+        EXPECT_EQ(game.Tag("Result"), game.Result);
+        const PgnReplayResult replayed = ReplayPgnGame(game);
+        EXPECT_FALSE(replayed.SetupFailed);
+        EXPECT_EQ(replayed.Rejected, -1) << "game " << games;
+        // The opening line, two random moves and at least one searched move.
+        EXPECT_GT(game.Moves.size(), 3u);
+        const bool fromFen = !game.Tag("FEN").empty();
+        if (fromFen)
+            EXPECT_EQ(game.Moves[0], "Ke7");
+        else
+            EXPECT_TRUE(game.Moves[0] == "e4" || game.Moves[0] == "d4") << game.Moves[0];
+        // A game that ended by the rules ends in the position it names.
+        if (game.Tag("Termination").empty() && game.Result != "1/2-1/2") {
+            EXPECT_TRUE(InCheck(SideToMove));
+            EXPECT_EQ(game.Result, SideToMove == White ? "0-1" : "1-0");
+        }
+    }
+    EXPECT_EQ(games, 4);
+
+    // The games are games to fit to.
+    ResetEngine();
+    OutputEnabled = false;
+    ASSERT_EQ(Tune({Path("one.pgn"), "--skip", "8", "--sample", "1", "--holdout", "0", "--output",
+                    Path("fitted.cfg"), "--params", "pieces"}),
+              0)
+        << err_.str();
+    EXPECT_NE(out_.str().find("Games: 4 read, 4 used"), std::string::npos) << out_.str();
+}
+
 // ---- Bad input -----------------------------------------------------------------------------
 
 TEST_F(TunerTest, BadInputGetsAClearErrorAndWritesNothing) {
@@ -391,6 +460,15 @@ TEST_F(TunerTest, BadInputGetsAClearErrorAndWritesNothing) {
         {{Games, "--frobnicate", "1"}, "Error (unknown option): --frobnicate"},
         {{Games, "--output"}, "Error (option without its value): --output"},
         {{}, "Error (no game file named)"},
+        {{"--selfplay", "2"}, "Error (--selfplay needs --openings)"},
+        {{"--selfplay", "2", "--openings", Path("empty.pgn"), Games},
+         "Error (--selfplay plays games, it reads none)"},
+        {{"--selfplay", "2", "--openings", Path("unfinished.pgn"), "--openings", Path("empty.pgn")},
+         "Error (no usable opening line in file): " + Path("empty.pgn")},
+        {{"--selfplay", "2", "--openings", Path("missing.pgn")},
+         "Error (can't open openings file): " + Path("missing.pgn")},
+        {{"--selfplay", "2", "--openings", Path("unfinished.pgn"), "--depth", "0"},
+         "Error (bad value of --depth): 0"},
         {{"--positions", Path("junk.positions")},
          "Error (not a positions file of this tuner): " + Path("junk.positions")},
         {{"--positions", Path("none.positions")},
