@@ -1,5 +1,6 @@
 #include "tune/tuner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -24,7 +25,7 @@ namespace {
 
 const char* const Usage =
     "Usage: ravenmoor-tune [options] GAMES.pgn [MORE.pgn ...]\n"
-    "       ravenmoor-tune [options] --positions FILE\n"
+    "       ravenmoor-tune [options] --positions FILE [--positions FILE ...]\n"
     "       ravenmoor-tune --selfplay N --openings OPENINGS.pgn [--output GAMES.pgn] [options]\n"
     "Fits evaluation weights of an engine profile to the results of the games and writes the\n"
     "profile, which LOAD PROFILE reads.\n"
@@ -43,6 +44,7 @@ const char* const Usage =
     "  --holdout P        per cent of the games kept apart to check the fit (default 10)\n"
     "  --save-positions FILE  keeps the positions read in FILE for later fits\n"
     "  --positions FILE   fits to the positions of such a file instead of reading games\n"
+    "                     (more than one: all of them)\n"
     "  --seed N           the draw of the sample and the held-out games (default 1)\n"
     "  --rounds N         linear models built at most (default 4)\n"
     "  --iterations N     optimiser steps on each model (default 300)\n"
@@ -65,8 +67,8 @@ struct TunerOptions {
     std::string Output;  // default tuned.cfg, or selfplay.pgn with --selfplay
     std::string Start;
     std::string Params = "default";
-    std::string SavePositions;  // where the positions read are kept, or ""
-    std::string Positions;      // the positions file fitted to instead of games, or ""
+    std::string SavePositions;           // where the positions read are kept, or ""
+    std::vector<std::string> Positions;  // positions files fitted to instead of games
     ExtractOptions Extract;
     int Holdout = 10;
     int SelfPlay = 0;  // games to play instead of a fit
@@ -119,7 +121,7 @@ bool ParseArguments(const std::vector<std::string>& args, TunerOptions& options,
         } else if (arg == "--save-positions") {
             options.SavePositions = value;
         } else if (arg == "--positions") {
-            options.Positions = value;
+            options.Positions.push_back(value);
         } else if (arg == "--skip") {
             if (!numberIn(0, 1000)) return false;
             options.Extract.SkipPlies = static_cast<int>(number);
@@ -323,7 +325,7 @@ int RunTuner(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     options.Output = Absolute(options.Output);
     if (!options.SavePositions.empty()) options.SavePositions = Absolute(options.SavePositions);
-    if (!options.Positions.empty()) options.Positions = Absolute(options.Positions);
+    for (std::string& file : options.Positions) file = Absolute(file);
     if (!options.Start.empty()) options.Start = Absolute(options.Start);
 
     PrepareEngine();
@@ -374,12 +376,23 @@ int RunTuner(const std::vector<std::string>& args, std::ostream& out, std::ostre
         counts.Drawish += fileCounts.Drawish;
         counts.Kept += fileCounts.Kept;
     }
-    if (!options.Positions.empty()) {
-        out << "Reading " << options.Positions << "\n" << std::flush;
-        if (!LoadPositions(options.Positions, positions, error)) {
+    for (const std::string& file : options.Positions) {
+        out << "Reading " << file << "\n" << std::flush;
+        const std::size_t first = positions.size();
+        if (!LoadPositions(file, positions, error)) {
             err << error << "\n";
             return 1;
         }
+        // The games of each file are numbered on from those of the files before it, as the
+        // games of several game files are.
+        std::uint32_t last = firstGame;
+        for (std::size_t i = first; i < positions.size(); ++i) {
+            positions[i].Game += firstGame;
+            last = std::max(last, positions[i].Game + 1);
+        }
+        firstGame = last;
+    }
+    if (!options.Positions.empty()) {
         out << "Positions: " << positions.size() << "\n";
     } else {
         out << "Games: " << counts.Games << " read, " << counts.GamesUsed << " used, "

@@ -361,6 +361,28 @@ TEST_F(TunerTest, SameProfileWhateverTheWorkersOrTheRoute) {
     EXPECT_NE(one.find("[MIDDLEGAME EVAL]"), std::string::npos);
     EXPECT_EQ(ReadFile(Path("two.cfg")), one);
     EXPECT_EQ(ReadFile(Path("three.cfg")), one);
+
+    // Several positions files are fitted to together, the games of each numbered on from the
+    // one before, so the held-out games of the second are drawn afresh.
+    const std::string three = out_.str();
+    const auto count = [](const std::string& text) {
+        const std::size_t at = text.find("Positions: ");
+        return at == std::string::npos ? 0L : std::stol(text.substr(at + 11));
+    };
+    ResetEngine();
+    OutputEnabled = false;
+    ASSERT_EQ(Tune({"--positions", Path("kept.positions"), "--positions", Path("kept.positions"),
+                    "--output", Path("four.cfg"), "--seed", "7"}),
+              0)
+        << err_.str();
+    EXPECT_GT(count(three), 0);
+    EXPECT_EQ(count(out_.str()), 2 * count(three));
+    const auto heldOut = [](const std::string& text) {
+        const std::size_t at = text.find(" held out)");
+        const std::size_t open = text.rfind('(', at);
+        return text.substr(open + 1, at - open - 1);
+    };
+    EXPECT_NE(heldOut(out_.str()), std::to_string(2 * std::stol(heldOut(three))));
 }
 
 // ---- Self-play -----------------------------------------------------------------------------
