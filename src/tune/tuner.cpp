@@ -1,9 +1,11 @@
 #include "tune/tuner.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -13,6 +15,7 @@
 #include "eval/pawn_hash.h"
 #include "search/search.h"
 #include "shell/channels.h"
+#include "shell/safe_file.h"
 #include "shell/settings.h"
 #include "tune/fit.h"
 #include "tune/positions.h"
@@ -284,15 +287,9 @@ int RunSelfPlay(TunerOptions& options, std::ostream& out, std::ostream& err) {
         return 1;
     }
     // Written whole or not at all: a stopped run leaves no half game file behind.
-    const std::string partial = options.Output + ".part";
-    std::FILE* file = std::fopen(partial.c_str(), "wb");
-    bool written = file != nullptr && std::fwrite(pgn.data(), 1, pgn.size(), file) == pgn.size();
-    if (file != nullptr) written = std::fclose(file) == 0 && written;
-    std::error_code ec;
-    if (written) fs::rename(partial, options.Output, ec);
-    if (!written || ec) {
-        fs::remove(partial, ec);
-        err << "Error (can't write games): " << options.Output << "\n";
+    if (!WriteFileSafely(options.Output, pgn, FileWrite::Replace).Ok) {
+        err << "Error (can't write games): " << options.Output << ": " << std::strerror(errno)
+            << "\n";
         return 1;
     }
     out << "Games: " << counts.Games << " (+" << counts.WhiteWins << " =" << counts.Draws << " -"
