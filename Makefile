@@ -74,7 +74,8 @@ match: $(BUILD)/build.ninja
 
 # The tuned profile: ravenmoor-tune fits the evaluation weights to the TCEC games of data/games/
 # (unpacked into the build folder) and writes $(BUILD)/tune/tuned.cfg. TUNE_ARGS replaces the
-# options (by default a tenth of the positions); THREADS sets the worker processes.
+# options (by default a tenth of the positions) and may name more games, such as the self-play
+# games of `make selfplay` ($(BUILD)/tune/selfplay.pgn); THREADS sets the worker processes.
 TUNE_ARGS ?= --sample 0.1
 THREADS ?= 1
 tune: $(BUILD)/build.ninja
