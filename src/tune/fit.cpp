@@ -187,10 +187,48 @@ bool BuildModel(const std::vector<TunePosition>& positions, const std::vector<in
     return true;
 }
 
-// Adam on the model's error: the change of every selected parameter (not yet rounded).
+// What the fit holds on to: each selected parameter's start value, the unit its change is
+// measured in for the penalty, and its profile range.
+struct Anchor {
+    std::vector<std::int32_t> Start;
+    std::vector<double> Unit;
+    std::vector<double> Lowest, Highest;
+};
+
+// A change is measured against the size of the start value, but a small value (a weight of 2)
+// may still move by a few points without much cost.
+constexpr double SmallestUnit = 10.0;
+
+Anchor AnchorOf(const std::vector<int>& rows) {
+    Anchor anchor;
+    for (int row : rows) {
+        const std::int32_t value = *ProfileKeys[row].IntValue;
+        anchor.Start.push_back(value);
+        anchor.Unit.push_back(std::max(SmallestUnit, std::abs(static_cast<double>(value))));
+        anchor.Lowest.push_back(ProfileKeys[row].Range.Lowest);
+        anchor.Highest.push_back(ProfileKeys[row].Range.Highest);
+    }
+    return anchor;
+}
+
+// The pull toward the start values: L2 times the sum of the squared relative changes.
+double PenaltyOf(const std::vector<std::int32_t>& values, const Anchor& anchor, double l2) {
+    if (l2 <= 0) return 0;
+    double sum = 0;
+    for (std::size_t c = 0; c < values.size(); ++c) {
+        const double change = (values[c] - anchor.Start[c]) / anchor.Unit[c];
+        sum += change * change;
+    }
+    return l2 * sum;
+}
+
+// Adam on the model's error plus the penalty: the change of every selected parameter from
+// `values` (not yet rounded), within the parameters' ranges.
 std::vector<double> MinimiseModel(const std::vector<TunePosition>& positions,
-                                  const LinearModel& model, std::size_t columns, double k,
-                                  const FitOptions& options, int round) {
+                                  const LinearModel& model, const std::vector<std::int32_t>& values,
+                                  const Anchor& anchor, double k, const FitOptions& options,
+                                  int round) {
+    const std::size_t columns = values.size();
     const double beta1 = 0.9, beta2 = 0.999, epsilon = 1e-12;
     std::vector<double> delta(columns, 0.0), m(columns, 0.0), v(columns, 0.0),
         gradient(columns, 0.0);
@@ -217,10 +255,15 @@ std::vector<double> MinimiseModel(const std::vector<TunePosition>& positions,
             (0.02 + 0.98 * 0.5 * (1.0 + std::cos(pi * (step - 1) / options.Iterations)));
         const double c1 = 1.0 - std::pow(beta1, step), c2 = 1.0 - std::pow(beta2, step);
         for (std::size_t c = 0; c < columns; ++c) {
-            const double g = gradient[c] / n;
+            double g = gradient[c] / n;
+            if (options.L2 > 0)
+                g += 2.0 * options.L2 * (values[c] + delta[c] - anchor.Start[c]) /
+                     (anchor.Unit[c] * anchor.Unit[c]);
             m[c] = beta1 * m[c] + (1 - beta1) * g;
             v[c] = beta2 * v[c] + (1 - beta2) * g * g;
             delta[c] -= rate * (m[c] / c1) / (std::sqrt(v[c] / c2) + epsilon);
+            delta[c] =
+                std::clamp(delta[c], anchor.Lowest[c] - values[c], anchor.Highest[c] - values[c]);
         }
         if (options.Progress && (step % 50 == 0 || step == 1 || step == options.Iterations)) {
             char line[96];
@@ -310,44 +353,71 @@ bool FitParameters(const std::vector<TunePosition>& train, const std::vector<Tun
                   report.HoldoutBefore);
     say(line);
 
+    // The objective a round must lower is the error plus the penalty; the held-out positions
+    // pick the round to keep.
+    const Anchor anchor = AnchorOf(options.Rows);
     std::vector<std::int32_t> values = CurrentValues(options.Rows);
+    double objective = current;
+    std::vector<std::int32_t> best = values;
+    double bestError = current, bestHoldout = report.HoldoutBefore;
     for (int round = 1; round <= options.Rounds; ++round) {
         LinearModel model;
         if (!BuildModel(train, options.Rows, options.Workers, options, model, error)) return false;
         const std::vector<double> delta =
-            MinimiseModel(train, model, options.Rows.size(), report.K, options, round);
+            MinimiseModel(train, model, values, anchor, report.K, options, round);
         bool lowered = false;
         for (double share : {1.0, 0.5, 0.25}) {
             std::vector<std::int32_t> candidate(values.size());
             for (std::size_t c = 0; c < values.size(); ++c)
-                candidate[c] = values[c] + static_cast<std::int32_t>(std::lround(share * delta[c]));
+                candidate[c] =
+                    std::clamp(values[c] + static_cast<std::int32_t>(std::lround(share * delta[c])),
+                               ProfileKeys[options.Rows[c]].Range.Lowest,
+                               ProfileKeys[options.Rows[c]].Range.Highest);
             if (candidate == values) break;
             ApplyValues(options.Rows, candidate);
             if (!EvaluateAll(train, options.Workers, evals, error)) return false;
             const double candidateError = ErrorOf(train, evals, report.K);
-            std::snprintf(line, sizeof line, "round %d: %s of the step gives error %.6f (was %.6f)",
+            const double candidateObjective =
+                candidateError + PenaltyOf(candidate, anchor, options.L2);
+            std::snprintf(line, sizeof line,
+                          "round %d: %s of the step gives error %.6f, with the penalty %.6f (was "
+                          "%.6f)",
                           round,
                           share == 1.0   ? "all"
                           : share == 0.5 ? "half"
                                          : "a quarter",
-                          candidateError, current);
+                          candidateError, candidateObjective, objective);
             say(line);
-            if (candidateError < current) {
+            if (candidateObjective < objective) {
                 values = candidate;
                 current = candidateError;
+                objective = candidateObjective;
                 lowered = true;
                 break;
             }
             ApplyValues(options.Rows, values);
         }
         if (!lowered) break;
+        if (holdout.empty()) {
+            best = values;
+            bestError = current;
+            report.Rounds = round;
+            continue;
+        }
+        if (!EvaluateAll(holdout, options.Workers, evals, error)) return false;
+        const double held = ErrorOf(holdout, evals, report.K);
+        std::snprintf(line, sizeof line, "round %d: held-out error %.6f (best %.6f)", round, held,
+                      bestHoldout);
+        say(line);
+        if (held >= bestHoldout) break;  // the fit no longer carries over to other games
+        best = values;
+        bestError = current;
+        bestHoldout = held;
         report.Rounds = round;
     }
-    ApplyValues(options.Rows, values);
-    report.ErrorAfter = current;
-    if (!holdout.empty()) {
-        if (!EvaluateAll(holdout, options.Workers, evals, error)) return false;
-        report.HoldoutAfter = ErrorOf(holdout, evals, report.K);
-    }
+    ApplyValues(options.Rows, best);
+    report.ErrorAfter = bestError;
+    report.HoldoutAfter = holdout.empty() ? 0 : bestHoldout;
+    report.Penalty = PenaltyOf(best, anchor, options.L2);
     return true;
 }

@@ -14,6 +14,12 @@
 // parts of the evaluation that are not linear (the phase test, the pawn-shield sums, the
 // positional factor) are followed as well.
 //
+// Two guards keep the fit to what the games can tell. A penalty (`L2`) pulls every weight back
+// toward its start value, in proportion to the square of its change relative to that value, so a
+// weight the positions say little about stays where it was instead of drifting to whatever
+// happens to fit them. And the held-out positions judge every round: the fit stops at the round
+// that measured best on them. Every value also stays within its profile range.
+//
 // Everything is deterministic for the same positions and options, whatever the worker count:
 // each position's numbers are computed alone, and sums are taken in position order.
 
@@ -29,6 +35,7 @@ struct FitOptions {
     int Rounds = 4;         // linear models built at most
     int Iterations = 300;   // Adam steps on each model
     double Rate = 1.0;      // Adam's first step size, in the units of the parameters
+    double L2 = 0.001;      // weight of the pull back toward the start values (0: none)
     int Workers = 1;        // processes sharing the evaluations
     std::function<void(const std::string& line)> Progress;  // one line of progress
 };
@@ -37,7 +44,8 @@ struct FitReport {
     double K = 0;
     double ErrorBefore = 0, ErrorAfter = 0;      // on the positions fitted to
     double HoldoutBefore = 0, HoldoutAfter = 0;  // on the held-out positions (0 when none)
-    int Rounds = 0;                              // rounds that lowered the error
+    int Rounds = 0;                              // rounds kept (that lowered the error)
+    double Penalty = 0;                          // the pull toward the start values at the end
 };
 
 // The error of the positions under the parameters in force.

@@ -1,8 +1,11 @@
 #include "tune/tuner.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -12,10 +15,12 @@
 #include "eval/pawn_hash.h"
 #include "search/search.h"
 #include "shell/channels.h"
+#include "shell/safe_file.h"
 #include "shell/settings.h"
 #include "tune/fit.h"
 #include "tune/positions.h"
 #include "tune/selection.h"
+#include "tune/selfplay.h"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +28,8 @@ namespace {
 
 const char* const Usage =
     "Usage: ravenmoor-tune [options] GAMES.pgn [MORE.pgn ...]\n"
-    "       ravenmoor-tune [options] --positions FILE\n"
+    "       ravenmoor-tune [options] --positions FILE [--positions FILE ...]\n"
+    "       ravenmoor-tune --selfplay N --openings OPENINGS.pgn [--output GAMES.pgn] [options]\n"
     "Fits evaluation weights of an engine profile to the results of the games and writes the\n"
     "profile, which LOAD PROFILE reads.\n"
     "\n"
@@ -41,23 +47,36 @@ const char* const Usage =
     "  --holdout P        per cent of the games kept apart to check the fit (default 10)\n"
     "  --save-positions FILE  keeps the positions read in FILE for later fits\n"
     "  --positions FILE   fits to the positions of such a file instead of reading games\n"
+    "                     (more than one: all of them)\n"
     "  --seed N           the draw of the sample and the held-out games (default 1)\n"
     "  --rounds N         linear models built at most (default 4)\n"
     "  --iterations N     optimiser steps on each model (default 300)\n"
     "  --rate R           the optimiser's first step size (default 1)\n"
+    "  --l2 L             pull toward the start values: L times the sum of the squared\n"
+    "                     changes, each relative to its start value (at least 10)\n"
+    "                     (default 0.001; 0 lets the weights go where the games say)\n"
     "  --k K              scale of the logistic curve (default: fitted)\n"
     "  --threads N        worker processes (default 1)\n"
+    "\n"
+    "  --selfplay N       plays N games of the engine against itself and writes them as PGN\n"
+    "                     (to --output, default selfplay.pgn) instead of fitting: each starts\n"
+    "                     from a line of --openings (drawn by --seed) and --random-plies\n"
+    "                     random moves (default 2), and both sides search --depth plies\n"
+    "                     (default 4)\n"
     "  --help             this text\n";
 
 struct TunerOptions {
     std::vector<std::string> Games;
-    std::string Output = "tuned.cfg";
+    std::string Output;  // default tuned.cfg, or selfplay.pgn with --selfplay
     std::string Start;
     std::string Params = "default";
-    std::string SavePositions;  // where the positions read are kept, or ""
-    std::string Positions;      // the positions file fitted to instead of games, or ""
+    std::string SavePositions;           // where the positions read are kept, or ""
+    std::vector<std::string> Positions;  // positions files fitted to instead of games
     ExtractOptions Extract;
     int Holdout = 10;
+    int SelfPlay = 0;  // games to play instead of a fit
+    std::string Openings;
+    SelfPlayOptions Play;
     FitOptions Fit;
 };
 
@@ -105,7 +124,7 @@ bool ParseArguments(const std::vector<std::string>& args, TunerOptions& options,
         } else if (arg == "--save-positions") {
             options.SavePositions = value;
         } else if (arg == "--positions") {
-            options.Positions = value;
+            options.Positions.push_back(value);
         } else if (arg == "--skip") {
             if (!numberIn(0, 1000)) return false;
             options.Extract.SkipPlies = static_cast<int>(number);
@@ -130,6 +149,20 @@ bool ParseArguments(const std::vector<std::string>& args, TunerOptions& options,
         } else if (arg == "--rate") {
             if (!numberIn(1e-6, 1000)) return false;
             options.Fit.Rate = number;
+        } else if (arg == "--selfplay") {
+            if (!numberIn(1, 1000000)) return false;
+            options.SelfPlay = static_cast<int>(number);
+        } else if (arg == "--openings") {
+            options.Openings = value;
+        } else if (arg == "--depth") {
+            if (!numberIn(1, 20)) return false;
+            options.Play.Depth = static_cast<int>(number);
+        } else if (arg == "--random-plies") {
+            if (!numberIn(0, 20)) return false;
+            options.Play.RandomPlies = static_cast<int>(number);
+        } else if (arg == "--l2") {
+            if (!numberIn(0, 1000)) return false;
+            options.Fit.L2 = number;
         } else if (arg == "--k") {
             if (!numberIn(1e-3, 100)) return false;
             options.Fit.K = number;
@@ -141,6 +174,22 @@ bool ParseArguments(const std::vector<std::string>& args, TunerOptions& options,
             return false;
         }
     }
+    if (options.SelfPlay > 0) {
+        if (options.Openings.empty()) {
+            error = "Error (--selfplay needs --openings)";
+            return false;
+        }
+        if (!options.Games.empty() || !options.Positions.empty()) {
+            error = "Error (--selfplay plays games, it reads none)";
+            return false;
+        }
+        if (options.Output.empty()) options.Output = "selfplay.pgn";
+        options.Play.Games = options.SelfPlay;
+        options.Play.Seed = options.Extract.Seed;
+        options.Play.Workers = options.Fit.Workers;
+        return true;
+    }
+    if (options.Output.empty()) options.Output = "tuned.cfg";
     if (options.Games.empty() && options.Positions.empty()) {
         error = "Error (no game file named)";
         return false;
@@ -215,6 +264,41 @@ std::string Fixed(const char* format, double value) {
     return text;
 }
 
+// Plays the self-play games with the parameters in force (the start profile's, when named) and
+// writes them.
+int RunSelfPlay(TunerOptions& options, std::ostream& out, std::ostream& err) {
+    std::string error;
+    std::vector<PgnGame> openings;
+    if (!ReadOpenings(options.Openings, openings, error)) {
+        err << error << "\n";
+        return 1;
+    }
+    out << "Playing " << options.Play.Games << " games at depth " << options.Play.Depth << " from "
+        << openings.size() << " opening lines\n"
+        << std::flush;
+    const auto start = std::chrono::steady_clock::now();
+    options.Play.Progress = [&](int games) {
+        out << "  about " << games << " games played\n" << std::flush;
+    };
+    std::string pgn;
+    SelfPlayCounts counts;
+    if (!PlaySelfGames(openings, options.Play, pgn, counts, error)) {
+        err << error << "\n";
+        return 1;
+    }
+    // Written whole or not at all: a stopped run leaves no half game file behind.
+    if (!WriteFileSafely(options.Output, pgn, FileWrite::Replace).Ok) {
+        err << "Error (can't write games): " << options.Output << ": " << std::strerror(errno)
+            << "\n";
+        return 1;
+    }
+    out << "Games: " << counts.Games << " (+" << counts.WhiteWins << " =" << counts.Draws << " -"
+        << counts.BlackWins << " for White, " << counts.Adjudicated << " adjudicated, "
+        << counts.Plies << " moves searched) in " << Fixed("%.1f", SecondsSince(start)) << " s\n"
+        << "Games written: " << options.Output << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int RunTuner(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -238,7 +322,7 @@ int RunTuner(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     options.Output = Absolute(options.Output);
     if (!options.SavePositions.empty()) options.SavePositions = Absolute(options.SavePositions);
-    if (!options.Positions.empty()) options.Positions = Absolute(options.Positions);
+    for (std::string& file : options.Positions) file = Absolute(file);
     if (!options.Start.empty()) options.Start = Absolute(options.Start);
 
     PrepareEngine();
@@ -247,6 +331,7 @@ int RunTuner(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return 1;
     }
     RefreshDerivedValues();
+    if (options.SelfPlay > 0) return RunSelfPlay(options, out, err);
     if (!ParseSelection(options.Params, options.Fit.Rows, error)) {
         err << error << "\n";
         return 1;
@@ -288,12 +373,23 @@ int RunTuner(const std::vector<std::string>& args, std::ostream& out, std::ostre
         counts.Drawish += fileCounts.Drawish;
         counts.Kept += fileCounts.Kept;
     }
-    if (!options.Positions.empty()) {
-        out << "Reading " << options.Positions << "\n" << std::flush;
-        if (!LoadPositions(options.Positions, positions, error)) {
+    for (const std::string& file : options.Positions) {
+        out << "Reading " << file << "\n" << std::flush;
+        const std::size_t first = positions.size();
+        if (!LoadPositions(file, positions, error)) {
             err << error << "\n";
             return 1;
         }
+        // The games of each file are numbered on from those of the files before it, as the
+        // games of several game files are.
+        std::uint32_t last = firstGame;
+        for (std::size_t i = first; i < positions.size(); ++i) {
+            positions[i].Game += firstGame;
+            last = std::max(last, positions[i].Game + 1);
+        }
+        firstGame = last;
+    }
+    if (!options.Positions.empty()) {
         out << "Positions: " << positions.size() << "\n";
     } else {
         out << "Games: " << counts.Games << " read, " << counts.GamesUsed << " used, "
@@ -351,6 +447,7 @@ int RunTuner(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!holdout.empty())
         out << "; held out " << Fixed("%.6f", report.HoldoutBefore) << " -> "
             << Fixed("%.6f", report.HoldoutAfter);
+    if (options.Fit.L2 > 0) out << "; penalty " << Fixed("%.6f", report.Penalty);
     out << "; " << report.Rounds << " rounds, fit " << Fixed("%.1f", fitSeconds) << " s\n";
 
     if (!WriteOutputProfile(options.Output, error)) {

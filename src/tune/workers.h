@@ -23,7 +23,7 @@ void PutBytes(std::string& out, const T& value) {
 }
 template <typename T>
 T GetBytes(const std::string& in, std::size_t& offset) {
-    T value;
+    T value{};
     in.copy(reinterpret_cast<char*>(&value), sizeof(T), offset);
     offset += sizeof(T);
     return value;

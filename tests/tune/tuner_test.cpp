@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,6 +17,8 @@
 #include "board/fen.h"
 #include "board/position.h"
 #include "board/score.h"
+#include "book/pgn_reader.h"
+#include "book/pgn_replay.h"
 #include "eval/evaluate.h"
 #include "eval/parameters.h"
 #include "eval/pawn_hash.h"
@@ -25,6 +29,7 @@
 #include "tune/fit.h"
 #include "tune/positions.h"
 #include "tune/selection.h"
+#include "tune/selfplay.h"
 
 namespace fs = std::filesystem;
 
@@ -228,6 +233,68 @@ TEST_F(TunerTest, FitLowersTheErrorOfTheRealEvaluation) {
     EXPECT_NE(AllValues(), fitted);
 }
 
+// The guards of the fit: the pull toward the start values keeps the weights nearer to them, the
+// held-out games never end worse than they began, and no value leaves its profile range.
+TEST_F(TunerTest, PenaltyHeldOutGamesAndRangesHoldTheFitBack) {
+    ExtractOptions extract;
+    extract.Sample = 0.3;
+    std::vector<TunePosition> positions;
+    ExtractCounts counts;
+    std::string error;
+    RefreshDerivedValues();
+    ASSERT_TRUE(ExtractPositions(Games, extract, 0, positions, counts, error)) << error;
+    std::vector<TunePosition> train, holdout;
+    for (const TunePosition& position : positions)
+        (position.Game % 4 == 3 ? holdout : train).push_back(position);
+    FitOptions options;
+    options.Rows = DefaultSelection();
+    options.Iterations = 80;
+    options.Rounds = 2;
+    options.K = 1.0;
+    // The sum of the squared relative changes from the built-in values.
+    auto drift = [&] {
+        double sum = 0;
+        for (int row : options.Rows) {
+            const double unit = std::max(10, std::abs(ProfileKeys[row].Default));
+            const double change = (*ProfileKeys[row].IntValue - ProfileKeys[row].Default) / unit;
+            sum += change * change;
+        }
+        return sum;
+    };
+    double drifts[2];
+    const double pulls[2] = {0.0, 0.002};
+    for (int n = 0; n < 2; ++n) {
+        ResetParameters();
+        options.L2 = pulls[n];
+        FitReport report;
+        ASSERT_TRUE(FitParameters(train, holdout, options, report, error)) << error;
+        drifts[n] = drift();
+        EXPECT_LT(report.ErrorAfter, report.ErrorBefore) << pulls[n];
+        EXPECT_LE(report.HoldoutAfter, report.HoldoutBefore) << pulls[n];
+        EXPECT_DOUBLE_EQ(MeasureError(holdout, report.K, 1), report.HoldoutAfter);
+        EXPECT_DOUBLE_EQ(report.Penalty, pulls[n] * drifts[n]);
+    }
+    EXPECT_GT(drifts[0], 0);
+    EXPECT_LT(drifts[1], drifts[0] / 2);
+
+    // Weights that start at either end of their range, with nothing to hold them back, stay in it.
+    options.L2 = 0;
+    for (const bool high : {true, false}) {
+        ResetParameters();
+        for (int row : options.Rows)
+            *ProfileKeys[row].IntValue =
+                high ? ProfileKeys[row].Range.Highest : ProfileKeys[row].Range.Lowest;
+        FitReport report;
+        ASSERT_TRUE(FitParameters(train, {}, options, report, error)) << error;
+        for (int row : options.Rows) {
+            EXPECT_GE(*ProfileKeys[row].IntValue, ProfileKeys[row].Range.Lowest)
+                << ParameterName(row);
+            EXPECT_LE(*ProfileKeys[row].IntValue, ProfileKeys[row].Range.Highest)
+                << ParameterName(row);
+        }
+    }
+}
+
 TEST_F(TunerTest, WrittenProfileReadsBackToTheFittedValues) {
     ASSERT_EQ(Tune({Games, "--output", Path("fitted.cfg"), "--holdout", "20"}), 0) << err_.str();
     EXPECT_NE(out_.str().find("Profile written: " + Path("fitted.cfg")), std::string::npos);
@@ -294,6 +361,94 @@ TEST_F(TunerTest, SameProfileWhateverTheWorkersOrTheRoute) {
     EXPECT_NE(one.find("[MIDDLEGAME EVAL]"), std::string::npos);
     EXPECT_EQ(ReadFile(Path("two.cfg")), one);
     EXPECT_EQ(ReadFile(Path("three.cfg")), one);
+
+    // Several positions files are fitted to together, the games of each numbered on from the
+    // one before, so the held-out games of the second are drawn afresh.
+    const std::string three = out_.str();
+    const auto count = [](const std::string& text) {
+        const std::size_t at = text.find("Positions: ");
+        return at == std::string::npos ? 0L : std::stol(text.substr(at + 11));
+    };
+    ResetEngine();
+    OutputEnabled = false;
+    ASSERT_EQ(Tune({"--positions", Path("kept.positions"), "--positions", Path("kept.positions"),
+                    "--output", Path("four.cfg"), "--seed", "7"}),
+              0)
+        << err_.str();
+    EXPECT_GT(count(three), 0);
+    EXPECT_EQ(count(out_.str()), 2 * count(three));
+    const auto heldOut = [](const std::string& text) {
+        const std::size_t at = text.find(" held out)");
+        const std::size_t open = text.rfind('(', at);
+        return text.substr(open + 1, at - open - 1);
+    };
+    EXPECT_NE(heldOut(out_.str()), std::to_string(2 * std::stol(heldOut(three))));
+}
+
+// ---- Self-play -----------------------------------------------------------------------------
+
+// Self-play games start from the opening lines, are legal to the end, carry a result, read back
+// as games to fit to, and are the same whatever the number of workers.
+TEST_F(TunerTest, SelfPlayGamesAreLegalFinishedAndRepeatable) {
+    Write("openings.pgn",
+          "[Event \"A\"]\n[Result \"*\"]\n\n1. e4 e5 2. Nf3 Nc6 *\n\n"
+          "[Event \"B\"]\n[Result \"*\"]\n\n1. d4 Nf6 2. c4 e6 *\n\n"
+          "[Event \"C\"]\n[SetUp \"1\"]\n[FEN \"4k3/pp3ppp/8/8/8/8/PP3PPP/4K3 b - - 0 1\"]\n"
+          "[Result \"*\"]\n\n1... Ke7 *\n\n"
+          "[Event \"broken\"]\n[Result \"*\"]\n\n1. e4 e4 *\n");
+    const std::vector<std::string> play = {"--selfplay", "4", "--openings", Path("openings.pgn"),
+                                           "--depth",    "2", "--seed",     "3"};
+    auto run = [&](const std::string& output, const std::string& threads) {
+        std::vector<std::string> args = play;
+        args.insert(args.end(), {"--output", Path(output), "--threads", threads});
+        out_.str("");
+        err_.str("");
+        return RunTuner(args, out_, err_);
+    };
+    ASSERT_EQ(run("one.pgn", "1"), 0) << err_.str();
+    EXPECT_NE(out_.str().find("from 3 opening lines"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("Games written: " + Path("one.pgn")), std::string::npos);
+    ResetEngine();
+    OutputEnabled = false;
+    ASSERT_EQ(run("two.pgn", "2"), 0) << err_.str();
+    const std::string one = ReadFile(Path("one.pgn"));
+    EXPECT_EQ(ReadFile(Path("two.pgn")), one);
+
+    PgnReader reader;
+    ASSERT_TRUE(reader.Open(Path("one.pgn")));
+    PgnGame game;
+    int games = 0;
+    while (reader.Next(game)) {
+        ++games;
+        EXPECT_TRUE(game.Result == "1-0" || game.Result == "0-1" || game.Result == "1/2-1/2")
+            << game.Result;
+        EXPECT_EQ(game.Tag("Result"), game.Result);
+        const PgnReplayResult replayed = ReplayPgnGame(game);
+        EXPECT_FALSE(replayed.SetupFailed);
+        EXPECT_EQ(replayed.Rejected, -1) << "game " << games;
+        // The opening line, two random moves and at least one searched move.
+        EXPECT_GT(game.Moves.size(), 3u);
+        const bool fromFen = !game.Tag("FEN").empty();
+        if (fromFen)
+            EXPECT_EQ(game.Moves[0], "Ke7");
+        else
+            EXPECT_TRUE(game.Moves[0] == "e4" || game.Moves[0] == "d4") << game.Moves[0];
+        // A game that ended by the rules ends in the position it names.
+        if (game.Tag("Termination").empty() && game.Result != "1/2-1/2") {
+            EXPECT_TRUE(InCheck(SideToMove));
+            EXPECT_EQ(game.Result, SideToMove == White ? "0-1" : "1-0");
+        }
+    }
+    EXPECT_EQ(games, 4);
+
+    // The games are games to fit to.
+    ResetEngine();
+    OutputEnabled = false;
+    ASSERT_EQ(Tune({Path("one.pgn"), "--skip", "8", "--sample", "1", "--holdout", "0", "--output",
+                    Path("fitted.cfg"), "--params", "pieces"}),
+              0)
+        << err_.str();
+    EXPECT_NE(out_.str().find("Games: 4 read, 4 used"), std::string::npos) << out_.str();
 }
 
 // ---- Bad input -----------------------------------------------------------------------------
@@ -327,6 +482,18 @@ TEST_F(TunerTest, BadInputGetsAClearErrorAndWritesNothing) {
         {{Games, "--frobnicate", "1"}, "Error (unknown option): --frobnicate"},
         {{Games, "--output"}, "Error (option without its value): --output"},
         {{}, "Error (no game file named)"},
+        {{"--selfplay", "2"}, "Error (--selfplay needs --openings)"},
+        {{"--selfplay", "2", "--openings", Path("empty.pgn"), Games},
+         "Error (--selfplay plays games, it reads none)"},
+        {{"--selfplay", "2", "--openings", Path("unfinished.pgn"), "--openings", Path("empty.pgn")},
+         "Error (no usable opening line in file): " + Path("empty.pgn")},
+        {{"--selfplay", "2", "--openings", Path("missing.pgn")},
+         "Error (can't open openings file): " + Path("missing.pgn")},
+        {{"--selfplay", "1", "--openings", Path("unfinished.pgn"), "--depth", "1", "--output",
+          Path("none/games.pgn")},
+         "Error (can't write games): " + Path("none/games.pgn")},
+        {{"--selfplay", "2", "--openings", Path("unfinished.pgn"), "--depth", "0"},
+         "Error (bad value of --depth): 0"},
         {{"--positions", Path("junk.positions")},
          "Error (not a positions file of this tuner): " + Path("junk.positions")},
         {{"--positions", Path("none.positions")},
