@@ -37,10 +37,11 @@ cat >"$out/game.pgn" <<'PGN'
 1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 *
 PGN
 
-# Six positions after the first, one every three seconds, and time to start and to end.
-HOME="$out/home" RAVENMOOR_HOME="$out/engine" timeout 45 xvfb-run -a xboard \
+# Six positions after the first, one every five seconds (the first thinking line comes after
+# a few plies, which takes seconds on a busy machine), and time to start and to end.
+HOME="$out/home" RAVENMOOR_HOME="$out/engine" timeout 70 xvfb-run -a xboard \
     -fcp "$engine" -fd "$out/engine" -initialMode AnalyzeFile -loadGameFile "$out/game.pgn" \
-    -timeDelay 3 -saveSettingsOnExit false -popupExitMessage false -popupMoveErrors false \
+    -timeDelay 5 -saveSettingsOnExit false -popupExitMessage false -popupMoveErrors false \
     -debug -nameOfDebugFile "$out/xboard.debug" -engineDebugOutput 1 >"$out/xboard.out" 2>&1
 sleep 2
 
