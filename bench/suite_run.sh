@@ -11,8 +11,20 @@ home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 start=$(date +%s)
-echo "fanalyze epd $suite $level" | RAVENMOOR_HOME="$home" "$engine" > "$home/console.txt"
-echo "load after:  $(cut -d' ' -f1-3 /proc/loadavg), $(( $(date +%s) - start )) s"
 result="$home/analyze/result_${suite%%.*}.txt"
+# The input stays open until the run's summary is on the console: the end of the input, like
+# QUIT, cuts a run. An engine that writes nothing for ten minutes has failed; the wait ends then.
+{
+    set +e
+    echo "fanalyze epd $suite $level"
+    idle=0
+    while ! grep -q "positions total" "$home/console.txt" 2>/dev/null && [ $idle -lt 600 ]; do
+        size=$(stat -c %s "$home/console.txt" 2>/dev/null)
+        sleep 1
+        [ "$size" = "$(stat -c %s "$home/console.txt" 2>/dev/null)" ] && idle=$((idle + 1)) || idle=0
+    done
+    echo quit
+} | RAVENMOOR_HOME="$home" "$engine" > "$home/console.txt"
+echo "load after:  $(cut -d' ' -f1-3 /proc/loadavg), $(( $(date +%s) - start )) s"
 [ -f "$result" ] || { echo "no report: see the console output"; tail -20 "$home/console.txt"; exit 1; }
 tail -6 "$result"

@@ -63,12 +63,14 @@ enum class TurnEnd { PlayMove, NoMove };
 // The engine's clock runs from the moment the GUI sent the line that asked for the move: the
 // time the line spent in the pipe and the mailbox, and handling the lines before it, is the
 // engine's time too. Only a line in hand counts, and at most a second of its past, so a search
-// started without a fresh line (a test, the benchmark) starts now.
+// started without a fresh line (a test, the benchmark) starts now. The line is spent by the first
+// search it starts: the later searches of one line (a suite run, a batch) each start now.
 constexpr auto LongestLineLatency = std::chrono::seconds(1);
 
 ClockReading TurnStart() {
     const ClockReading now = ClockNow();
     if (!LineInHand.Present) return now;
+    LineInHand.Present = false;
     return std::clamp(LineInHand.Arrival, now - LongestLineLatency, now);
 }
 
