@@ -1,5 +1,7 @@
 #include "eval/pawn_hash.h"
 
+#include "eval/eval_cache.h"
+
 namespace {
 
 // The slot of a key: key mod size, a mask when the size is a power of two (the usual case).
@@ -25,6 +27,8 @@ void AllocatePawnHash(std::size_t entries) {
 }
 
 void ClearPawnHash() {
+    // The cached evaluations were worked out under the same weights as the pawn scores.
+    ClearEvalCache();
     for (PawnHashEntry& entry : PawnHashTable) {
         entry.Key = EmptyKey;
         entry.Score = 0;

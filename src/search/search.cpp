@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "board/game_status.h"
+#include "eval/eval_cache.h"
 #include "eval/evaluate.h"
 #include "eval/parameters.h"
 #include "search/statistics.h"
@@ -123,6 +124,7 @@ inline void CountCutoff(int picked) {
 // Public routines
 
 void ResetSearchState() {
+    ClearEvalCache();
     Ply = 0;
     AbortSearch = false;
     AbortReason = AbortNone;
