@@ -226,13 +226,16 @@ void GenerateCastling(Generator& gen) {
     const Square king = side == White ? E1 : E8;
     if (Board[king] != King * side || TouchCount[king] != 0) return;
     const Square rookKingSide = king + 3, rookQueenSide = king - 4;
-    if (Board[rookKingSide] == Rook * side && TouchCount[rookKingSide] == 0 &&
-        Board[king + 1] == Empty && Board[king + 2] == Empty && !IsAttacked(king, -side) &&
-        !IsAttacked(king + 1, -side) && !IsAttacked(king + 2, -side))
+    const bool kingSide = Board[rookKingSide] == Rook * side && TouchCount[rookKingSide] == 0 &&
+                          Board[king + 1] == Empty && Board[king + 2] == Empty;
+    const bool queenSide = Board[rookQueenSide] == Rook * side && TouchCount[rookQueenSide] == 0 &&
+                           Board[king - 1] == Empty && Board[king - 2] == Empty &&
+                           Board[king - 3] == Empty;
+    // The attack tests last, and the king's own square tested once for both sides.
+    if ((!kingSide && !queenSide) || IsAttacked(king, -side)) return;
+    if (kingSide && !IsAttacked(king + 1, -side) && !IsAttacked(king + 2, -side))
         gen.Add(king, king + 2, 0, 0, 1, 0, BonusCasteling);
-    if (Board[rookQueenSide] == Rook * side && TouchCount[rookQueenSide] == 0 &&
-        Board[king - 1] == Empty && Board[king - 2] == Empty && Board[king - 3] == Empty &&
-        !IsAttacked(king, -side) && !IsAttacked(king - 1, -side) && !IsAttacked(king - 2, -side))
+    if (queenSide && !IsAttacked(king - 1, -side) && !IsAttacked(king - 2, -side))
         gen.Add(king, king - 2, 0, 0, 2, 0, BonusCasteling);
 }
 
