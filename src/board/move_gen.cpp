@@ -322,6 +322,12 @@ void GenerateMoves(int kind) {
     ListStart[p + 1] = static_cast<int>(gen.fill - MoveList.data());
 }
 
+bool MayExposeKing(const Move& m, Square king) {
+    // Out of check, a piece that does not share a line with its king cannot uncover an attack on
+    // it, and the square it goes to can only block one.
+    return m.From == king || (m.Ep != 0 && m.Captured != 0) || MaybeAligned[m.From - king + 119];
+}
+
 void RemoveIllegalMoves(int ply) {
     const int mover = SideToMove;
     const Square king = PieceList[SideIndex(mover)][1];
@@ -329,10 +335,7 @@ void RemoveIllegalMoves(int ply) {
     int end = ListStart[ply + 1];
     for (int j = end - 1; j >= ListStart[ply]; --j) {
         const Move& m = MoveList[j];
-        // Out of check, a piece that does not share a line with its king cannot uncover an
-        // attack on it; only king moves, en passant and such pieces need the full test.
-        const bool needsTest = inCheck || m.From == king || (m.Ep != 0 && m.Captured != 0) ||
-                               MaybeAligned[m.From - king + 119];
+        const bool needsTest = inCheck || MayExposeKing(m, king);
         if (!needsTest || !LeavesKingAttacked(m, mover)) continue;
         for (int k = j; k < end - 1; ++k) MoveList[k] = MoveList[k + 1];
         --end;
