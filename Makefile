@@ -6,9 +6,11 @@ NATIVE ?= 0
 PGO ?= 1
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn match speed signature clean
+.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn match speed signature fuzz clean
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -86,8 +88,16 @@ bench-book: all
 test-big-pgn: all
 	bash tests/huge/big_pgn.sh $(BUILD)/ravenmoor
 
+# The fuzz targets (clang's libFuzzer with ASan and UBSan), each run for FUZZ_SECONDS from seeds
+# made of the repository's data; CI runs them for a few seconds each.
+fuzz: | deps
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DRAVENMOOR_FUZZ=ON -DRAVENMOOR_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) --target fuzz_targets -j $(JOBS)
+	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 deps:
 	@bash scripts/install-deps.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(RELEASE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)

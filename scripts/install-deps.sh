@@ -22,6 +22,10 @@ command -v xauth >/dev/null || need+=(xauth)
 [ -x /usr/games/fairymax ] || command -v fairymax >/dev/null || need+=(fairymax)
 # xboard runs a UCI engine through the polyglot adapter (the UCI end-to-end games).
 [ -x /usr/games/polyglot ] || command -v polyglot >/dev/null || need+=(polyglot)
+# make fuzz: clang with its libFuzzer runtime.
+command -v clang++ >/dev/null || need+=(clang)
+compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null ||
+    need+=(libclang-rt-14-dev)
 if [ "${1:-}" = "--match" ]; then
     command -v python3 >/dev/null || need+=(python3)
     for engine in sjeng phalanx gnuchess stockfish toga2; do

@@ -165,8 +165,9 @@ void MakeMove(int index) {
     const int line = HistoryLength + p;
     FiftyCount[line + 1] = (pawnMove || m.Captured != 0) ? 0 : FiftyCount[line] + 1;
 
-    // Keys: side to move, the moving piece, the endgame marker, the castling rook, lost rights,
-    // the captured piece and the en-passant entries.
+    // Keys: side to move, the moving piece, the castling rook, lost rights, the captured piece
+    // and the en-passant entries. The phase is no part of the pawn key: the evaluation adds what
+    // its cached pawn score depends on when it probes.
     HashKey key = Key[p] ^ ZobristTable[ZobristBlackToMove];
     HashKey pawnKey = PawnKey[p] ^ ZobristTable[ZobristBlackToMove];
     const PieceCode toCode = Board[m.To];
@@ -175,8 +176,6 @@ void MakeMove(int index) {
     key ^= fromEntry ^ toEntry;
     if (IsPawnOrKing(fromCode)) pawnKey ^= fromEntry;
     if (IsPawnOrKing(toCode)) pawnKey ^= toEntry;
-    if (pieceMaterial < EndgameValue || QueenCount[0] + QueenCount[1] == 0)
-        pawnKey ^= ZobristTable[ZobristEndgame];
     if (m.Castle == 1)
         key ^= PieceKey(m.To + 1, Rook * mover) ^ PieceKey(m.To - 1, Rook * mover);
     else if (m.Castle == 2)

@@ -11,6 +11,7 @@
 #include "eval/parameters.h"
 #include "shell/channels.h"
 #include "shell/program.h"
+#include "shell/safe_file.h"
 #include "shell/settings.h"
 #include "shell/text.h"
 
@@ -50,21 +51,12 @@ bool LogLines(const std::vector<std::string>& lines) {
     return ok;
 }
 
-// Writes the list to a new file that then replaces the old one, so a failed write never leaves
-// a half-written list behind.
+// Writes the whole list at once (shell/safe_file.h): a kill or a failed write never leaves a
+// half-written list behind.
 bool SaveBookNodes() {
-    const std::string path = InProgramFolder(BookNodeFileName);
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        for (const std::string& line : bookNodes) out << line << '\n';
-        out.flush();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
+    std::string text;
+    for (const std::string& line : bookNodes) text += line + '\n';
+    return WriteFileSafely(InProgramFolder(BookNodeFileName), text, FileWrite::Replace).Ok;
 }
 
 void AddBookNode(const std::string& line) {

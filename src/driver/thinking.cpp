@@ -85,6 +85,29 @@ int SearchRootMove(int i, int alpha, int beta) {
 // that move is played.
 MoveText variationFirstMove;
 
+// The principal variation as it stood when the root last found a best move, move by move (From
+// 0 ends it). The next iteration gives each of its moves the PV bonus at its ply.
+std::array<MovePair, PlySlots> bestLine{};
+
+void RememberBestLine() {
+    const auto& row = PrincipalVariation[0];
+    int ply = 0;
+    for (; ply < PlySlots - 1 && row[ply].From != 0; ++ply)
+        bestLine[ply] = MovePair{row[ply].From, row[ply].To};
+    bestLine[ply] = MovePair{0, 0};
+}
+
+// The ordering hint of every ply: the move the last iteration's variation played there, none in
+// the first iteration.
+void SetPvMoves() {
+    if (Iteration == 1) bestLine[0] = MovePair{0, 0};
+    bool ended = false;
+    for (int ply = 0; ply < PlySlots; ++ply) {
+        ended = ended || bestLine[ply].From == 0;
+        PvMove[ply] = ended ? MovePair{0, 0} : bestLine[ply];
+    }
+}
+
 // The principal variation as text, in the output notation.
 void UpdateVariationText() {
     PrincipalVariationLine = PrincipalVariationText(OutputFlags.PVMaxLength, &variationFirstMove);
@@ -131,6 +154,7 @@ bool SearchFirstRootMove() {
     RootAlpha = s;
     RootBeta = s + 1;
     UpdatePrincipalVariation(RootIndex(0));
+    RememberBestLine();
     UpdateVariationText();
     if (!AbortSearch) BestScore = s;
     OutputState.BestMovePosition = 1;
@@ -156,6 +180,7 @@ bool SearchLaterRootMove(int i) {
         RootAlpha = confirmed;
         RootBeta = confirmed + 1;
         UpdatePrincipalVariation(RootIndex(i));
+        RememberBestLine();
         UpdateVariationText();
         BestScore = confirmed;
         OutputState.BestMovePosition = i + 1;
@@ -185,6 +210,7 @@ TurnEnd Deepen(int staticScore) {
         RootAlpha = window[0];
         RootBeta = window[1];
         ExtensionLimit = Iteration + MaxExtensions;
+        SetPvMoves();
         int count = RootMoveCount;
         for (int i = 0; i < count; ++i) {
             if (i > 0) DepthDisplay = Iteration * 10 + 7;

@@ -22,6 +22,19 @@ int FinalScore(int positional, int side, int material) {
     return positional * EgPosFactor / 100 + material;
 }
 
+// The key of the pawn score in the pawn hash: the pawn key (pawns, kings, side to move) and what
+// else the score depends on: the phase, and in the endgame whether no piece is left (the pawn
+// ending's weights) and whether fewer than 19 men stand on the board (the far opposition).
+// Castling entries of the Zobrist table never enter a pawn key, so they mark the last two.
+HashKey PawnHashKey(bool endgame) {
+    HashKey key = PawnKey[Ply];
+    if (!endgame) return key;
+    key ^= ZobristTable[ZobristEndgame];
+    if (PieceMaterial[Ply] == 0) key ^= ZobristTable[ZobristWhiteKingSide];
+    if (PieceCount[0] + PieceCount[1] < 19) key ^= ZobristTable[ZobristWhiteQueenSide];
+    return key;
+}
+
 // Scores in the printout are in pawns with two decimals.
 std::string PawnUnits(int centipawns) { return FixedText(2, centipawns / 100.0); }
 
@@ -56,7 +69,8 @@ int EvaluateMiddlegame(int alpha, int beta, int side) {
     if (material < alpha - LazyMarginMG || material > beta + LazyMarginMG) return material;
 
     int pawnScore = 0;
-    const bool pawnHashHit = ProbePawnHash(PawnKey[Ply], pawnScore);
+    const HashKey pawnHashKey = PawnHashKey(false);
+    const bool pawnHashHit = ProbePawnHash(pawnHashKey, pawnScore);
     // The other terms of a position met before in this search come from the cache; only with
     // the pawn score from the pawn hash, as a fresh evaluation would take it.
     const HashKey cacheKey = EvalCacheKey(Ply);
@@ -70,7 +84,7 @@ int EvaluateMiddlegame(int alpha, int beta, int side) {
     int positional = SquareControlScore();
     positional += MiddlegameTerms(pawnHashHit, pawnScore);
     StoreEvalCache(cacheKey, positional, QueenCount);
-    if (!pawnHashHit) StorePawnHash(PawnKey[Ply], pawnScore, Ply);
+    if (!pawnHashHit) StorePawnHash(pawnHashKey, pawnScore, Ply);
     return FinalScore(positional + pawnScore, side, material);
 }
 
@@ -94,9 +108,10 @@ int EvaluateEndgame(int alpha, int beta, int side) {
         return material;
 
     int pawnScore = 0;
-    const bool pawnHashHit = ProbePawnHash(PawnKey[Ply], pawnScore);
+    const HashKey pawnHashKey = PawnHashKey(true);
+    const bool pawnHashHit = ProbePawnHash(pawnHashKey, pawnScore);
     const int positional = EndgameTerms(pawnHashHit, pawnScore);
-    if (!pawnHashHit) StorePawnHash(PawnKey[Ply], pawnScore, Ply);
+    if (!pawnHashHit) StorePawnHash(pawnHashKey, pawnScore, Ply);
     return FinalScore(positional + pawnScore, side, material);
 }
 

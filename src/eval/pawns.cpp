@@ -40,7 +40,8 @@ bool IsBackward(Square square) {
 }
 
 // Backward and passed pawn terms of a pawn on a file without enemy pawns. `pawnEndingFactor` is
-// the extra passed-pawn factor of a pawn ending (0 otherwise).
+// the extra passed-pawn factor of a pawn ending (0 otherwise). A passed pawn blocked by a piece
+// is scored apart (BlockedPassedPawnTerm): pieces are not in the pawn hash's key.
 template <int Side>
 int HalfOpenFileTerms(Square square, int file, int rank, const EvalWeights& weights,
                       int pawnEndingFactor) {
@@ -53,9 +54,17 @@ int HalfOpenFileTerms(Square square, int file, int rank, const EvalWeights& weig
     value += rank * pawnEndingFactor;
     if (PawnAttacks[square][us] > 0 || PawnAttacks[front][us] > 0)
         value += rank * weights.PassedPawnWithHelpFactor;
-    if (IsEnemyPiece<Side>(Board[front]) && PawnAttacks[front][us] == 0)
-        value -= rank * weights.PassedPawnBlockedFactor;
     return value;
+}
+
+// A passed pawn whose front square an enemy piece holds, and no own pawn guards.
+template <int Side>
+int BlockedPassedPawnTerm(Square square, int file, int rank, const EvalWeights& weights) {
+    constexpr int us = Us<Side>, them = Them<Side>;
+    const Square front = square + Up<Side>;
+    if (!IsEnemyPiece<Side>(Board[front]) || PawnAttacks[front][us] != 0) return 0;
+    if (PawnsOnFile[file][them] != 0 || !IsPassedPawn<Side>(square)) return 0;
+    return -rank * weights.PassedPawnBlockedFactor;
 }
 
 // Rule of the square: whether each king can still reach the pawn's path. The opponent's king
@@ -174,7 +183,7 @@ int EgOppositionScore() {
 template <int Side>
 int MgPawnPieceTerms(Square square, int development) {
     const int file = FileOf(square), rank = RelativeRank<Side>(square);
-    int value = 0;
+    int value = BlockedPassedPawnTerm<Side>(square, file, rank, Mg);
     // Wing pawns pushed before the pieces are out weaken the position.
     if (development < 4 && (file <= 2 || file >= 6) && rank > 3) value -= EdgePawnDevelopmentMalus;
     if (PawnsOnFile[file][Them<Side>] == 0 && IsBackward<Side>(square) &&
@@ -188,7 +197,7 @@ int EgPawnPieceTerms(Square square) {
     constexpr int them = Them<Side>;
     const int file = FileOf(square), rank = RelativeRank<Side>(square);
     if (PawnsOnFile[file][them] != 0) return 0;
-    int value = 0;
+    int value = BlockedPassedPawnTerm<Side>(square, file, rank, Eg);
     if (IsBackward<Side>(square) && RooksOnFile[file][them] > 0)
         value -= Eg.RookAttacksBackwardPawn;
     if (IsPassedPawn<Side>(square)) {

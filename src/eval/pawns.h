@@ -30,8 +30,9 @@ int MgKingPawnScore(Square kingSquare);
 // Endgame opposition of the kings, scored once from White's point of view.
 int EgOppositionScore();
 
-// Pawn terms that depend on rooks or development and so stay outside the pawn score, from the
-// pawn's side's point of view. `development` is the side's development count.
+// Pawn terms that depend on pieces (a piece blocking a passed pawn, rooks) or development and so
+// stay outside the pawn score, from the pawn's side's point of view. `development` is the side's
+// development count.
 template <int Side>
 int MgPawnPieceTerms(Square square, int development);
 template <int Side>

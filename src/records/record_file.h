@@ -5,26 +5,16 @@
 #include <cstdio>
 #include <string>
 
+#include "shell/safe_file.h"
+
 // ---- Writing ---------------------------------------------------------------------------------
 
-// How an append ended: OK, or the errno of a file that could not be opened or created
-// (OpenError) or of a write that failed after that (WriteError).
-struct AppendOutcome {
-    bool Ok = false;
-    int OpenError = 0;
-    int WriteError = 0;
-};
+// How an append ended (shell/safe_file.h).
+using AppendOutcome = FileWriteOutcome;
 
-// Appends `text` to the file `path` (created when missing). The old contents and the new text
-// are written to a temporary file beside it, flushed to the disk and renamed over the file, so
-// a killed program or a full disk leaves either the old file or the new one, never half of it.
-// Appends from several programs to one folder take turns (a lock on the folder). An existing
-// file keeps its permissions; a read-only one is refused (EACCES), and so is anything that is
-// not a regular file.
+// Appends `text` to the file `path` (created when missing) as shell/safe_file.h writes: never
+// half-written, in turns with other programs, links followed, read-only files refused.
 AppendOutcome AppendToFile(const std::string& path, const std::string& text);
-
-// Creates the folder when it does not exist; false (errno set) when it cannot be.
-bool MakeFolder(const std::string& path);
 
 // ---- Reading ---------------------------------------------------------------------------------
 

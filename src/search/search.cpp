@@ -367,7 +367,10 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     // from a shallower search of the same position.
     if (!hashHit && depth > 3 && nullAllowed && IsPvNode(alpha, beta, ply)) {
         ++Stats.IidRuns;
-        Search(-beta, -alpha, depth - 3, true);
+        // The same node, shallower, with its own window; its extensions stay the node's own.
+        const int accumulated = extension;
+        Search(alpha, beta, depth - 3, true);
+        extension = accumulated;
         const HashProbeResult probe = ProbeHash();
         if (probe.Index >= 0) {
             ++Stats.IidHits;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <fstream>
 
+#include "shell/safe_file.h"
 #include "shell/text.h"
 
 namespace {
@@ -84,11 +85,9 @@ bool IniLoad(IniFile& ini, const std::string& path) {
 }
 
 bool IniSave(const IniFile& ini) {
-    std::ofstream out(ini.Path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    for (const std::string& line : ini.Lines) out << line << '\n';
-    out.flush();
-    return static_cast<bool>(out);
+    std::string text;
+    for (const std::string& line : ini.Lines) text += line + '\n';
+    return WriteFileSafely(ini.Path, text, FileWrite::Replace).Ok;
 }
 
 bool IniFind(const IniFile& ini, const std::string& section, const std::string& key,

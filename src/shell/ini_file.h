@@ -13,7 +13,8 @@ struct IniFile {
 
 // Reads the whole file. False when it does not exist or cannot be read (Lines is then empty).
 bool IniLoad(IniFile& ini, const std::string& path);
-// Writes every line back. False when the file cannot be written.
+// Writes every line back, the whole file at once (shell/safe_file.h): a kill or a full disk
+// leaves the old file. False (errno set) when the file cannot be written.
 bool IniSave(const IniFile& ini);
 
 // The value of a key, or false when the section or key is missing. Section and key names are

@@ -58,9 +58,7 @@ void ExpectKeysMatchFullComputation(const std::string& context) {
     const FreshKeys fresh = ComputeFreshKeys();
     EXPECT_EQ(Key[Ply], fresh.key) << context;
     EXPECT_EQ(EpKeyIndex[Ply], fresh.epIndex) << context;
-    // The incremental pawn key may also hold the endgame marker.
-    const HashKey difference = PawnKey[Ply] ^ fresh.pawnKey;
-    EXPECT_TRUE(difference == 0 || difference == ZobristTable[ZobristEndgame]) << context;
+    EXPECT_EQ(PawnKey[Ply], fresh.pawnKey) << context;
     EXPECT_EQ(HistoryKey[HistoryLength + Ply], Key[Ply]) << context;
 }
 

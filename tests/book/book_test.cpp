@@ -1,11 +1,17 @@
 // The book file, the probe, book learning and CREATEBOOK, on small books and PGN fixtures.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/fen.h"
@@ -366,6 +372,48 @@ TEST_F(BookTest, LearningWithStatisticsOnlyExcludesNothing) {
     BookRecord r;
     ASSERT_TRUE(ReadBookRecord(BookResults[5].Record, r));
     EXPECT_EQ(r.LearnedGames, 4);
+}
+
+// Learning writes one whole record at a time in place: a program killed between two writes
+// (or during one) leaves every record whole, with its key and move, and the book opens again.
+TEST_F(BookTest, AKillDuringLearningLeavesEveryRecordWhole) {
+    std::vector<BookRecord> records;
+    for (int i = 0; i < 3000; ++i)
+        records.push_back(Record(static_cast<HashKey>(1000 + i), "e2e4", 10, 10, 0, 0));
+    UseBookWith(records);
+    ASSERT_TRUE(BookOpen);
+    for (int delayMs : {3, 17, 41}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Pass after pass over the book, every record's learned games counting the passes.
+            for (std::uint16_t pass = 1;; ++pass) {
+                for (std::int64_t n = 0; n < BookRecords; ++n) {
+                    BookRecord r;
+                    if (!ReadBookRecord(n, r)) _exit(1);
+                    r.LearnedGames = pass;
+                    r.LearnedPoints = static_cast<std::uint16_t>(2 * pass);
+                    if (!WriteBookRecord(n, r)) _exit(1);
+                }
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the learning child stopped by itself";
+
+        CloseBook();
+        ASSERT_TRUE(OpenBookFile()) << "killed after " << delayMs << " ms";
+        ASSERT_EQ(BookRecords, 3000);
+        for (std::int64_t n = 0; n < BookRecords; ++n) {
+            BookRecord r;
+            ASSERT_TRUE(ReadBookRecord(n, r));
+            EXPECT_EQ(r.Key, static_cast<HashKey>(1000 + n));
+            EXPECT_EQ(DecodeBookMove(r.Move), "E2E4");
+            EXPECT_EQ(r.LearnedPoints, 2 * r.LearnedGames) << "record " << n;
+        }
+    }
 }
 
 TEST_F(BookTest, AReadOnlyBookIsLeftUntouchedAndSaysSoOnce) {

@@ -143,13 +143,53 @@ TEST_F(Evaluation, OnlyEvaluateSetsTheCheckFlag) {
 
 TEST_F(Evaluation, EvalCommandStartsFromAnEmptyPawnHash) {
     SetUpPosition("k7/8/8/4P3/8/8/8/K7 w - - 0 1");
-    // A stale entry for this very pawn structure must not be used.
-    StorePawnHash(PawnKey[0], 5000, 0);
+    // A stale entry for this very pawn structure must not be used: one stored under other
+    // weights.
+    const int factor = PassedPawnInPegFactor;
+    PassedPawnInPegFactor = 500;
+    Evaluate(-32000, 32000, White);
+    PassedPawnInPegFactor = factor;
     OutputEnabled = true;
     testing::internal::CaptureStdout();
     EvalCommand();
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(printed, "stat. eval: 1.67   (mat. balance: 1.00   pos. val: 0.67) {peg}\n");
+}
+
+// Pairs of positions with the same pawns, kings and side to move whose pawn scores differ: the
+// score one leaves in the pawn hash must not be taken for the other's.
+TEST_F(Evaluation, ThePawnHashKeepsApartWhatItsScoreDependsOn) {
+    struct Case {
+        const char* Fen;
+        const char* Other;
+    };
+    const Case cases[] = {
+        // A pawn ending, and an ending with pieces.
+        {"8/8/8/1k2P3/8/8/8/K7 w - - 0 1", "7n/8/8/1k2P3/8/8/8/K6N w - - 0 1"},
+        // The middlegame, and the endgame once the queens are gone.
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+         "rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNB1KBNR w KQkq - 0 1"},
+        // Fewer than 19 men, and 19.
+        {"4k3/1ppppppp/8/8/8/8/PPPPPPPP/4K1N1 w - - 0 1",
+         "4k1n1/1ppppppp/8/8/8/8/PPPPPPPP/4K1N1 w - - 0 1"},
+        // A passed pawn blocked by a piece, and the same piece elsewhere.
+        {"4k3/8/4n3/4P3/8/8/8/4K3 w - - 0 1", "4k3/8/8/4P3/8/8/8/n3K3 w - - 0 1"},
+        {"r2qk3/8/4n3/4P3/8/8/8/3QK2R w - - 0 1", "r2qk3/8/8/4P3/8/8/8/n2QK2R w - - 0 1"},
+    };
+    auto evaluate = [](const char* fen) {
+        EXPECT_TRUE(SetupFromFen(fen)) << fen;
+        ComputeKeys(0);
+        return Evaluate(-32000, 32000, SideToMove);
+    };
+    for (const Case& c : cases) {
+        for (const auto& [first, second] : {std::pair{c.Fen, c.Other}, std::pair{c.Other, c.Fen}}) {
+            ClearPawnHash();
+            const int alone = evaluate(first);
+            ClearPawnHash();
+            evaluate(second);
+            EXPECT_EQ(evaluate(first), alone) << first << " after " << second;
+        }
+    }
 }
 
 TEST_F(Evaluation, SquareWeightsFollowTheParameters) {

@@ -37,9 +37,13 @@ constexpr PawnCase PawnCases[] = {
      Term::MgPawnPiece, -8},
     {"rook against a backward pawn, endgame", "4r1k1/8/8/3p4/5P2/4P3/8/6K1 w - - 0 1", "E3",
      Term::EgPawnPiece, -8},
-    // Table 28, isolated 15, passed 5 x 6, with help 5 x 2, blocked 5 x 3.
+    // Table 28, isolated 15, passed 5 x 6, with help 5 x 2; blocked 5 x 3 (5 x 8 in the
+    // endgame), which pieces decide, so it stays out of the pawn score the pawn hash keeps.
     {"passed pawn",              "6k1/8/8/4P3/8/8/8/6K1 w - - 0 1",   "E5", Term::MgPawn, 43},
-    {"blocked passed pawn",      "6k1/8/4n3/4P3/8/8/8/6K1 w - - 0 1", "E5", Term::MgPawn, 28},
+    {"blocked passed pawn",      "6k1/8/4n3/4P3/8/8/8/6K1 w - - 0 1", "E5", Term::MgPawn, 43},
+    {"passed pawn, blocked",     "6k1/8/4n3/4P3/8/8/8/6K1 w - - 0 1", "E5", Term::MgPawnPiece, -15},
+    {"endgame, blocked",         "6k1/8/4n3/4P3/8/8/8/6K1 w - - 0 1", "E5", Term::EgPawnPiece, -40},
+    {"blocked, but guarded",     "6k1/8/4n3/4PP2/8/8/8/6K1 w - - 0 1", "E5", Term::MgPawnPiece, 0},
     {"passed pawn with help",    "6k1/8/8/4P3/3P4/8/8/6K1 w - - 0 1", "E5", Term::MgPawn, 73},
     {"path attacked, not passed", "6k1/5p2/8/4P3/3P4/8/8/6K1 w - - 0 1", "E5", Term::MgPawn, 33},
     {"black passed pawn",        "6k1/8/8/8/4p3/8/8/6K1 b - - 0 1",   "E4", Term::MgPawn, 43},

@@ -215,4 +215,54 @@ TEST_F(SearchTest, EveryExtensionAtTheDeepestPliesStaysInsideThePerPlyArrays) {
     }
 }
 
+// ---- Internal iterative deepening and the PV bonus
+// -----------------------------------------------
+
+// The shallow search of a principal-variation node without a hash move searches the node itself,
+// with the node's own window: White takes a queen with the rook, worth about a rook, inside the
+// window (300, 800), so the shallow search leaves an exact result and that capture behind. The
+// search stops right after it, before the node stores its own result.
+TEST_F(SearchTest, IterativeDeepeningOfANodeUsesItsOwnWindow) {
+    SetUpPosition("4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1");
+    ComputerSide = White;
+    ResetSearchState();
+    RootAlpha = 300;
+    RootBeta = 800;
+    IterationDepth = 4;
+    ExtensionLimit = 4 + MaxExtensions;
+    SearchPoll = [] {
+        return Stats.IidHits > 0 ? PollVerdict{AbortMoveNow, true} : PollVerdict{AbortNone, false};
+    };
+    ShortenPollInterval(0);
+    Search(RootAlpha, RootBeta, 4, true);
+    SearchPoll = nullptr;
+    ASSERT_EQ(Stats.IidRuns, 1u);
+    ASSERT_EQ(Stats.IidHits, 1u);
+    const HashProbeResult probe = ProbeHash();
+    ASSERT_GE(probe.Index, 0);
+    const HashEntry& entry = HashTable[probe.Index];
+    EXPECT_EQ(entry.Depth, 1);
+    EXPECT_EQ(entry.Bound & 127, HashExact);
+    EXPECT_EQ(SquareName(entry.From) + SquareName(entry.To), "d1d5");
+}
+
+// Each iteration gives the moves of the previous iteration's principal variation the PV bonus at
+// their plies, so the bonus changes how a search runs.
+TEST_F(SearchTest, ThePvBonusFollowsTheLastIterationsVariation) {
+    const char* const fen = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
+    std::uint64_t nodes[2];
+    for (int bonus : {0, 1}) {
+        ResetEngine();
+        OutputEnabled = false;
+        BonusPV = bonus == 0 ? 0 : 500;
+        SetUpPosition(fen);
+        SearchRoot(6);
+        nodes[bonus] = Stats.Nodes;
+        // The hints of the last iteration: the variation the one before it found, from the root.
+        EXPECT_NE(PvMove[0].From, 0);
+        EXPECT_NE(PvMove[1].From, 0);
+    }
+    EXPECT_NE(nodes[0], nodes[1]);
+}
+
 }  // namespace
