@@ -15,17 +15,6 @@ namespace {
 
 constexpr int PickedScore = -MateScore;
 
-// Whether two squares a given distance apart may share a rank, file or diagonal (index
-// delta + 119). A false "maybe" only costs a full attack test, so the border is ignored.
-constexpr std::array<bool, 239> MakeMaybeAligned() {
-    std::array<bool, 239> table{};
-    constexpr int Offsets[8] = {-9, -11, 9, 11, -1, 10, 1, -10};
-    for (int offset : Offsets)
-        for (int k = 1; k <= 7; ++k) table[k * offset + 119] = true;
-    return table;
-}
-constexpr std::array<bool, 239> MaybeAligned = MakeMaybeAligned();
-
 // What a piece standing a given distance from a square can do to it (index: square - from +
 // MaxAttackDistance): the kinds that attack the square from there when nothing stands between,
 // and the step of the ray a sliding piece takes. Every distance lies on at most one ray of the
@@ -323,9 +312,14 @@ void GenerateMoves(int kind) {
 }
 
 bool MayExposeKing(const Move& m, Square king) {
-    // Out of check, a piece that does not share a line with its king cannot uncover an attack on
-    // it, and the square it goes to can only block one.
-    return m.From == king || (m.Ep != 0 && m.Captured != 0) || MaybeAligned[m.From - king + 119];
+    // Out of check, only a piece that stands on a line through its king with nothing between
+    // them can uncover an attack on it, and the square it goes to can only block one.
+    if (m.From == king || (m.Ep != 0 && m.Captured != 0)) return true;
+    const int step = AttackLines[m.From - king + MaxAttackDistance].Step;
+    if (step == 0) return false;
+    Square at = king + step;
+    while (at != m.From && Board[at] == Empty) at += step;
+    return at == m.From;
 }
 
 void RemoveIllegalMoves(int ply) {
