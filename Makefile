@@ -3,7 +3,7 @@
 BUILD ?= build
 RELEASE_BUILD ?= build-release
 NATIVE ?= 0
-PGO ?= 1
+PGO ?= 0
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
@@ -18,8 +18,8 @@ all: $(BUILD)/build.ninja
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-# The engine a user runs is built apart from the test build, with profile-guided optimisation
-# (scripts/build-release.sh; PGO=0 leaves it out, NATIVE=1 adds -march=native).
+# The engine a user runs is built apart from the test build (scripts/build-release.sh; PGO=1
+# adds profile-guided optimisation, NATIVE=1 -march=native; neither pays at present).
 run: | deps
 	RELEASE_BUILD=$(RELEASE_BUILD) NATIVE=$(NATIVE) PGO=$(PGO) JOBS=$(JOBS) bash scripts/build-release.sh
 	$(RELEASE_BUILD)/ravenmoor

@@ -10,18 +10,18 @@
 # that differs), the plain optimised engine is built instead, with a warning.
 #
 #   scripts/build-release.sh          environment: RELEASE_BUILD (folder, default build-release),
-#                                     NATIVE=1 (-march=native), PGO=0 (no profile), JOBS
+#                                     NATIVE=1 (-march=native), PGO=1 (with the profile), JOBS
 #
-# Measured with scripts/compare_builds.py (four paired runs, depth 8 on data/bk.epd): the profile
-# gained 1 to 2% in nodes per second, -march=native lost about 3% (AMD Zen 3), so the default is
-# the profile without -march=native.
+# Measured with scripts/compare_builds.py (paired runs, depth 8 on data/bk.epd): after the speed
+# work of issue 11 the profile lost about 5% in nodes per second and -march=native about 2%
+# (AMD Zen 3), so the default is the plain optimised engine; PGO=1 and NATIVE=1 remain.
 #
 # Nothing is rebuilt while the sources, the options and the compiler stay the same.
 set -u
 cd "$(dirname "$0")/.."
 dir="${RELEASE_BUILD:-build-release}"
 native="${NATIVE:-0}"
-pgo="${PGO:-1}"
+pgo="${PGO:-0}"
 jobs="${JOBS:-2}"
 depth=8
 

@@ -15,17 +15,6 @@ namespace {
 
 constexpr int PickedScore = -MateScore;
 
-// Whether two squares a given distance apart may share a rank, file or diagonal (index
-// delta + 119). A false "maybe" only costs a full attack test, so the border is ignored.
-constexpr std::array<bool, 239> MakeMaybeAligned() {
-    std::array<bool, 239> table{};
-    constexpr int Offsets[8] = {-9, -11, 9, 11, -1, 10, 1, -10};
-    for (int offset : Offsets)
-        for (int k = 1; k <= 7; ++k) table[k * offset + 119] = true;
-    return table;
-}
-constexpr std::array<bool, 239> MaybeAligned = MakeMaybeAligned();
-
 // What a piece standing a given distance from a square can do to it (index: square - from +
 // MaxAttackDistance): the kinds that attack the square from there when nothing stands between,
 // and the step of the ray a sliding piece takes. Every distance lies on at most one ray of the
@@ -226,13 +215,16 @@ void GenerateCastling(Generator& gen) {
     const Square king = side == White ? E1 : E8;
     if (Board[king] != King * side || TouchCount[king] != 0) return;
     const Square rookKingSide = king + 3, rookQueenSide = king - 4;
-    if (Board[rookKingSide] == Rook * side && TouchCount[rookKingSide] == 0 &&
-        Board[king + 1] == Empty && Board[king + 2] == Empty && !IsAttacked(king, -side) &&
-        !IsAttacked(king + 1, -side) && !IsAttacked(king + 2, -side))
+    const bool kingSide = Board[rookKingSide] == Rook * side && TouchCount[rookKingSide] == 0 &&
+                          Board[king + 1] == Empty && Board[king + 2] == Empty;
+    const bool queenSide = Board[rookQueenSide] == Rook * side && TouchCount[rookQueenSide] == 0 &&
+                           Board[king - 1] == Empty && Board[king - 2] == Empty &&
+                           Board[king - 3] == Empty;
+    // The attack tests last, and the king's own square tested once for both sides.
+    if ((!kingSide && !queenSide) || IsAttacked(king, -side)) return;
+    if (kingSide && !IsAttacked(king + 1, -side) && !IsAttacked(king + 2, -side))
         gen.Add(king, king + 2, 0, 0, 1, 0, BonusCasteling);
-    if (Board[rookQueenSide] == Rook * side && TouchCount[rookQueenSide] == 0 &&
-        Board[king - 1] == Empty && Board[king - 2] == Empty && Board[king - 3] == Empty &&
-        !IsAttacked(king, -side) && !IsAttacked(king - 1, -side) && !IsAttacked(king - 2, -side))
+    if (queenSide && !IsAttacked(king - 1, -side) && !IsAttacked(king - 2, -side))
         gen.Add(king, king - 2, 0, 0, 2, 0, BonusCasteling);
 }
 
@@ -319,6 +311,17 @@ void GenerateMoves(int kind) {
     ListStart[p + 1] = static_cast<int>(gen.fill - MoveList.data());
 }
 
+bool MayExposeKing(const Move& m, Square king) {
+    // Out of check, only a piece that stands on a line through its king with nothing between
+    // them can uncover an attack on it, and the square it goes to can only block one.
+    if (m.From == king || (m.Ep != 0 && m.Captured != 0)) return true;
+    const int step = AttackLines[m.From - king + MaxAttackDistance].Step;
+    if (step == 0) return false;
+    Square at = king + step;
+    while (at != m.From && Board[at] == Empty) at += step;
+    return at == m.From;
+}
+
 void RemoveIllegalMoves(int ply) {
     const int mover = SideToMove;
     const Square king = PieceList[SideIndex(mover)][1];
@@ -326,10 +329,7 @@ void RemoveIllegalMoves(int ply) {
     int end = ListStart[ply + 1];
     for (int j = end - 1; j >= ListStart[ply]; --j) {
         const Move& m = MoveList[j];
-        // Out of check, a piece that does not share a line with its king cannot uncover an
-        // attack on it; only king moves, en passant and such pieces need the full test.
-        const bool needsTest = inCheck || m.From == king || (m.Ep != 0 && m.Captured != 0) ||
-                               MaybeAligned[m.From - king + 119];
+        const bool needsTest = inCheck || MayExposeKing(m, king);
         if (!needsTest || !LeavesKingAttacked(m, mover)) continue;
         for (int k = j; k < end - 1; ++k) MoveList[k] = MoveList[k + 1];
         --end;

@@ -248,6 +248,10 @@ bool IsAttacked(Square square, int side);
 bool InCheck(int side);
 // Pseudo-legal moves of the current ply: kind > 0 the full list, otherwise the tactical list.
 void GenerateMoves(int kind);
+// Whether a move of a side that is not in check may leave its king (standing on `king`) attacked:
+// a king move, an en-passant capture, or a piece leaving a line through the king with nothing
+// between them. When it says no, the king is certainly safe after the move.
+bool MayExposeKing(const Move& m, Square king);
 // Deletes the moves of the ply after which the mover's king is attacked; keeps the order.
 void RemoveIllegalMoves(int ply);
 // Index of the best not yet picked move of the current ply (marked picked), or -1.

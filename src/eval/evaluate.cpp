@@ -5,6 +5,7 @@
 
 #include "board/game_status.h"
 #include "board/score.h"
+#include "eval/eval_cache.h"
 #include "eval/parameters.h"
 #include "eval/pawn_hash.h"
 #include "eval/pieces.h"
@@ -67,12 +68,22 @@ int EvaluateMiddlegame(int alpha, int beta, int side) {
     const int material = MaterialBalance[Ply];
     if (material < alpha - LazyMarginMG || material > beta + LazyMarginMG) return material;
 
-    BuildEvaluationMaps(true);
     int pawnScore = 0;
     const HashKey pawnHashKey = PawnHashKey(false);
     const bool pawnHashHit = ProbePawnHash(pawnHashKey, pawnScore);
+    // The other terms of a position met before in this search come from the cache; only with
+    // the pawn score from the pawn hash, as a fresh evaluation would take it.
+    const HashKey cacheKey = EvalCacheKey(Ply);
+    CachedEvaluation cached;
+    if (pawnHashHit && ProbeEvalCache(cacheKey, cached)) {
+        QueenCount = cached.Queens;
+        return FinalScore(cached.Positional + pawnScore, side, material);
+    }
+
+    BuildEvaluationMaps(true);
     int positional = SquareControlScore();
     positional += MiddlegameTerms(pawnHashHit, pawnScore);
+    StoreEvalCache(cacheKey, positional, QueenCount);
     if (!pawnHashHit) StorePawnHash(pawnHashKey, pawnScore, Ply);
     return FinalScore(positional + pawnScore, side, material);
 }

@@ -1,6 +1,15 @@
 #include "eval/pawn_hash.h"
 
+#include "eval/eval_cache.h"
+
 namespace {
+
+// The slot of a key: key mod size, a mask when the size is a power of two (the usual case).
+inline PawnHashEntry& SlotOf(HashKey key) {
+    const std::size_t size = PawnHashTable.size();
+    const std::size_t slot = (size & (size - 1)) == 0 ? key & (size - 1) : key % size;
+    return PawnHashTable[slot];
+}
 
 constexpr HashKey EmptyKey = ~HashKey{0};  // no PawnKey has its top bit set
 constexpr std::uint8_t EmptyPly = 255;
@@ -18,6 +27,8 @@ void AllocatePawnHash(std::size_t entries) {
 }
 
 void ClearPawnHash() {
+    // The cached evaluations were worked out under the same weights as the pawn scores.
+    ClearEvalCache();
     for (PawnHashEntry& entry : PawnHashTable) {
         entry.Key = EmptyKey;
         entry.Score = 0;
@@ -29,7 +40,7 @@ void ClearPawnHash() {
 
 bool ProbePawnHash(HashKey key, int& score) {
     if (PawnHashTable.empty()) return false;
-    const PawnHashEntry& entry = PawnHashTable[key % PawnHashTable.size()];
+    const PawnHashEntry& entry = SlotOf(key);
     if (entry.Key != key || entry.Age != HashAge) return false;
     score = entry.Score;
     ++PawnHashHits;
@@ -38,7 +49,7 @@ bool ProbePawnHash(HashKey key, int& score) {
 
 void StorePawnHash(HashKey key, int score, int ply) {
     if (PawnHashTable.empty()) return;
-    PawnHashEntry& entry = PawnHashTable[key % PawnHashTable.size()];
+    PawnHashEntry& entry = SlotOf(key);
     const bool replace = entry.Key != key || entry.Age != HashAge || entry.Ply > ply;
     if (!replace) return;
     entry.Key = key;

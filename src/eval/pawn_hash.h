@@ -32,7 +32,8 @@ extern std::uint64_t PawnHashStores;  // entries written (search statistics)
 
 // Resizes the table to `entries` entries (at least 1) and clears it; the old contents are lost.
 void AllocatePawnHash(std::size_t entries);
-// Empties every entry. The statistics counters belong to the search and are left alone.
+// Empties every entry, and the evaluation cache with it (eval/eval_cache.h). The statistics
+// counters belong to the search and are left alone.
 void ClearPawnHash();
 // Number of entries of the table.
 inline std::size_t PawnHashEntries() { return PawnHashTable.size(); }

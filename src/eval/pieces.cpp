@@ -34,7 +34,7 @@ constexpr int Orthogonals[] = {1, -1, 10, -10};
 constexpr int Neighbours[] = {1, -1, 9, -9, 10, -10, 11, -11};
 
 void CountPawnFile(Square square, SideCounts& counts) {
-    if (FileOf(square) % 2 == 1)
+    if ((FileOf(square) & 1) != 0)
         ++counts.OddFilePawns;
     else
         ++counts.EvenFilePawns;
@@ -86,10 +86,6 @@ template <int Side>
 int MgPieceTerms(Square square, int kind, int development, SideCounts& counts) {
     int value = 0;
     switch (kind) {
-        case Pawn:
-            value += MgPawnPieceTerms<Side>(square, development);
-            CountPawnFile(square, counts);
-            break;
         case Knight:
             value += KnightTable[square];
             if (development > 3 && Hemmed(square, KnightJumps)) value -= ImmobileKnightMalus;
@@ -139,14 +135,18 @@ int MgSideTerms(int development, bool pawnHashHit, int& ownPawnScore, SideCounts
     for (int slot = 1; slot <= PieceCount[us]; ++slot) {
         const Square square = PieceList[us][slot];
         const int kind = KindOf(Board[square]);
-        if (kind == King) {
-            value += MgKingTerms<Side>(square, pawnHashHit, ownPawnScore);
-            continue;
-        }
         // A piece its own side covers can be left alone.
-        value += Control[us][square] > 0 ? PieceSaveBonus : -PieceSaveMalus;
-        if (kind == Pawn && !pawnHashHit) ownPawnScore += MgPawnScore<Side>(square);
-        value += MgPieceTerms<Side>(square, kind, development, counts);
+        const int cover = Control[us][square] > 0 ? PieceSaveBonus : -PieceSaveMalus;
+        // Pawns first: they are most of the list.
+        if (kind == Pawn) {
+            value += cover + MgPawnPieceTerms<Side>(square, development);
+            if (!pawnHashHit) ownPawnScore += MgPawnScore<Side>(square);
+            CountPawnFile(square, counts);
+        } else if (kind == King) {
+            value += MgKingTerms<Side>(square, pawnHashHit, ownPawnScore);
+        } else {
+            value += cover + MgPieceTerms<Side>(square, kind, development, counts);
+        }
     }
     return value;
 }

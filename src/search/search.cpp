@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "board/game_status.h"
+#include "eval/eval_cache.h"
 #include "eval/evaluate.h"
 #include "eval/parameters.h"
 #include "search/statistics.h"
@@ -33,6 +34,19 @@ std::array<std::array<Move, PvRowLength>, PlySlots> PrincipalVariation{};
 namespace {
 
 constexpr int OneExtendedPly = 16;  // extensions are counted in sixteenths of a ply
+
+// Set by a node for the child it is about to search when the move that leads there certainly
+// leaves the mover's king safe (the node was not in check and the move uncovers no line to the
+// king), so the child can skip its legality test. Each node takes its own entry at once and
+// clears it, so no other search of that ply (null move, internal deepening, the root's) finds it.
+std::array<bool, PlySlots + 1> MoverKingSafe{};
+
+// Takes the node's MoverKingSafe entry.
+inline bool TakeMoverKingSafe(int ply) {
+    const bool knownSafe = MoverKingSafe[ply];
+    MoverKingSafe[ply] = false;
+    return knownSafe;
+}
 
 // A hash move as the table keeps it; From NoMoveSquare when there is none.
 struct HashMove {
@@ -123,6 +137,8 @@ inline void CountCutoff(int picked) {
 // Public routines
 
 void ResetSearchState() {
+    ClearEvalCache();
+    MoverKingSafe.fill(false);
     Ply = 0;
     AbortSearch = false;
     AbortReason = AbortNone;
@@ -190,10 +206,11 @@ void UnmakeNullMove() {
 }
 
 int Search(int alpha, int beta, int depth, bool nullAllowed) {
+    const int ply = Ply;
+    const bool moverKnownSafe = TakeMoverKingSafe(ply);
     // Abort and input: an interrupted search unwinds, every node returning its alpha.
     if (AbortSearch) return alpha;
     if (Stats.Nodes > NextPoll && PollInput()) return alpha;
-    const int ply = Ply;
     if (ply > MaxPly) {
         AbortSearch = true;
         return alpha;
@@ -218,7 +235,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     }
 
     // The opponent's last move left its king en prise: that move was illegal.
-    if (IsAttacked(PieceList[SideIndex(-side)][1], side)) return MateScore - ply;
+    if (!moverKnownSafe && IsAttacked(PieceList[SideIndex(-side)][1], side)) return MateScore - ply;
 
     const int eval = Evaluate(alpha, beta, side);
     const bool inCheck = InCheckFlag;
@@ -397,6 +414,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     int currentBeta = beta;
     int picked = 0;
     bool cutoff = false;
+    const Square king = PieceList[SideIndex(side)][1];
     for (int i = PickBestMove(); i >= 0; i = PickBestMove()) {
         ++picked;
         if (bestIndex < 0) bestIndex = i;
@@ -406,6 +424,8 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
             continue;
         }
         const int lowerBound = std::max(alpha, best);
+        const bool safe = !inCheck && !MayExposeKing(MoveList[i], king);
+        MoverKingSafe[ply + 1] = safe;
         MakeMove(i);
         const int score = depth > 0 ? -Search(-currentBeta, -lowerBound, depth - 1, true)
                                     : -Quiesce(-currentBeta, -lowerBound, depth - 1);
@@ -415,6 +435,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
             best = score;
         } else {
             ++Stats.ReSearches;
+            MoverKingSafe[ply + 1] = safe;
             MakeMove(i);
             best = -Search(-beta, -score, depth - 1, true);
             TakeBack(i);
@@ -455,13 +476,14 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
 
 int Quiesce(int alpha, int beta, int depth) {
     const int ply = Ply;
+    const bool moverKnownSafe = TakeMoverKingSafe(ply);
     ++Stats.Nodes;
     ++Stats.QuiesceNodes;
     if (ply > QuiesceDepth) QuiesceDepth = ply;
     PrincipalVariation[ply][0].From = 0;
 
     const int side = SideToMove;
-    if (IsAttacked(PieceList[SideIndex(-side)][1], side)) return MateScore - ply;
+    if (!moverKnownSafe && IsAttacked(PieceList[SideIndex(-side)][1], side)) return MateScore - ply;
     if (ply >= MaxPly) return EvaluateNoCheckFlag(alpha, beta, side);
 
     // Stand pat: the side to move need not capture.

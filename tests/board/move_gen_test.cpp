@@ -168,6 +168,36 @@ TEST_F(MoveGenTest, RemoveIllegalMovesKeepsOrderAndDropsPinnedMoves) {
     EXPECT_EQ(ListTexts(), (std::vector<std::string>{"e1d2", "e1f2", "e1d1", "e1f1"}));
 }
 
+TEST_F(MoveGenTest, AMoveSaidNotToExposeTheKingNeverDoes) {
+    // Out of check, positions with pins, discovered lines and an en-passant capture that opens a
+    // diagonal through the victim's square (e5xd6 uncovers b7-g2, though e5 is on no line to g2).
+    const char* fens[] = {
+        "4k3/1b6/8/3pP3/8/8/6K1/8 w - d6 0 2",
+        "4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "2q1rr1k/3bbnnp/p2p1pp1/2pPp3/PpP1P1P1/1P2BNNP/2BQ1PRK/7R b - - 0 1",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+    };
+    for (const char* fen : fens) {
+        SetUpFen(fen);
+        const int mover = SideToMove;
+        const Square king = PieceList[SideIndex(mover)][1];
+        ASSERT_FALSE(InCheck(mover)) << fen;
+        GenerateMoves(1);
+        for (int i = ListStart[0]; i < ListStart[1]; ++i) {
+            const std::string text = MoveToCoordinate(i);
+            const bool mayExpose = MayExposeKing(MoveList[i], king);
+            MakeMove(i);
+            const bool attacked = InCheck(mover);
+            TakeBack(i);
+            EXPECT_TRUE(mayExpose || !attacked) << fen << " " << text;
+            if (text == "e5d6") {
+                EXPECT_TRUE(attacked && mayExpose);
+            }
+        }
+    }
+}
+
 TEST_F(MoveGenTest, NullMoveStandsFirstInItsPly) {
     const int index = AddNullMove();
     EXPECT_EQ(index, ListStart[0]);
