@@ -31,6 +31,7 @@
 // ---- Owned state -----------------------------------------------------------------------------
 
 int Iteration = 1;
+int IterationCeiling = MaxSearchDepth;
 int BestScore = 0;
 int DepthDisplay = 0;
 std::array<int, HistorySlots> ScoreHistory{};
@@ -202,7 +203,7 @@ TurnEnd Deepen(int staticScore) {
     BestScore = staticScore;
     const bool timeLevel = TimeControl.Type > LevelDepth;
     std::uint64_t lastInputCheck = 0;
-    for (Iteration = 1; Iteration <= MaxSearchDepth; ++Iteration) {
+    for (Iteration = 1; Iteration <= IterationCeiling; ++Iteration) {
         IterationDepth = Iteration;
         if (Iteration >= 3) previousButOne = previous;
         if (Iteration >= 2) previous = std::abs(RootAlpha) > NearMateBound ? RootAlpha : BestScore;
@@ -251,7 +252,7 @@ TurnEnd Deepen(int staticScore) {
             count == 1 && Iteration >= AbortBy1RootMove)
             return TurnEnd::PlayMove;
     }
-    Iteration = MaxSearchDepth;  // the loop ran to its end: the last iteration was the 64th
+    Iteration = IterationCeiling;  // the loop ran to its end: the last iteration was the 64th
     return TurnEnd::PlayMove;
 }
 

@@ -13,6 +13,9 @@
 // ---- Driver state ----------------------------------------------------------------------------
 
 extern int Iteration;  // the current iteration 1..64
+// The deepest iteration a root search runs: MaxSearchDepth. The fuzz targets lower it so that
+// every search of a fuzzed dialogue ends within milliseconds, whatever its level.
+extern int IterationCeiling;
 extern int BestScore;  // score of the current best root move, engine's view
 // Iteration x 10, -7 while the first root move is searched, +7 while later ones are.
 extern int DepthDisplay;
