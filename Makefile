@@ -10,7 +10,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn match speed signature fuzz soak clean
+.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn match speed signature tune selfplay fuzz soak clean
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -71,6 +71,33 @@ match: $(BUILD)/build.ninja
 	    $(if $(CONCURRENCY),--concurrency $(CONCURRENCY)) $(if $(OUT),--out $(OUT)) \
 	    $(if $(PREVIOUS),--previous $(PREVIOUS)) $(if $(PROFILE),--profile $(PROFILE)) \
 	    $(if $(PREVIOUS_PROFILE),--previous-profile $(PREVIOUS_PROFILE)) $(MATCH_ARGS)
+
+# The tuned profile: ravenmoor-tune fits the evaluation weights to the TCEC games of data/games/
+# (unpacked into the build folder) and writes $(BUILD)/tune/tuned.cfg. TUNE_ARGS replaces the
+# options (by default a tenth of the positions) and may name more games, such as the self-play
+# games of `make selfplay` ($(BUILD)/tune/selfplay.pgn); THREADS sets the worker processes.
+TUNE_ARGS ?= --sample 0.1
+THREADS ?= 1
+tune: $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target ravenmoor-tune -j $(JOBS)
+	mkdir -p $(BUILD)/tune
+	xz -dc data/games/tcec_engine_games.pgn.xz > $(BUILD)/tune/tcec_engine_games.pgn
+	$(BUILD)/ravenmoor-tune $(BUILD)/tune/tcec_engine_games.pgn --output $(BUILD)/tune/tuned.cfg \
+	    --threads $(THREADS) $(TUNE_ARGS)
+
+# Games of the engine against itself for the tuner: SELFPLAY_GAMES games, both sides searching
+# SELFPLAY_DEPTH plies, each from a lichess opening line of data/openings/ and two random moves,
+# written to $(BUILD)/tune/selfplay.pgn (SELFPLAY_ARGS adds options of ravenmoor-tune).
+SELFPLAY_GAMES ?= 2000
+SELFPLAY_DEPTH ?= 4
+selfplay: $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target ravenmoor-tune -j $(JOBS)
+	mkdir -p $(BUILD)/tune
+	awk -F'\t' 'FNR > 1 { print "[Event \"" $$1 "\"]\n[Result \"*\"]\n\n" $$3 " *\n" }' \
+	    data/openings/[a-e].tsv > $(BUILD)/tune/openings.pgn
+	$(BUILD)/ravenmoor-tune --selfplay $(SELFPLAY_GAMES) --depth $(SELFPLAY_DEPTH) \
+	    --openings $(BUILD)/tune/openings.pgn --output $(BUILD)/tune/selfplay.pgn \
+	    --threads $(THREADS) $(SELFPLAY_ARGS)
 
 # Speed: nodes per second against Stockfish (one thread) on ten middlegames, 2 s each, side by
 # side in one run; prints the median ratio.

@@ -99,15 +99,15 @@ void SetInitialBoard() {
     }
 }
 
-void FillPieceValues() {
-    PieceValue = {0, PawnValue, RookValue, BishopValue, KnightValue, QueenValue, 0};
-    StartPieceMaterial = 4 * (RookValue + BishopValue + KnightValue) + 2 * QueenValue;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Public routines
+
+void FillPieceValues() {
+    PieceValue = {0, PawnValue, RookValue, BishopValue, KnightValue, QueenValue, 0};
+    StartPieceMaterial = 4 * (RookValue + BishopValue + KnightValue) + 2 * QueenValue;
+}
 
 void NewGamePosition() {
     // Game-level state.

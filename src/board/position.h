@@ -189,6 +189,8 @@ extern bool DrawFound;                        // set by RuleDraw when it finds a
 
 // Sets up the initial position and resets the game-level state; keys are left to ComputeKeys.
 void NewGamePosition();
+// PieceValue and StartPieceMaterial from the piece-value parameters (NewGamePosition runs it).
+void FillPieceValues();
 // Rebuilds PieceList, PieceCount, PieceIndex and QueenCount from the board.
 void BuildPieceLists();
 // Index (1..16) of the en-passant key for a target square with that side to move, or 0 when no
