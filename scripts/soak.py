@@ -21,6 +21,7 @@ import argparse
 import concurrent.futures
 import itertools
 import os
+import queue
 import re
 import shlex
 import shutil
@@ -243,7 +244,7 @@ def table_sizes(home):
 # ---- Memory of single commands ----------------------------------------------------------------
 
 
-def memory_after(program, lines, wait_for, timeout):
+def memory_after(program, lines_to_send, wait_for, timeout):
     """Runs the engine on its own, sends the lines, waits for a line containing `wait_for`, and
     returns its VmHWM in kB (None when it did not get there)."""
     home = os.path.join(ARGS.out, "memory-home")
@@ -253,14 +254,26 @@ def memory_after(program, lines, wait_for, timeout):
                             env=dict(os.environ, RAVENMOOR_HOME=home))
     hwm = None
     deadline = time.time() + timeout
-    try:
-        proc.stdin.write("".join(line + "\n" for line in lines))
-        proc.stdin.flush()
+    lines = queue.Queue()  # read on a thread of its own, so that silence cannot block the wait
+
+    def read():
         for line in proc.stdout:
+            lines.put(line)
+        lines.put(None)
+
+    threading.Thread(target=read, daemon=True).start()
+    try:
+        proc.stdin.write("".join(line + "\n" for line in lines_to_send))
+        proc.stdin.flush()
+        while True:
+            try:
+                line = lines.get(timeout=max(0.1, deadline - time.time()))
+            except queue.Empty:
+                break
+            if line is None or "Error (" in line:  # gone, or the command is refused
+                break
             if wait_for in line:
                 hwm = status_kb(proc.pid, "VmHWM")
-                break
-            if time.time() > deadline:
                 break
     finally:
         try:
@@ -360,12 +373,12 @@ def main():
     memory_lines = []
     if not args.no_memory_commands:
         bench = memory_after(args.engine, ["bench"], "Bench:", 600)
-        search = memory_after(args.engine, ["sd 12", "go"], "move ", 600)
-        memory_lines.append("after BENCH: %s" % kb_text(bench))
-        memory_lines.append("after a search to depth 12: %s" % kb_text(search))
-        for value in (bench, search):
-            if value is None or value > limit_kb():
-                memory_lines[-1] += "  (over the limit or not measured)"
+        search = memory_after(args.engine, ["xboard", "protover 2", "new", "force", "setboard "
+                              "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 2 9",
+                              "sd 12", "go"], "move ", 600)
+        for what, value in (("after BENCH", bench), ("after a search to depth 12", search)):
+            memory_lines.append("%s: %s%s" % (what, kb_text(value), "  (over the limit)"
+                                              if value is not None and value > limit_kb() else ""))
     report, faulty = summarise(args, configs, blocks, memory_lines)
     with open(os.path.join(args.out, "report.txt"), "w") as f:
         f.write(report)
