@@ -10,7 +10,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn match speed signature wac bk tune selfplay fuzz clean
+.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn match speed signature wac bk tune selfplay fuzz soak clean
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -130,6 +130,15 @@ fuzz: | deps
 	      -DRAVENMOOR_FUZZ=ON -DRAVENMOOR_TESTS=OFF
 	cmake --build $(FUZZ_BUILD) --target fuzz_targets -j $(JOBS)
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Soak: long runs of games against fairymax and Stockfish in both dialogues, pondering on and
+# off, at two fast time controls, with a report of every fault and of the engine's memory
+# (scripts/soak.py --help). For example `make soak GAMES=1000 CONCURRENCY=2`.
+soak: $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target ravenmoor default_book -j $(JOBS)
+	@bash scripts/install-deps.sh --match
+	python3 scripts/soak.py $(if $(GAMES),--games $(GAMES)) \
+	    $(if $(CONCURRENCY),--concurrency $(CONCURRENCY)) $(if $(OUT),--out $(OUT)) $(SOAK_ARGS)
 
 deps:
 	@bash scripts/install-deps.sh

@@ -1,5 +1,5 @@
 // FEN and EPD set-up: any text as SETBOARD gets it. A position that sets up must give moves,
-// keys and a FEN of its own that sets up again.
+// keys and a FEN of its own that sets up again and gives the same FEN.
 
 #include <cstdlib>
 
@@ -14,5 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GenerateMoves(1);
     const std::string fen = PositionToFen();
     if (!SetupFromFen(fen)) std::abort();  // the engine's own FEN must always set up
+    if (PositionToFen() != fen) std::abort();
     return 0;
 }

@@ -1,27 +1,73 @@
 #include "fuzz_support.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "driver/thinking.h"
+#include "driver/time_control.h"
+#include "eval/pawn_hash.h"
+#include "frontend/commands.h"
+#include "frontend/uci.h"
+#include "records/game_save.h"
+#include "search/tt.h"
 #include "shell/channels.h"
+#include "shell/input_class.h"
+#include "shell/program.h"
+#include "shell/reader.h"
 #include "shell/settings.h"
+#include "shell/text.h"
 #include "support/engine.h"
 
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string programFolder;
+
+// Tables of a few thousand entries: every reset clears them, and clearing even the smallest size
+// a user can set (1 MB) under the fuzzer's instrumentation would cost more than most inputs.
+constexpr std::int64_t FuzzHashSlots = 1024;
+constexpr std::size_t FuzzPawnHashEntries = 1024;
+
+void UseSmallHashTables() {
+    Hash = 1;
+    PawnHash = 1;
+    if (HashTable.size() == 2 * FuzzHashSlots && PawnHashEntries() == FuzzPawnHashEntries) return;
+    AllocateHashTables();
+    HashTable.resize(2 * FuzzHashSlots);
+    HashTable.shrink_to_fit();
+    HashSlots = FuzzHashSlots;
+    HashSlotMask = FuzzHashSlots - 1;
+    PawnHashTable.resize(FuzzPawnHashEntries);
+    PawnHashTable.shrink_to_fit();
+}
+
+}  // namespace
+
 void PrepareFuzzEngine() {
-    static bool prepared = false;
-    if (prepared) {
-        ResetEngine();
-        OutputEnabled = false;
-        return;
+    if (programFolder.empty()) {
+        char folder[] = "/tmp/ravenmoor-fuzz-XXXXXX";
+        if (mkdtemp(folder) == nullptr || !SetProgramFolder(folder) || chdir(folder) != 0)
+            std::abort();
+        programFolder = folder;
+    } else {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(programFolder, error))
+            fs::remove_all(entry.path(), error);
     }
-    prepared = true;
-    char folder[] = "/tmp/ravenmoor-fuzz-XXXXXX";
-    if (mkdtemp(folder) == nullptr || !SetProgramFolder(folder) || chdir(folder) != 0) std::abort();
+    EndOfInput = false;
+    CommandMailbox.Waiting = false;
+    CommandMailbox.Line.clear();
     ResetEngine();
+    UseLogfile = false;
+    UseSmallHashTables();
     OutputEnabled = false;
+    IterationCeiling = MaxSearchDepth;
 }
 
 std::string InputText(const std::uint8_t* data, std::size_t size) {
@@ -35,4 +81,109 @@ std::string InputFile(const std::string& name, const std::uint8_t* data, std::si
     if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
     std::fclose(file);
     return path;
+}
+
+// ---- Whole dialogues -------------------------------------------------------------------------
+
+namespace {
+
+// More lines only repeat what fewer do, and each search costs milliseconds under the sanitizers.
+constexpr std::size_t MaxLines = 120;
+
+std::vector<std::string> pendingLines;
+std::size_t nextLine = 0;
+
+// What the reader thread does once the mailbox is empty: the next line, or the end of the input.
+void PostNextLine() {
+    if (nextLine >= pendingLines.size()) {
+        EndOfInput = true;
+        return;
+    }
+    CommandMailbox.Line = pendingLines[nextLine++];
+    CommandMailbox.Arrival = ClockNow();
+    CommandMailbox.Waiting.store(true, std::memory_order_release);
+}
+
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool Contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
+
+// Every number of the line above `cap` becomes `cap`.
+std::string CapNumbers(const std::string& line, int cap) {
+    std::string capped;
+    for (std::size_t i = 0; i < line.size();) {
+        if (!IsAsciiDigit(line[i])) {
+            capped += line[i++];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < line.size() && IsAsciiDigit(line[end])) ++end;
+        const std::string digits = line.substr(i, end - i);
+        capped += digits.size() > 3 || std::stoi(digits) > cap ? std::to_string(cap) : digits;
+        i = end;
+    }
+    return capped;
+}
+
+// The lines one input gives: split at line ends, control characters gone, tamed.
+void AddLines(const std::string& text, std::vector<std::string>& lines) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = TameLine(
+            StripControlChars(text.substr(start, std::min<std::size_t>(end - start, 65536))));
+        if (!line.empty()) lines.push_back(line);
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+std::string TameLine(const std::string& line) {
+    const std::string upper = UpperCase(line);
+    // The end of the process, minutes of benchmark, command files that bring back all of this,
+    // files that never end or never answer.
+    for (const char* left : {"QUIT", "BENCH", "BATCH", "/DEV", "/PROC", "/SYS"})
+        if (Contains(upper, left)) return "";
+    if (Contains(upper, "PERFT") || Contains(upper, "DIVIDE")) return CapNumbers(line, 3);
+    if (Contains(upper, "HASH") || upper.rfind("TB", 0) == 0) return CapNumbers(line, 16);
+    return line;
+}
+
+void RunDialogue(std::span<const DialogueStart> starts, const std::uint8_t* data,
+                 std::size_t size) {
+    if (size == 0) return;
+    PrepareFuzzEngine();
+    OutputEnabled = true;
+    static const bool quiet = [] {
+        const int null = open("/dev/null", O_WRONLY);
+        return null >= 0 && dup2(null, STDOUT_FILENO) >= 0;
+    }();
+    if (!quiet) std::abort();
+    IterationCeiling = 3;
+
+    pendingLines.clear();
+    nextLine = 0;
+    AddLines(starts[data[0] % starts.size()].Lines, pendingLines);
+    AddLines(InputText(data + 1, size - 1), pendingLines);
+    if (pendingLines.size() > MaxLines) pendingLines.resize(MaxLines);
+    SetMailboxRefill(PostNextLine);
+    PostNextLine();
+
+    // The main loop, without its sleeps: the mailbox is never empty before the input ends.
+    while (!QuitFlag.load()) {
+        const InputClass waiting = WaitingInput();
+        if (waiting == InputClass::None || waiting == InputClass::Ended) break;
+        const std::string line = TakeCommand();
+        if (UciMode.load())
+            HandleUciCommand(line);
+        else
+            HandleCommand(line);
+        LineInHand.Present = false;
+        if (QuitFlag.load()) Autosave("");
+    }
+    SetMailboxRefill(nullptr);
 }

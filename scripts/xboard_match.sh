@@ -166,6 +166,8 @@ while IFS='|' read -r number result white black comment; do
     if [ "$verdict" = ok ]; then
         if echo "$lower" | grep -q 'on time' && [ "$result" = "$mine" ]; then
             verdict="ok (the opponent lost on time)"
+        elif echo "$lower" | grep -q 'false .*claim' && [ "$result" = "$mine" ]; then
+            verdict="ok (the opponent's false claim)"
         elif echo "$lower" | grep -Eq 'time|flag|illegal|crash|disconnect|forfeit|error|exit|terminat|false|abort|protocol'; then
             verdict="bad ending"
         elif ! echo "$lower" | grep -Eq 'mate|stalemate|repetition|50|fifty|insufficient|material|resign|adjudicat|draw'; then

@@ -33,6 +33,7 @@
 // ---- Owned state -----------------------------------------------------------------------------
 
 int Iteration = 1;
+int IterationCeiling = MaxSearchDepth;
 int BestScore = 0;
 int CurrentRootIndex = 0;
 bool OnOpponentsTime = false;
@@ -203,7 +204,7 @@ TurnEnd Deepen(int staticScore, const RootSearchRules& rules) {
     int previous = staticScore, previousButOne = staticScore;
     BestScore = staticScore;
     std::uint64_t lastInputCheck = 0;
-    for (Iteration = 1; Iteration <= MaxSearchDepth; ++Iteration) {
+    for (Iteration = 1; Iteration <= IterationCeiling; ++Iteration) {
         IterationDepth = Iteration;
         if (Iteration >= 3) previousButOne = previous;
         if (Iteration >= 2) previous = std::abs(RootAlpha) > NearMateBound ? RootAlpha : BestScore;
@@ -258,7 +259,7 @@ TurnEnd Deepen(int staticScore, const RootSearchRules& rules) {
             count == 1 && Iteration >= AbortBy1RootMove)
             return TurnEnd::PlayMove;
     }
-    Iteration = MaxSearchDepth;  // the loop ran to its end: the last iteration was the 64th
+    Iteration = IterationCeiling;  // the loop ran to its end: the last iteration was the 64th
     return TurnEnd::PlayMove;
 }
 

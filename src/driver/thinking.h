@@ -14,6 +14,9 @@
 // ---- Driver state ----------------------------------------------------------------------------
 
 extern int Iteration;         // the current iteration 1..64
+// The deepest iteration a root search runs: MaxSearchDepth. The fuzz targets lower it so that
+// every search of a fuzzed dialogue ends within milliseconds, whatever its level.
+extern int IterationCeiling;
 extern int BestScore;         // score of the current best root move, engine's view
 extern int CurrentRootIndex;  // the root move being searched (0-based)
 // Set while the engine's turn searches on the opponent's time (UCI "go ponder"): no clock rule

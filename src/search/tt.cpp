@@ -81,24 +81,20 @@ void ReportAllocationFailure(int hash, int pawnHash) {
     GuiLine(UciMode.load() ? "info string " + text : text);
 }
 
-// Makes both tables at the given sizes; false (and nothing changed) when the memory is not
-// there. Sizes beyond the physical memory are refused before anything is touched, because
-// on a system that overcommits, a table that was granted but cannot be backed would end the
-// process when it is cleared.
-bool TryAllocate(int hash, int pawnHash) {
-    const long long available = FreeMemoryMB();
-    const long long inUse = static_cast<long long>(AllocatedHash) + AllocatedPawnHash;
-    if (available > 0 && static_cast<long long>(hash) + pawnHash > available + inUse) return false;
+// Makes both tables at the given sizes; false (and no tables) when the memory is not there.
+bool MakeTables(int hash, int pawnHash) {
     const std::int64_t slots = hash * Megabyte / 32;
     const std::int64_t pawnEntries = (pawnHash * Megabyte / 16) & ~std::int64_t{1};
     try {
-        tHashArray table(static_cast<std::size_t>(2 * slots));
-        tPawnHashArray pawnTable(static_cast<std::size_t>(pawnEntries));
-        HashTable.swap(table);
-        PawnHashTable.swap(pawnTable);
+        HashTable = tHashArray(static_cast<std::size_t>(2 * slots));
+        PawnHashTable = tPawnHashArray(static_cast<std::size_t>(pawnEntries));
     } catch (const std::bad_alloc&) {
+        HashTable = tHashArray();
+        PawnHashTable = tPawnHashArray();
         return false;
     } catch (const std::length_error&) {
+        HashTable = tHashArray();
+        PawnHashTable = tPawnHashArray();
         return false;
     }
     HashSlots = slots;
@@ -106,6 +102,29 @@ bool TryAllocate(int hash, int pawnHash) {
     AllocatedHash = hash;
     AllocatedPawnHash = pawnHash;
     return true;
+}
+
+// Makes both tables at the given sizes; false when the memory is not there. Sizes beyond the
+// physical memory are refused before anything is touched (the tables in force stay, contents
+// and all), because on a system that overcommits, a table that was granted but cannot be
+// backed would end the process when it is cleared. The old tables are freed before the new
+// ones are made: the two together would hold the memory of both for a moment, hundreds of
+// megabytes beyond the sizes asked for when a large table grows. Should the new sizes fail
+// after all, the old sizes are made again, empty.
+bool TryAllocate(int hash, int pawnHash) {
+    const long long available = FreeMemoryMB();
+    const long long inUse = static_cast<long long>(AllocatedHash) + AllocatedPawnHash;
+    if (available > 0 && static_cast<long long>(hash) + pawnHash > available + inUse) return false;
+    const bool hadTables = !HashTable.empty();
+    const int oldHash = AllocatedHash, oldPawnHash = AllocatedPawnHash;
+    HashTable = tHashArray();
+    PawnHashTable = tPawnHashArray();
+    if (MakeTables(hash, pawnHash)) return true;
+    if (hadTables && MakeTables(oldHash, oldPawnHash)) {
+        ClearTranspositionEntries();
+        ClearPawnHash();
+    }
+    return false;
 }
 
 }  // namespace
@@ -123,7 +142,7 @@ void AllocateHashTables() {
         if (!haveTables && !TryAllocate(1, 1)) throw std::bad_alloc();
         Hash = AllocatedHash;
         PawnHash = AllocatedPawnHash;
-        if (haveTables) return;  // the tables in force stay as they are, contents and all
+        if (haveTables) return;  // the sizes in force stay (and so does what the tables hold)
     }
     // Book creation may have the tables out of use; a new table must not keep its raw contents.
     const bool inUse = HashTablesInUse;

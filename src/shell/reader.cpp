@@ -16,6 +16,8 @@ LineInHandState LineInHand{false, {}};
 
 namespace {
 
+MailboxRefill mailboxRefill = nullptr;
+
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // The reader thread. Its body reads until the program ends or the input does; the process
@@ -105,5 +107,8 @@ std::string TakeCommand() {
     CommandMailbox.Line.clear();
     LineInHand = LineInHandState{true, CommandMailbox.Arrival};
     CommandMailbox.Waiting.store(false, std::memory_order_release);
+    if (mailboxRefill != nullptr) mailboxRefill();
     return line;
 }
+
+void SetMailboxRefill(MailboxRefill refill) { mailboxRefill = refill; }

@@ -39,6 +39,12 @@ void StartReader(int inputFd = 0);
 inline bool CommandWaiting() { return CommandMailbox.Waiting.load(std::memory_order_acquire); }
 // Takes the waiting line (emptying the mailbox), or returns empty text.
 std::string TakeCommand();
+// Called on the taking thread right after a line was taken. The program leaves it null (its
+// reader thread refills the mailbox by itself); a test or fuzz target that plays the reader's
+// part without a thread puts its next line there, so that a search sees the line that follows
+// as it would from a GUI.
+using MailboxRefill = void (*)();
+void SetMailboxRefill(MailboxRefill refill);
 
 // Splits a byte stream into input lines the way the dialogue expects. Used by the reader
 // thread; kept apart so the splitting rules can be tested on a pipe.

@@ -61,6 +61,9 @@ public:
     std::string HomeFile(const std::string& name) const;
     std::string ReadHomeFile(const std::string& name) const;
 
+    // The engine's process id (its /proc entry), while it runs.
+    pid_t Pid() const { return pid_; }
+
     // Everything the engine wrote so far.
     const std::string& Output() const { return output_; }
 

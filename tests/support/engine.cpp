@@ -33,6 +33,7 @@ void ResetEngine() {
     ResetTimeControl();
     // HARD, EASY and ROTATE outlast a game, so a new game leaves them alone.
     PonderSwitch = false;
+    IterationCeiling = MaxSearchDepth;
     BoardRotated = false;
     // Search: empty hash tables (allocated at the settings' sizes the first time), zero
     // statistics, no search running.
