@@ -415,6 +415,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     int picked = 0;
     bool cutoff = false;
     const Square king = PieceList[SideIndex(side)][1];
+    const int illegalMove = -(MateScore - (ply + 1));
     for (int i = PickBestMove(); i >= 0; i = PickBestMove()) {
         ++picked;
         if (bestIndex < 0) bestIndex = i;
@@ -447,7 +448,10 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
             cutoff = true;
             break;
         }
-        currentBeta = std::max(alpha, best) + 1;
+        // A move that left the king en prise (scored as the king's capture) proves nothing
+        // about the legal moves: the next one gets the node's own window. A null window at the
+        // mate bound would return that bound, which the shallow plies take as the score.
+        if (best != illegalMove) currentBeta = std::max(alpha, best) + 1;
     }
 
     // Killers: a quiet refutation here is likely to refute the sibling positions too.
@@ -458,8 +462,8 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
 
     // A side without a single pseudo-legal move is as stuck as one whose every move loses the
     // king: mated in check, stalemated otherwise.
-    if (bestIndex < 0 && depth > 0) best = -(MateScore - (ply + 1));
-    if (best == -(MateScore - (ply + 1)) && !inCheck) {
+    if (bestIndex < 0 && depth > 0) best = illegalMove;
+    if (best == illegalMove && !inCheck) {
         DrawFound = true;
         return DrawValue * side;
     }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "board/notation.h"
+#include "board/score.h"
 #include "driver/game.h"
 #include "driver/time_control.h"
 #include "eval/evaluate.h"
@@ -52,6 +54,16 @@ TEST_F(SearchTest, MateInOneIsPlayedAndItsVariationEndsWithTheMate) {
     const RootResult result = SearchRoot(4);
     EXPECT_EQ(SquareName(result.Best.From) + SquareName(result.Best.To), "a1a8");
     EXPECT_EQ(PrincipalVariationLine, "Ra8# ");
+}
+
+// A check whose first replies in the list leave the king en prise: those replies must not set
+// the window of the legal ones, or the shallow search reports a mate that is not there.
+TEST_F(SearchTest, IllegalRepliesToACheckDoNotMakeAMateScore) {
+    SetUpPosition("r7/2p1k2p/8/1P4N1/p2b3P/1b1P1P2/2nK2P1/1R3B1R b - - 3 32");
+    for (int depth = 1; depth <= 3; ++depth) {
+        const RootResult result = SearchRoot(depth);
+        EXPECT_LT(std::abs(result.Score), NearMateBound) << "depth " << depth;
+    }
 }
 
 // ---- Draws -------------------------------------------------------------------------------------
