@@ -245,14 +245,17 @@ def table_sizes(home):
 
 
 def memory_after(program, lines_to_send, wait_for, timeout):
-    """Runs the engine on its own, sends the lines, waits for a line containing `wait_for`, and
-    returns its VmHWM in kB (None when it did not get there)."""
+    """Runs the engine on its own, sends the lines and waits for a line containing `wait_for`
+    (None: for the engine to end by itself, as it does after BENCH). Returns its peak resident
+    size in kB: VmHWM when the line came, the exit's maximum resident size when it ended by
+    itself; None when it got to neither."""
     home = os.path.join(ARGS.out, "memory-home")
     os.makedirs(home, exist_ok=True)
     proc = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                             stderr=subprocess.DEVNULL, text=True,
                             env=dict(os.environ, RAVENMOOR_HOME=home))
     hwm = None
+    ended = False
     deadline = time.time() + timeout
     lines = queue.Queue()  # read on a thread of its own, so that silence cannot block the wait
 
@@ -270,9 +273,12 @@ def memory_after(program, lines_to_send, wait_for, timeout):
                 line = lines.get(timeout=max(0.1, deadline - time.time()))
             except queue.Empty:
                 break
-            if line is None or "Error (" in line:  # gone, or the command is refused
+            if line is None:  # the engine has gone
+                ended = wait_for is None
                 break
-            if wait_for in line:
+            if "Error (" in line:  # the command is refused
+                break
+            if wait_for is not None and wait_for in line:
                 hwm = status_kb(proc.pid, "VmHWM")
                 break
     finally:
@@ -281,10 +287,21 @@ def memory_after(program, lines_to_send, wait_for, timeout):
             proc.stdin.close()
         except OSError:
             pass
-        try:
-            proc.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            proc.kill()
+        # Reaped here rather than by Popen.wait, for the resource use the exit reports.
+        usage = None
+        stop = time.time() + 10
+        while usage is None:
+            pid, status, rusage = os.wait4(proc.pid, os.WNOHANG)
+            if pid == proc.pid:
+                usage = rusage
+                proc.returncode = os.waitstatus_to_exitcode(status)
+            elif time.time() > stop:
+                proc.kill()
+                _, _, usage = os.wait4(proc.pid, 0)
+            else:
+                time.sleep(0.05)
+    if ended and proc.returncode == 0:
+        hwm = usage.ru_maxrss  # kB on Linux
     return hwm
 
 
@@ -372,7 +389,7 @@ def main():
 
     memory_lines = []
     if not args.no_memory_commands:
-        bench = memory_after(args.engine, ["bench"], "Bench:", 600)
+        bench = memory_after(args.engine, ["bench"], None, 600)
         search = memory_after(args.engine, ["xboard", "protover 2", "new", "force", "setboard "
                               "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 2 9",
                               "sd 12", "go"], "move ", 600)
