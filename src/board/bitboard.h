@@ -67,6 +67,14 @@ inline constexpr std::array<Bitboard, 64> KnightAttacks =
 inline constexpr std::array<Bitboard, 64> KingAttacks =
     bitboard_tables::MakeSteps(bitboard_tables::RaySteps);
 
+// The first occupied square along a ray from `square`, or -1 when the ray is empty to the edge.
+template <RayDirection Direction>
+inline int FirstOnRay(Square64 square, Bitboard occupied) {
+    const Bitboard blockers = Rays[Direction][square] & occupied;
+    if (blockers == 0) return -1;
+    return Direction <= NorthWest ? __builtin_ctzll(blockers) : 63 - __builtin_clzll(blockers);
+}
+
 // The squares of one ray a slider on `square` attacks: up to and including the first occupied.
 template <RayDirection Direction>
 inline Bitboard RayAttacks(Square64 square, Bitboard occupied) {

@@ -125,17 +125,8 @@ template <bool WithControl>
     }
 }
 
-// Every man on the board.
-[[gnu::always_inline]] inline Bitboard Occupied() {
-    Bitboard occupied = 0;
-    for (int us = 0; us < 2; ++us)
-        for (int slot = 1; slot <= PieceCount[us]; ++slot)
-            occupied |= SquareBit(Square64Of[PieceList[us][slot]]);
-    return occupied;
-}
-
 [[gnu::always_inline]] inline void AddControlMaps() {
-    const Bitboard occupied = Occupied();
+    const Bitboard occupied = SideSquares[0] | SideSquares[1];
     AddSideMaps<true>(0, occupied);
     AddSideMaps<true>(1, occupied);
 }
