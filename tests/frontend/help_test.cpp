@@ -1,12 +1,8 @@
 #include "frontend/help.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,37 +13,12 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 #include "support/engine.h"
-
-namespace fs = std::filesystem;
+#include "support/files.h"
 
 namespace {
 
 // The built-in engine in a fresh program folder, so that a test may open the log there.
-class Help : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("rm_help_" + std::to_string(getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        ::setenv("RAVENMOOR_HOME", folder.c_str(), 1);
-        ASSERT_TRUE(SetProgramFolder(folder.string()));
-        ResetEngine();
-    }
-    void TearDown() override {
-        CloseLog();
-        ResetEngine();
-        fs::remove_all(folder);
-    }
-
-    static std::string Output(const std::string& line) {
-        ::testing::internal::CaptureStdout();
-        HandleCommand(line);
-        return ::testing::internal::GetCapturedStdout();
-    }
-
-    fs::path folder;
-};
+class Help : public EngineInFolder {};
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -91,10 +62,11 @@ TEST_F(Help, TheKeywordChoosesThePage) {
         {"help", "help overview"},
         {"help save ini", "help save"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Output(c.Line), Output(c.SamePageAs)) << c.Line;
-    EXPECT_NE(Output("help more"), Output("help"));
-    EXPECT_NE(Output("help usermove"), Output("help"));
-    const std::vector<std::string> overview = Lines(Output("help"));
+    for (const Case& c : cases)
+        EXPECT_EQ(CommandReply(c.Line), CommandReply(c.SamePageAs)) << c.Line;
+    EXPECT_NE(CommandReply("help more"), CommandReply("help"));
+    EXPECT_NE(CommandReply("help usermove"), CommandReply("help"));
+    const std::vector<std::string> overview = Lines(CommandReply("help"));
     ASSERT_GT(overview.size(), 3u);
     EXPECT_EQ(overview[2], "Winboard commands in Ravenmoor");
     EXPECT_EQ(overview[overview.size() - 2],
@@ -103,14 +75,15 @@ TEST_F(Help, TheKeywordChoosesThePage) {
 
 TEST_F(Help, LogAndResignPagesReadAsQuoted) {
     const std::string doubleRule = RepeatChar('=', 79);
-    EXPECT_EQ(Output("help log"), "\n" + doubleRule + "\nLOG [ON|OFF|Max n|n]\n" + doubleRule +
-                                      "\nLOG ON    - enables log file\n"
-                                      "LOG OFF   - disables log file\n"
-                                      "LOG MAX n - set the maximum log file number\n"
-                                      "LOG n     - set the last log file number\n" +
-                                      doubleRule + "\n\n");
+    EXPECT_EQ(CommandReply("help log"), "\n" + doubleRule + "\nLOG [ON|OFF|Max n|n]\n" +
+                                            doubleRule +
+                                            "\nLOG ON    - enables log file\n"
+                                            "LOG OFF   - disables log file\n"
+                                            "LOG MAX n - set the maximum log file number\n"
+                                            "LOG n     - set the last log file number\n" +
+                                            doubleRule + "\n\n");
     // RESIGN OFF clears the resign value, and the page says so.
-    EXPECT_EQ(Lines(Output("help resign")),
+    EXPECT_EQ(Lines(CommandReply("help resign")),
               (std::vector<std::string>{
                   "", doubleRule, "RESIGN [COUNT n|OFF|VALUE n]", doubleRule,
                   "RESIGN COUNT n - Ravenmoor resigns after [n] times the value is reached",
@@ -129,8 +102,8 @@ TEST_F(Help, ValueDefaultsAreThoseOfValueDefault) {
         if (!line.starts_with("VALUE ") || at == std::string::npos) continue;
         const std::string word = Word(line, 2);
         const std::string number = line.substr(at + 11, line.find(')', at) - at - 11);
-        Output("value default");
-        const std::string reply = Output("value " + word + " " + number);
+        CommandReply("value default");
+        const std::string reply = CommandReply("value " + word + " " + number);
         EXPECT_NE(reply.find(" from " + number + " to " + number), std::string::npos)
             << line << "\n"
             << reply;
@@ -143,11 +116,10 @@ TEST_F(Help, PagesReachTheScreenInXboardModeButNotTheLog) {
     OpenLog();
     ASSERT_TRUE(LogIsOpen());
     HandleCommand("xboard");
-    const std::string shown = Output("help log");
+    const std::string shown = CommandReply("help log");
     EXPECT_NE(shown.find("LOG ON    - enables log file\n"), std::string::npos);
     CloseLog();
-    std::ifstream file(folder / LogFileName());
-    const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string log = ReadWholeFile(folder / LogFileName());
     EXPECT_NE(log.find("switched to xboard mode"), std::string::npos);
     EXPECT_EQ(log.find("enables log file"), std::string::npos);
 }
@@ -158,7 +130,7 @@ TEST_F(Help, TheEditorsHelpShowsTheEditPage) {
     EditCommand("HELP", ShowEditHelp);
     FinishEdit();
     const std::string shown = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(shown.find(Output("help edit")), std::string::npos);
+    EXPECT_NE(shown.find(CommandReply("help edit")), std::string::npos);
 }
 
 }  // namespace

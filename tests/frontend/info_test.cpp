@@ -1,11 +1,8 @@
 #include "frontend/info.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +13,7 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 #include "support/engine.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -23,23 +21,11 @@ namespace {
 
 // The built-in engine in a fresh program folder, where the rows put their settings and profile
 // files and LOG opens its files.
-class Info : public ::testing::Test {
+class Info : public EngineInFolder {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("rm_info_" + std::to_string(getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        ::setenv("RAVENMOOR_HOME", folder.c_str(), 1);
-        ASSERT_TRUE(SetProgramFolder(folder.string()));
-        ResetEngine();
-    }
     void TearDown() override {
-        CloseLog();
-        ResetEngine();
+        EngineInFolder::TearDown();
         RestoreHashTables();
-        fs::remove_all(folder);
     }
 
     // The HASH and PAWNHASH rows resize the tables; the sizes of the settings come back quietly.
@@ -49,30 +35,18 @@ protected:
         ::testing::internal::GetCapturedStdout();
     }
 
-    static std::string Output(const std::string& line) {
-        ::testing::internal::CaptureStdout();
-        HandleCommand(line);
-        return ::testing::internal::GetCapturedStdout();
-    }
-
     // The INFO line that begins with `label`; "" when there is none.
     static std::string InfoLine(const std::string& label) {
-        std::istringstream report(Output("info"));
+        std::istringstream report(CommandReply("info"));
         for (std::string line; std::getline(report, line);)
             if (line.starts_with(label)) return line;
         return "";
     }
 
     void WriteFile(const std::string& name, const std::string& contents) {
-        std::ofstream(folder / name) << contents;
+        WriteWholeFile(folder / name, contents);
     }
-
-    std::string ReadLog() {
-        std::ifstream file(folder / LogFileName());
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
-
-    fs::path folder;
+    std::string ReadLog() { return ReadWholeFile(folder / LogFileName()); }
 };
 
 struct InfoCase {
@@ -160,7 +134,7 @@ TEST_F(Info, EachLineFollowsItsSetting) {
         if (*c.File) WriteFile(c.File, c.Contents);
         const std::string label = std::string(c.Line).substr(0, 18);
         const std::string before = InfoLine(label);
-        Output(c.Command);
+        CommandReply(c.Command);
         const std::string after = InfoLine(label);
         EXPECT_EQ(after, c.Line);
         EXPECT_NE(before, after);
@@ -173,7 +147,7 @@ TEST_F(Info, StartUpFormLeavesOutLevelModeAndEngineValues) {
     ::testing::internal::CaptureStdout();
     SettingsReport(false);
     const std::string brief = ::testing::internal::GetCapturedStdout();
-    const std::string full = Output("info");
+    const std::string full = CommandReply("info");
     const std::string frame = "\n" + RepeatChar('=', 75) + "\nmemory and settings\n" +
                               RepeatChar('=', 75) + "\n> total memory  : ";
     for (const std::string* report : {&brief, &full}) {
@@ -190,7 +164,7 @@ TEST_F(Info, StartUpFormLeavesOutLevelModeAndEngineValues) {
 }
 
 TEST_F(Info, ShowDefinesListsEveryGroupOnTheConsole) {
-    const std::string shown = Output("show defines");
+    const std::string shown = CommandReply("show defines");
     EXPECT_EQ(shown.find("Defines:\n========\nCompiler ...\n{$VER130}......................."
                          "disabled\n{$WIN32}........................enabled\n"),
               0u);
@@ -213,9 +187,9 @@ TEST_F(Info, InXboardModeTheReportIsShownAndTheDefinesOnlyLogged) {
     OpenLog();
     ASSERT_TRUE(LogIsOpen());
     HandleCommand("xboard");
-    const std::string report = Output("info");
+    const std::string report = CommandReply("info");
     EXPECT_NE(report.find("\n> mode          : xboard\n"), std::string::npos);
-    EXPECT_EQ(Output("show defines"), "");
+    EXPECT_EQ(CommandReply("show defines"), "");
     const std::string log = ReadLog();
     EXPECT_NE(log.find("\n>> mode          : xboard\n"), std::string::npos);
     EXPECT_NE(log.find("\n{$VER130}.......................disabled\n"), std::string::npos);

@@ -1,9 +1,7 @@
 #include "frontend/options.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -21,32 +19,7 @@ namespace {
 
 // Each test starts from the built-in engine in a fresh program folder, so LOG and the profile
 // commands write only there.
-class Options : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("rm_options_" + std::to_string(getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        ::setenv("RAVENMOOR_HOME", folder.c_str(), 1);
-        ASSERT_TRUE(SetProgramFolder(folder.string()));
-        ResetEngine();
-    }
-    void TearDown() override {
-        CloseLog();
-        ResetEngine();
-        fs::remove_all(folder);
-    }
-
-    // What a command line writes to standard output (the console channel in text mode).
-    static std::string Reply(const std::string& line) {
-        ::testing::internal::CaptureStdout();
-        HandleCommand(line);
-        return ::testing::internal::GetCapturedStdout();
-    }
-
-    fs::path folder;
-};
+class Options : public EngineInFolder {};
 
 struct ReplyCase {
     const char* Line;
@@ -163,17 +136,17 @@ TEST_F(Options, EveryValueGetsItsReply) {
     for (const ReplyCase& c : ReplyCases) {
         ResetEngine();
         const std::string expected = *c.Reply ? std::string(c.Reply) + "\n" : "";
-        EXPECT_EQ(Reply(c.Line), expected) << c.Line;
+        EXPECT_EQ(CommandReply(c.Line), expected) << c.Line;
     }
 }
 
 TEST_F(Options, RefusedValuesChangeNothing) {
-    Reply("value draw -300");
-    Reply("book depth 60");
-    Reply("resign value 500");
-    Reply("autosave 0");
-    Reply("beep maybe");
-    Reply("tb cache 65");
+    CommandReply("value draw -300");
+    CommandReply("book depth 60");
+    CommandReply("resign value 500");
+    CommandReply("autosave 0");
+    CommandReply("beep maybe");
+    CommandReply("tb cache 65");
     EXPECT_EQ(DrawValue, 0);
     EXPECT_EQ(BookDepth, 60);  // the profile's value stands, although the command allows 52
     EXPECT_EQ(ResignValue, 700);
@@ -183,45 +156,45 @@ TEST_F(Options, RefusedValuesChangeNothing) {
 }
 
 TEST_F(Options, SwitchesAndNumbersReachTheirVariables) {
-    Reply("autosave pgn off");
+    CommandReply("autosave pgn off");
     EXPECT_FALSE(AutoSavePGN);
     EXPECT_TRUE(AutoSaveList);  // AUTOSAVE PGN leaves the list alone
-    Reply("autosave on");
+    CommandReply("autosave on");
     EXPECT_TRUE(AutoSavePGN && AutoSaveList);
-    Reply("ponder off");
+    CommandReply("ponder off");
     EXPECT_TRUE(PonderingDisabled);
-    Reply("null");
+    CommandReply("null");
     EXPECT_FALSE(UseNullmove);
-    Reply("resign value 900");
+    CommandReply("resign value 900");
     EXPECT_EQ(ResignValue, 900);
-    Reply("resign off");
+    CommandReply("resign off");
     EXPECT_EQ(ResignValue, 0);
-    Reply("book learn 2");
+    CommandReply("book learn 2");
     EXPECT_EQ(BookLearning, 2);
-    Reply("tb path /data/Tables");
+    CommandReply("tb path /data/Tables");
     EXPECT_EQ(TBPath, "/data/Tables");  // case kept
-    Reply("pgn site Paris");
+    CommandReply("pgn site Paris");
     EXPECT_EQ(Site, "PARIS");
-    Reply("pgn site");
+    CommandReply("pgn site");
     EXPECT_EQ(Site, "?");
-    Reply("value draw -20");
+    CommandReply("value draw -20");
     EXPECT_EQ(DrawValue, -20);
 }
 
 TEST_F(Options, BookThatCannotBeOpenedSwitchesTheBookOff) {
     UseBook = false;
-    Reply("book on");
+    CommandReply("book on");
     EXPECT_FALSE(UseBook);
-    Reply("book name Small.hbk");
+    CommandReply("book name Small.hbk");
     EXPECT_EQ(BookFileName, "Small.hbk");  // file names keep their case
     EXPECT_FALSE(UseBook);
 }
 
 TEST_F(Options, ValueRebuildsTheLazyMargins) {
-    Reply("value lazyevalmg 500");
+    CommandReply("value lazyevalmg 500");
     EXPECT_EQ(LazyEvalMG, 500);
     EXPECT_EQ(LazyMarginMG, 500 * MgPosFactor / 100);
-    Reply("value default");
+    CommandReply("value default");
     EXPECT_EQ(MgPosFactor, 50);
     EXPECT_EQ(EgPosFactor, 50);
     EXPECT_EQ(LazyMarginMG, 400 * 50 / 100);
@@ -230,20 +203,20 @@ TEST_F(Options, ValueRebuildsTheLazyMargins) {
 }
 
 TEST_F(Options, OutputPresetsAndTheUserSet) {
-    Reply("output");
+    CommandReply("output");
     EXPECT_EQ(OutputFlags.Set, "ALL");
     EXPECT_EQ(Notation, "SAN");
     EXPECT_TRUE(OutputFlags.Nodes && OutputFlags.SearchMove && OutputFlags.BestMove);
-    Reply("output none");
+    CommandReply("output none");
     EXPECT_EQ(OutputFlags.Set, "NONE");
     EXPECT_EQ(Notation, "CN");
     EXPECT_FALSE(OutputFlags.PV || OutputFlags.Nodes || OutputFlags.Depth || OutputFlags.kNs);
-    Reply("output pv on");
+    CommandReply("output pv on");
     EXPECT_EQ(OutputFlags.Set, "USER");
     EXPECT_TRUE(OutputFlags.PV);
-    Reply("output length 12");
-    Reply("output ply 2");
-    Reply("output winboard");
+    CommandReply("output length 12");
+    CommandReply("output ply 2");
+    CommandReply("output winboard");
     EXPECT_EQ(OutputFlags.Set, "WINBOARD");
     EXPECT_EQ(OutputFlags.PVMaxLength, 0);
     EXPECT_EQ(OutputFlags.OutputFromPly, 5);
@@ -257,17 +230,17 @@ TEST_F(Options, LogSwitchAndNumberMoveTheLogFile) {
     OpenLog();
     ASSERT_TRUE(fs::exists(folder / "log" / "log00007.txt"));
 
-    EXPECT_EQ(Reply("log 12"), "last log file number changed from 7 to 12\n");
+    EXPECT_EQ(CommandReply("log 12"), "last log file number changed from 7 to 12\n");
     EXPECT_TRUE(LogIsOpen());
     EXPECT_TRUE(fs::exists(folder / "log" / "log00012.txt"));
 
-    EXPECT_EQ(Reply("log off"), "use log file disabled\n");
+    EXPECT_EQ(CommandReply("log off"), "use log file disabled\n");
     EXPECT_FALSE(LogIsOpen());
-    EXPECT_EQ(Reply("log 20"), "last log file number changed from 12 to 20\n");
+    EXPECT_EQ(CommandReply("log 20"), "last log file number changed from 12 to 20\n");
     EXPECT_FALSE(LogIsOpen());  // a number alone opens nothing while logging is off
 
     // Switching on takes the next number and stores the one after it for the next run.
-    EXPECT_EQ(Reply("log"), "use log file enabled\n");
+    EXPECT_EQ(CommandReply("log"), "use log file enabled\n");
     EXPECT_TRUE(LogIsOpen());
     EXPECT_EQ(NextLogNumber, 21);
     EXPECT_TRUE(fs::exists(folder / "log" / "log00021.txt"));
@@ -276,17 +249,17 @@ TEST_F(Options, LogSwitchAndNumberMoveTheLogFile) {
     EXPECT_EQ(IniReadString(ini, "LOG", "NextLogNumber", ""), "22");
 
     // The numbering starts again at 1 after MaxLogNumber.
-    Reply("log off");
-    Reply("log max 21");
-    Reply("log on");
+    CommandReply("log off");
+    CommandReply("log max 21");
+    CommandReply("log on");
     EXPECT_EQ(NextLogNumber, 1);
 }
 
 TEST_F(Options, ProfileCommandsNameTheProfileInForce) {
-    EXPECT_EQ(Reply("save profile Mine.cfg"), "profile saved to Mine.cfg\n");
+    EXPECT_EQ(CommandReply("save profile Mine.cfg"), "profile saved to Mine.cfg\n");
     EXPECT_TRUE(fs::exists(folder / "Mine.cfg"));
-    Reply("value pawn 120");
-    EXPECT_EQ(Reply("load profile"), "profile load from Mine.cfg\n");
+    CommandReply("value pawn 120");
+    EXPECT_EQ(CommandReply("load profile"), "profile load from Mine.cfg\n");
     EXPECT_EQ(PawnValue, 100);
 }
 

@@ -3,20 +3,19 @@
 #include "records/game_load.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "board/fen.h"
 #include "board/position.h"
-#include "frontend/commands.h"
 #include "driver/game_state.h"
+#include "frontend/commands.h"
 #include "records/game_save.h"
 #include "records/position_file.h"
 #include "shell/settings.h"
 #include "support/engine.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -33,44 +32,27 @@ const char* const FourGames =
     "[SetUp \"1\"]\n[FEN \"4k3/P7/8/8/8/8/8/4K3 w - - 0 40\"]\n\n"
     "40. a8=N Kd7 *\n";
 
-class GameLoad : public ::testing::Test {
+class GameLoad : public EngineInFolder {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("rm_load_" + std::to_string(getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        ASSERT_TRUE(SetProgramFolder(folder.string()));
-        ResetEngine();
-        Event = "?";
-    }
-    void TearDown() override {
-        ResetEngine();
-        fs::remove_all(folder);
+        EngineInFolder::SetUp();
+        Event = std::string("?");  // a temporary: GCC 12 warns falsely on assigning the literal
     }
 
     void Write(const std::string& name, const std::string& text) const {
         fs::create_directories((folder / name).parent_path());
-        std::ofstream(folder / name, std::ios::binary) << text;
-    }
-    // What a command line writes to the screen.
-    static std::string Reply(const std::string& line) {
-        ::testing::internal::CaptureStdout();
-        HandleCommand(line);
-        return ::testing::internal::GetCapturedStdout();
+        WriteWholeFile(folder / name, text);
     }
     static bool Has(const std::string& text, const std::string& part) {
         return text.find(part) != std::string::npos;
     }
-
-    fs::path folder;
 };
 
 }  // namespace
 
 TEST_F(GameLoad, PgnGamesOneByOneWithTheirTagsAndResults) {
     Write("club.pgn", FourGames);
-    std::string reply = Reply("load pgn club 2");
+    std::string reply = CommandReply("load pgn club 2");
     EXPECT_TRUE(Has(reply, "result: 1/2-1/2\n")) << reply;
     EXPECT_EQ(PositionToFen(), "rnbqkbnr/ppp2ppp/4p3/3p4/2PP4/8/PP2PPPP/RNBQKBNR w KQkq - 0 3");
     EXPECT_EQ(Name, "Carl");
@@ -81,27 +63,27 @@ TEST_F(GameLoad, PgnGamesOneByOneWithTheirTagsAndResults) {
     EXPECT_EQ(ForwardLimit, 4);  // the moves can be taken back and replayed
     EXPECT_STREQ(GameRecord[3].San, "c4");
 
-    EXPECT_TRUE(Has(Reply("load prev"), "result: 1-0"));
+    EXPECT_TRUE(Has(CommandReply("load prev"), "result: 1-0"));
     EXPECT_EQ(HistoryLength, 7);
     EXPECT_STREQ(GameRecord[7].San, "Qxf7#");
-    EXPECT_TRUE(Has(Reply("load prev"), "no previous game"));
+    EXPECT_TRUE(Has(CommandReply("load prev"), "no previous game"));
 
     // Game 3 breaks off at its illegal move; its first moves stand.
-    reply = Reply("load next");
-    reply = Reply("load next");
+    reply = CommandReply("load next");
+    reply = CommandReply("load next");
     EXPECT_TRUE(Has(reply, "Error (illegal move in game 3) Ke3\n")) << reply;
     EXPECT_TRUE(Has(reply, "result: 0-1\n"));
     EXPECT_EQ(HistoryLength, 2);
 
     // Game 4 starts from its FEN; the list of a loaded game names its players.
-    EXPECT_TRUE(Has(Reply("load next"), "result: *"));
+    EXPECT_TRUE(Has(CommandReply("load next"), "result: *"));
     EXPECT_EQ(StartFen, "4k3/P7/8/8/8/8/8/4K3 w - - 0 40");
     EXPECT_EQ(PositionToFen(), "N7/3k4/8/8/8/8/8/4K3 w - - 1 41");
     EXPECT_TRUE(Has(MoveListText(""), "[White \"Gina\"]\n[Black \"Hugo\"]\n"));
 
-    EXPECT_TRUE(Has(Reply("load next"), "end of file or game not found\n"));
-    EXPECT_EQ(Reply("load next"), "end of file\n");
-    EXPECT_TRUE(Has(Reply("load prev"), "result: *"));
+    EXPECT_TRUE(Has(CommandReply("load next"), "end of file or game not found\n"));
+    EXPECT_EQ(CommandReply("load next"), "end of file\n");
+    EXPECT_TRUE(Has(CommandReply("load prev"), "result: *"));
 }
 
 TEST_F(GameLoad, WhereTheGamesBeginIsKeptWhileTheFileStaysTheSame) {
@@ -109,16 +91,16 @@ TEST_F(GameLoad, WhereTheGamesBeginIsKeptWhileTheFileStaysTheSame) {
     for (int i = 1; i <= 300; ++i)
         many += "[Round \"" + std::to_string(i) + "\"]\n\n1. " + (i % 2 ? "e4" : "d4") + " *\n\n";
     Write("many.pgn", many);
-    Reply("load pgn many 1");
-    for (int i = 2; i <= 250; ++i) Reply("load next");
+    CommandReply("load pgn many 1");
+    for (int i = 2; i <= 250; ++i) CommandReply("load next");
     EXPECT_EQ(LoadedFile.Number, 250);
     EXPECT_STREQ(GameRecord[1].San, "d4");
-    Reply("load pgn many 299");
+    CommandReply("load pgn many 299");
     EXPECT_STREQ(GameRecord[1].San, "e4");
 
     // A file that changed is read afresh.
     Write("many.pgn", "[Round \"1\"]\n\n1. c4 *\n\n" + many);
-    Reply("load pgn many 250");
+    CommandReply("load pgn many 250");
     EXPECT_STREQ(GameRecord[1].San, "e4");
 }
 
@@ -129,23 +111,23 @@ TEST_F(GameLoad, PositionFilesSkipBlankAndCommentLines) {
           "   \n"
           "this is no position\n"
           "4k3/8/8/8/8/8/8/4KQ2 b - - 5 30\n");
-    Reply("load fen positions 3");
+    CommandReply("load fen positions 3");
     EXPECT_EQ(PositionToFen(), "4k3/8/8/8/8/8/8/4KQ2 b - - 5 30");
     EXPECT_EQ(LoadedFile.LineNumber, 6);
     // The broken line is a position that does not set up: it is reported, and NEXT goes on.
-    const std::string broken = Reply("load prev");
+    const std::string broken = CommandReply("load prev");
     EXPECT_TRUE(Has(broken, "ERROR (")) << broken;
     EXPECT_FALSE(FenError.empty());
     EXPECT_EQ(PositionToFen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    Reply("load next");
+    CommandReply("load next");
     EXPECT_EQ(PositionToFen(), "4k3/8/8/8/8/8/8/4KQ2 b - - 5 30");
-    EXPECT_EQ(Reply("load next"), "end of file or position not found\n");
-    EXPECT_EQ(Reply("load next"), "end of file\n");
-    Reply("load prev");
+    EXPECT_EQ(CommandReply("load next"), "end of file or position not found\n");
+    EXPECT_EQ(CommandReply("load next"), "end of file\n");
+    CommandReply("load prev");
     EXPECT_EQ(PositionToFen(), "4k3/8/8/8/8/8/8/4KQ2 b - - 5 30");
-    Reply("load fen \"positions.fen\"");
+    CommandReply("load fen \"positions.fen\"");
     EXPECT_EQ(PositionToFen(), "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
-    EXPECT_EQ(Reply("load prev"), "no previous position\n");
+    EXPECT_EQ(CommandReply("load prev"), "no previous position\n");
 }
 
 TEST_F(GameLoad, EpdRecordsWithTheirSolutions) {
@@ -153,17 +135,17 @@ TEST_F(GameLoad, EpdRecordsWithTheirSolutions) {
     Write("suite.epd", start + " bm e4 Nf3; id \"bm Ke2; am d4\"; c0 \"unknown ops\"; zz 1;\n" +
                            start + " bm g1f3; am e4;\n" + start + " bm Ke2;\n" + start +
                            " id \"nothing\";\n" + start + " bm e4; am d4;\n");
-    EXPECT_EQ(Reply("load epd suite").find("WARNING"), std::string::npos);
+    EXPECT_EQ(CommandReply("load epd suite").find("WARNING"), std::string::npos);
     EXPECT_EQ(BestMoveList, "e4 Nf3");
     EXPECT_EQ(AvoidMoveList, "");
-    EXPECT_TRUE(Has(Reply("load next"),
+    EXPECT_TRUE(Has(CommandReply("load next"),
                     "WARNING: wrong SAN notation \"g1f3\" - the correct notation should be: Nf3"));
     EXPECT_EQ(BestMoveList, "Nf3");
     EXPECT_EQ(AvoidMoveList, "e4");
-    EXPECT_TRUE(Has(Reply("load next"), "WARNING: illegal best move \"Ke2\""));
-    EXPECT_TRUE(Has(Reply("load next"), "ERROR: no best move (bm) or avoid move (am)"));
+    EXPECT_TRUE(Has(CommandReply("load next"), "WARNING: illegal best move \"Ke2\""));
+    EXPECT_TRUE(Has(CommandReply("load next"), "ERROR: no best move (bm) or avoid move (am)"));
     EXPECT_TRUE(
-        Has(Reply("load next"), "WARNING: solutions in best move (bm) AND avoid move (am)"));
+        Has(CommandReply("load next"), "WARNING: solutions in best move (bm) AND avoid move (am)"));
     EXPECT_EQ(EpdOperand("k7/8 w - - bm  Qxh7+ ;", "bm"), "Qxh7+");
     EXPECT_EQ(EpdOperand("x \"unmatched bm e4", "bm"), "");
 }
@@ -201,22 +183,22 @@ TEST_F(GameLoad, BadFilesGetOneClearLine) {
          "where type can be: EPD, FEN, PGN or LIST\n\n"},
     };
     for (const auto& c : cases) {
-        const std::string reply = Reply(c.Line);
+        const std::string reply = CommandReply(c.Line);
         // A PGN load starts with "new game" and "force mode".
         const std::size_t begin = Has(reply, "force mode\n") ? reply.find("force mode\n") + 11 : 0;
         EXPECT_EQ(reply.substr(begin), c.Reply) << c.Line;
     }
     ResetLoadedFile();  // as SAVE does
-    EXPECT_EQ(Reply("load next"),
+    EXPECT_EQ(CommandReply("load next"),
               "Error: Try first to load a position or game from a file (see \"HELP LOAD\")\n");
 
     // An open comment ends at the blank line: the moves before it stand, and it is said.
-    EXPECT_TRUE(Has(Reply("load pgn open"), "WARNING: unterminated comment in game 1\n"));
+    EXPECT_TRUE(Has(CommandReply("load pgn open"), "WARNING: unterminated comment in game 1\n"));
     EXPECT_EQ(HistoryLength, 1);
     EXPECT_EQ(Name, "Open");
-    EXPECT_TRUE(Has(Reply("load pgn long"), "result: *"));
+    EXPECT_TRUE(Has(CommandReply("load pgn long"), "result: *"));
     EXPECT_EQ(HistoryLength, 2);
-    Reply("load fen long");
+    CommandReply("load fen long");
     EXPECT_EQ(PositionToFen(), "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
     EXPECT_EQ(FenWarning, "EPD string in file is longer than 255 characters");
 }

@@ -4,7 +4,6 @@
 #include "records/game_save.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,34 +14,26 @@
 #include "board/fen.h"
 #include "board/game_end.h"
 #include "board/position.h"
+#include "driver/game_state.h"
 #include "driver/thinking.h"
 #include "frontend/commands.h"
-#include "driver/game_state.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
 #include "support/engine.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class GameSave : public ::testing::Test {
+class GameSave : public EngineInFolder {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("rm_records_" + std::to_string(getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        ASSERT_TRUE(SetProgramFolder(folder.string()));
-        ResetEngine();
+        EngineInFolder::SetUp();
         Notation = "SAN";
         Name = "opponent";
         Site = "?";
         Run("force");
-    }
-    void TearDown() override {
-        ResetEngine();
-        fs::remove_all(folder);
     }
 
     // Runs command lines in the text dialogue; what they write to the screen is dropped.
@@ -52,26 +43,13 @@ protected:
         ::testing::internal::GetCapturedStdout();
     }
     static void Run(const std::string& line) { Run({line}); }
-    // What a command line writes to the screen.
-    static std::string Reply(const std::string& line) {
-        ::testing::internal::CaptureStdout();
-        HandleCommand(line);
-        return ::testing::internal::GetCapturedStdout();
-    }
     static std::vector<std::string> Lines(const std::string& text) {
         std::vector<std::string> lines;
         std::istringstream in(text);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
-    std::string FileText(const std::string& name) const {
-        std::ifstream in(folder / name);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    fs::path folder;
+    std::string FileText(const std::string& name) const { return ReadWholeFile(folder / name); }
 };
 
 // The text between the move text's first line and the result line.
@@ -121,7 +99,7 @@ TEST_F(GameSave, MoveTableColumnsInListFilesAndList) {
     EXPECT_EQ(list[8], "Result: *");
 
     // LIST: "L: " in front, the widths counted from the start of the line, an empty line after.
-    EXPECT_EQ(Reply("list"),
+    EXPECT_EQ(CommandReply("list"),
               "L: 1. e4      {+0,35}      e5       {+0,20}\n"
               "L: 2. Nf3     {+0,00}      \n\n");
     // The notation setting chooses the move texts.
@@ -143,7 +121,7 @@ TEST_F(GameSave, GameFromASetUpPositionWithBlackToMove) {
     const std::string pgn = PgnGameText("");
     EXPECT_NE(pgn.find("[SetUp \"1\"]\n[FEN \"" + fen + "\"]\n\n"), std::string::npos) << pgn;
     EXPECT_EQ(MoveTextOf(pgn), "12. ..  Bc5 13. Bc4\n*\n\n");
-    EXPECT_EQ(Lines(Reply("list"))[0],
+    EXPECT_EQ(Lines(CommandReply("list"))[0],
               "L: 12. " + std::string(20, ' ') + "Bc5" + std::string(6, ' ') + "{+0,00}");
 }
 
@@ -237,11 +215,11 @@ TEST_F(GameSave, TheResultAFileGets) {
 
 TEST_F(GameSave, SaveCommandsAppendToTheirFiles) {
     Run({"e4", "e5"});
-    EXPECT_EQ(Reply("save pgn \"one\""), "... PGN saved!\n");
-    EXPECT_EQ(Reply("SAVE PGN \"one\""), "... PGN saved!\n");
-    EXPECT_EQ(Reply("save list \"my game\""), "... move list saved!\n");
-    EXPECT_EQ(Reply("save fen \"position\""), "... FEN string saved!\n");
-    EXPECT_EQ(Reply("save fen \"board.epd\""), "... FEN string saved!\n");
+    EXPECT_EQ(CommandReply("save pgn \"one\""), "... PGN saved!\n");
+    EXPECT_EQ(CommandReply("SAVE PGN \"one\""), "... PGN saved!\n");
+    EXPECT_EQ(CommandReply("save list \"my game\""), "... move list saved!\n");
+    EXPECT_EQ(CommandReply("save fen \"position\""), "... FEN string saved!\n");
+    EXPECT_EQ(CommandReply("save fen \"board.epd\""), "... FEN string saved!\n");
     const std::string pgn = FileText("games/one.pgn");
     EXPECT_EQ(pgn.find("[Event"), 0u);
     EXPECT_NE(pgn.find("[Event", 1), std::string::npos);  // appended, not replaced
@@ -251,17 +229,17 @@ TEST_F(GameSave, SaveCommandsAppendToTheirFiles) {
     EXPECT_EQ(FileText("board.epd"), fen);
 
     const std::string missing = "ERROR (missing filename)\nTry: SAVE type \"filename\"\n\n";
-    EXPECT_EQ(Reply("save pgn one"), missing);
-    EXPECT_EQ(Reply("save pgn \"\""), missing);
-    EXPECT_EQ(Reply("save board \"x\""),
+    EXPECT_EQ(CommandReply("save pgn one"), missing);
+    EXPECT_EQ(CommandReply("save pgn \"\""), missing);
+    EXPECT_EQ(CommandReply("save board \"x\""),
               "Error (unknown command)\nTry: SAVE type \"filename\"\n"
               "where type can be: FEN,PGN or LIST\n\n");
     // A folder that does not exist inside games/ is not made.
-    EXPECT_EQ(Reply("save pgn \"no/such\""), "ERROR 2 (Can't open \"games/no/such.pgn\"\n");
+    EXPECT_EQ(CommandReply("save pgn \"no/such\""), "ERROR 2 (Can't open \"games/no/such.pgn\"\n");
 }
 
 TEST_F(GameSave, SavingAGameWithoutMoves) {
-    const std::string reply = Reply("save pgn \"empty\"");
+    const std::string reply = CommandReply("save pgn \"empty\"");
     EXPECT_NE(reply.find("No moves were playd at this time!\n"), std::string::npos);
     EXPECT_EQ(MoveTextOf(FileText("games/empty.pgn")), "*\n\n");
     Run("save list \"empty\"");
@@ -269,7 +247,7 @@ TEST_F(GameSave, SavingAGameWithoutMoves) {
     ASSERT_EQ(list.size(), 7u);
     EXPECT_EQ(list[5], "No moves were playd at this time!");
     EXPECT_EQ(list[6], "Result: *");
-    EXPECT_EQ(Reply("list"), "No moves were playd at this time!\n");
+    EXPECT_EQ(CommandReply("list"), "No moves were playd at this time!\n");
 }
 
 TEST_F(GameSave, AutosaveOncePerGameAsTheSwitchesSay) {

@@ -13,40 +13,15 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class RecordFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("rm_record_file_" + std::to_string(getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    std::string Path(const std::string& name) const { return (folder / name).string(); }
-    static std::string Contents(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    // The names in the folder: no temporary file may stay behind.
-    int Entries() const {
-        int count = 0;
-        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++count;
-        return count;
-    }
-
-    fs::path folder;
-};
+class RecordFile : public InTestFolder {};
 
 }  // namespace
 
@@ -54,7 +29,7 @@ TEST_F(RecordFile, AppendsCreateThenExtendAndKeepPermissions) {
     const std::string file = Path("games.pgn");
     ASSERT_TRUE(AppendToFile(file, "one\n").Ok);
     ASSERT_TRUE(AppendToFile(file, "two\n").Ok);
-    EXPECT_EQ(Contents(file), "one\ntwo\n");
+    EXPECT_EQ(ReadWholeFile(file), "one\ntwo\n");
     EXPECT_EQ(Entries(), 1);
 
     chmod(file.c_str(), 0640);
@@ -66,7 +41,7 @@ TEST_F(RecordFile, AppendsCreateThenExtendAndKeepPermissions) {
     fs::create_symlink(file, Path("link.pgn"));
     ASSERT_TRUE(AppendToFile(Path("link.pgn"), "four\n").Ok);
     EXPECT_TRUE(fs::is_symlink(Path("link.pgn")));
-    EXPECT_EQ(Contents(file), "one\ntwo\nthree\nfour\n");
+    EXPECT_EQ(ReadWholeFile(file), "one\ntwo\nthree\nfour\n");
 }
 
 TEST_F(RecordFile, RefusalsLeaveEverythingAsItWas) {
@@ -80,7 +55,7 @@ TEST_F(RecordFile, RefusalsLeaveEverythingAsItWas) {
     chmod(file.c_str(), 0444);
     if (geteuid() != 0) {
         EXPECT_EQ(AppendToFile(file, "new\n").OpenError, EACCES);
-        EXPECT_EQ(Contents(file), "old\n");
+        EXPECT_EQ(ReadWholeFile(file), "old\n");
     }
     EXPECT_EQ(Entries(), 2);
 }
@@ -101,7 +76,7 @@ TEST_F(RecordFile, AFailedWriteKeepsTheOldFileWhole) {
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(Contents(file), std::string(3000, 'a'));
+    EXPECT_EQ(ReadWholeFile(file), std::string(3000, 'a'));
     EXPECT_EQ(Entries(), 1);
 }
 

@@ -17,45 +17,23 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "shell/ini_file.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class SafeFile : public ::testing::Test {
+class SafeFile : public InTestFolder {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("rm_safe_file_" + std::to_string(getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    std::string Path(const std::string& name) const { return (folder / name).string(); }
-    static std::string Contents(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     // The names in the folder that are not hidden temporary files.
     int Files() const {
         int count = 0;
         for (const auto& entry : fs::directory_iterator(folder))
             if (entry.path().filename().string().rfind(".ravenmoor.", 0) != 0) ++count;
-        return count;
-    }
-    int Entries() const {
-        int count = 0;
-        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++count;
         return count;
     }
     // A settings file of `lines` lines, each naming `mark`.
@@ -72,8 +50,6 @@ protected:
         for (const std::string& line : ini.Lines) text += line + '\n';
         return text;
     }
-
-    fs::path folder;
 };
 
 }  // namespace
@@ -84,11 +60,11 @@ TEST_F(SafeFile, ReplacesTheWholeFileAndKeepsWhatSurroundsIt) {
         WriteFileSafely(file, "old contents, longer than the new\n", FileWrite::Replace).Ok);
     chmod(file.c_str(), 0640);
     ASSERT_TRUE(WriteFileSafely(file, "new\n", FileWrite::Replace).Ok);
-    EXPECT_EQ(Contents(file), "new\n");
+    EXPECT_EQ(ReadWholeFile(file), "new\n");
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(WriteFileSafely(file, "more\n", FileWrite::Append).Ok);
-    EXPECT_EQ(Contents(file), "new\nmore\n");
+    EXPECT_EQ(ReadWholeFile(file), "new\nmore\n");
 
     // A settings file kept elsewhere behind a link stays there, and the link stays a link.
     fs::create_directory(Path("elsewhere"));
@@ -96,7 +72,7 @@ TEST_F(SafeFile, ReplacesTheWholeFileAndKeepsWhatSurroundsIt) {
     fs::create_symlink(Path("elsewhere/real.ini"), Path("link.ini"));
     ASSERT_TRUE(WriteFileSafely(Path("link.ini"), "through the link\n", FileWrite::Replace).Ok);
     EXPECT_TRUE(fs::is_symlink(Path("link.ini")));
-    EXPECT_EQ(Contents(Path("elsewhere/real.ini")), "through the link\n");
+    EXPECT_EQ(ReadWholeFile(Path("elsewhere/real.ini")), "through the link\n");
     EXPECT_EQ(Entries(), 3);  // no temporary file stays behind
 
     // Refusals set errno for the caller's message and change nothing.
@@ -108,7 +84,7 @@ TEST_F(SafeFile, ReplacesTheWholeFileAndKeepsWhatSurroundsIt) {
     if (geteuid() != 0) {  // root may write a read-only file anyway
         chmod(file.c_str(), 0444);
         EXPECT_EQ(WriteFileSafely(file, "y", FileWrite::Replace).OpenError, EACCES);
-        EXPECT_EQ(Contents(file), "new\nmore\n");
+        EXPECT_EQ(ReadWholeFile(file), "new\nmore\n");
     }
 }
 
@@ -135,8 +111,8 @@ TEST_F(SafeFile, AFullDiskLeavesTheOldFileWhole) {
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(Contents(ini), TextOf(before));
-    EXPECT_EQ(Contents(games), std::string(3000, 'g'));
+    EXPECT_EQ(ReadWholeFile(ini), TextOf(before));
+    EXPECT_EQ(ReadWholeFile(games), std::string(3000, 'g'));
     EXPECT_EQ(Entries(), 2);
 }
 
@@ -179,8 +155,8 @@ TEST_F(SafeFile, AFullFilesystemLeavesTheOldFilesWhole) {
         const FileWriteOutcome game =
             WriteFileSafely(games, std::string(5000, 'h'), FileWrite::Append);
         if (game.Ok || game.WriteError != ENOSPC) fail("the game append did not report ENOSPC");
-        if (Contents(ini) != TextOf(before)) fail("the settings file changed");
-        if (Contents(games) != "game 1\n") fail("the games file changed");
+        if (ReadWholeFile(ini) != TextOf(before)) fail("the settings file changed");
+        if (ReadWholeFile(games) != "game 1\n") fail("the games file changed");
         int entries = 0;
         for ([[maybe_unused]] const auto& entry : fs::directory_iterator(disk)) ++entries;
         if (entries != 3)
@@ -216,7 +192,7 @@ TEST_F(SafeFile, AKillDuringASaveLeavesOneVersionWhole) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        const std::string now = Contents(ini);
+        const std::string now = ReadWholeFile(ini);
         EXPECT_TRUE(now == TextOf(first) || now == TextOf(second))
             << "killed after " << delayMs << " ms: " << now.size() << " bytes";
         EXPECT_EQ(Files(), 1);

@@ -2,29 +2,24 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "eval/parameters.h"
 #include "shell/channels.h"
 #include "shell/ini_file.h"
 #include "shell/text.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // Each test works in a fresh program folder with the built-in settings.
-class Settings : public ::testing::Test {
+class Settings : public InTestFolder {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("rm_settings_" + std::to_string(getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
+        InTestFolder::SetUp();
         ASSERT_TRUE(SetProgramFolder(folder.string()));
         ResetSettings();
         XboardMode = false;
@@ -32,20 +27,10 @@ protected:
     }
     void TearDown() override {
         XboardMode = false;
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
         if (fs::exists(DefaultsSettingsFileName()))
             fs::permissions(DefaultsSettingsFileName(), fs::perms::owner_write,
                             fs::perm_options::add);
-        fs::remove_all(folder);
-    }
-    static void WriteFile(const std::string& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        InTestFolder::TearDown();
     }
     static std::string Key(const std::string& path, const std::string& section,
                            const std::string& key) {
@@ -53,7 +38,6 @@ protected:
         IniLoad(ini, path);
         return IniReadString(ini, section, key, "<missing>");
     }
-    fs::path folder;
 };
 
 TEST_F(Settings, NoFileGivesBuiltInValuesAndSaveWritesCommonKeysOnly) {
@@ -81,7 +65,7 @@ TEST_F(Settings, NoFileGivesBuiltInValuesAndSaveWritesCommonKeysOnly) {
 
 TEST_F(Settings, NewFileHasTheKeysInTableOrder) {
     ASSERT_TRUE(WriteSettings(false, true));
-    std::string text = ReadFile(SettingsFileName());
+    std::string text = ReadWholeFile(SettingsFileName());
     const char* inOrder[] = {"[VARIOUS]",
                              "Hash=8",
                              "TBPath=",
@@ -114,13 +98,13 @@ TEST_F(Settings, NewFileHasTheKeysInTableOrder) {
 }
 
 TEST_F(Settings, ValuesAreConvertedAndCheckedWhenRead) {
-    WriteFile(SettingsFileName(),
-              "; my comment\n[VARIOUS]\nHash=-5\nPawnHash=0\nFiftyMovesRule=40\n"
-              "PieceLetters=bsltdk\nMinMem=0\nProfile=\nxboard=1\nTBPath=/tb\n"
-              "[RESIGN]\nResignValue=3\nResignCount=2\n"
-              "[LOG]\nNextLogNumber=7\nMaxLogNumber=x\n"
-              "[OUTPUT]\nSet=user\nNotation=san\nNodes=5\n"
-              "[PGN]\nEvent=\nName=?me\nSite=club\n");
+    WriteWholeFile(SettingsFileName(),
+                   "; my comment\n[VARIOUS]\nHash=-5\nPawnHash=0\nFiftyMovesRule=40\n"
+                   "PieceLetters=bsltdk\nMinMem=0\nProfile=\nxboard=1\nTBPath=/tb\n"
+                   "[RESIGN]\nResignValue=3\nResignCount=2\n"
+                   "[LOG]\nNextLogNumber=7\nMaxLogNumber=x\n"
+                   "[OUTPUT]\nSet=user\nNotation=san\nNodes=5\n"
+                   "[PGN]\nEvent=\nName=?me\nSite=club\n");
     ReadSettings(false);
     EXPECT_EQ(Hash, 8);  // a negative size keeps the value in force
     EXPECT_EQ(PawnHash, 2);
@@ -142,7 +126,7 @@ TEST_F(Settings, ValuesAreConvertedAndCheckedWhenRead) {
     EXPECT_EQ(Site, "club");
 
     ASSERT_TRUE(WriteSettings(false, true));
-    std::string text = ReadFile(SettingsFileName());
+    std::string text = ReadWholeFile(SettingsFileName());
     EXPECT_EQ(text.rfind("; my comment\n", 0), 0u);  // other lines stay where they were
     EXPECT_EQ(Key(SettingsFileName(), "VARIOUS", "FiftyMovesRule"), "40");
     EXPECT_EQ(Key(SettingsFileName(), "RESIGN", "ResignValue"), "7");
@@ -169,7 +153,7 @@ TEST_F(Settings, EdgeValuesOfSingleKeys) {
     };
     for (const Case& c : cases) {
         ResetSettings();
-        WriteFile(SettingsFileName(), c.Line);
+        WriteWholeFile(SettingsFileName(), c.Line);
         ReadSettings(false);
         std::string what = c.What;
         std::string got = what == "letters"    ? PieceLetters
@@ -215,21 +199,21 @@ TEST_F(Settings, ValuesOutsideTheirRangeCountAsMissing) {
     };
     for (const Case& c : cases) {
         ResetSettings();
-        WriteFile(SettingsFileName(), c.Lines);
+        WriteWholeFile(SettingsFileName(), c.Lines);
         ReadSettings(false);
         EXPECT_EQ(*c.Value, c.Expected) << c.Lines;
     }
 }
 
 TEST_F(Settings, PresetOverwritesSwitchesUnlessUser) {
-    WriteFile(SettingsFileName(), "[OUTPUT]\nSet=USER\nNodes=1\nPV=0\nOutputFromPly=9\n");
+    WriteWholeFile(SettingsFileName(), "[OUTPUT]\nSet=USER\nNodes=1\nPV=0\nOutputFromPly=9\n");
     ReadSettings(false);
     EXPECT_TRUE(OutputFlags.Nodes);
     EXPECT_FALSE(OutputFlags.PV);
     EXPECT_EQ(OutputFlags.OutputFromPly, 9);
 
-    WriteFile(SettingsFileName(),
-              "[OUTPUT]\nSet=winboard\nNodes=1\nPV=0\nOutputFromPly=9\nWhiteScore=1\n");
+    WriteWholeFile(SettingsFileName(),
+                   "[OUTPUT]\nSet=winboard\nNodes=1\nPV=0\nOutputFromPly=9\nWhiteScore=1\n");
     ReadSettings(false);
     EXPECT_EQ(OutputFlags.Set, "WINBOARD");
     EXPECT_FALSE(OutputFlags.Nodes);
@@ -250,7 +234,7 @@ TEST_F(Settings, PresetOverwritesSwitchesUnlessUser) {
 }
 
 TEST_F(Settings, FallbackFileIsReadButSavesGoToTheExecutableName) {
-    WriteFile(FallbackSettingsFileName(), "[VARIOUS]\nHash=32\n");
+    WriteWholeFile(FallbackSettingsFileName(), "[VARIOUS]\nHash=32\n");
     ReadSettings(false);
     EXPECT_EQ(Hash, 32);
     ASSERT_TRUE(AdvanceLogNumber());  // the log number follows the file that was read
@@ -279,8 +263,8 @@ TEST_F(Settings, DefaultsFileStaysReadOnlyAndSkipsRunCounters) {
     Hash = 64;
     ASSERT_TRUE(WriteSettings(true, true));
     std::string path = DefaultsSettingsFileName();
-    EXPECT_EQ(ReadFile(path).rfind("[REMARK]\nATTENTION=Please don't change this file!!!\n", 0),
-              0u);
+    EXPECT_EQ(
+        ReadWholeFile(path).rfind("[REMARK]\nATTENTION=Please don't change this file!!!\n", 0), 0u);
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0222, 0u);
@@ -303,10 +287,10 @@ TEST_F(Settings, DefaultsFileStaysReadOnlyAndSkipsRunCounters) {
 }
 
 TEST_F(Settings, AutomaticBookSearchKeepsTheLargestFile) {
-    WriteFile(InProgramFolder("small.hbk"), std::string(10, 'x'));
-    WriteFile(InProgramFolder("large.hbk"), std::string(20, 'x'));
-    WriteFile(InProgramFolder("other.txt"), std::string(50, 'x'));
-    WriteFile(SettingsFileName(), "[BOOK]\nBookFileName=auto\nUseBook=0\n");
+    WriteWholeFile(InProgramFolder("small.hbk"), std::string(10, 'x'));
+    WriteWholeFile(InProgramFolder("large.hbk"), std::string(20, 'x'));
+    WriteWholeFile(InProgramFolder("other.txt"), std::string(50, 'x'));
+    WriteWholeFile(SettingsFileName(), "[BOOK]\nBookFileName=auto\nUseBook=0\n");
     ReadSettings(false);
     EXPECT_EQ(BookFileName, "large.hbk");
     EXPECT_TRUE(UseBook);
@@ -321,7 +305,7 @@ TEST_F(Settings, AutomaticBookSearchKeepsTheLargestFile) {
 TEST_F(Settings, DamagedOrUnusableFilesNeverStopTheProgram) {
     std::string junk;
     for (int i = 0; i < 5000; ++i) junk += static_cast<char>((i * 37) % 256);
-    WriteFile(SettingsFileName(), junk + "\n[VARIOUS\nHash\n=5\n[]\n");
+    WriteWholeFile(SettingsFileName(), junk + "\n[VARIOUS\nHash\n=5\n[]\n");
     ReadSettings(false);
     EXPECT_EQ(Hash, 8);
 

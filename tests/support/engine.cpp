@@ -1,5 +1,7 @@
 #include "support/engine.h"
 
+#include <cstdlib>
+
 #include "board/board_display.h"
 #include "book/book_file.h"
 #include "book/book_learning.h"
@@ -9,6 +11,7 @@
 #include "driver/thinking.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
+#include "frontend/commands.h"
 #include "frontend/uci.h"
 #include "records/game_load.h"
 #include "records/game_save.h"
@@ -55,4 +58,23 @@ void ResetEngine() {
     // The game records: no loaded file, the second player's start-up name.
     ResetRecords();
     ResetPgnIndex();
+}
+
+std::string CommandReply(const std::string& line) {
+    ::testing::internal::CaptureStdout();
+    HandleCommand(line);
+    return ::testing::internal::GetCapturedStdout();
+}
+
+void EngineInFolder::SetUp() {
+    InTestFolder::SetUp();
+    ::setenv("RAVENMOOR_HOME", folder.c_str(), 1);
+    ASSERT_TRUE(SetProgramFolder(folder.string()));
+    ResetEngine();
+}
+
+void EngineInFolder::TearDown() {
+    CloseLog();
+    ResetEngine();
+    InTestFolder::TearDown();
 }

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -26,6 +25,7 @@
 #include "shell/channels.h"
 #include "shell/settings.h"
 #include "support/engine.h"
+#include "support/files.h"
 #include "tune/fit.h"
 #include "tune/positions.h"
 #include "tune/selection.h"
@@ -45,29 +45,26 @@ std::map<std::string, std::int32_t> AllValues() {
     return values;
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class TunerTest : public ::testing::Test {
+class TunerTest : public InTestFolder {
 protected:
     void SetUp() override {
         ResetEngine();
         OutputEnabled = false;
-        folder_ = fs::temp_directory_path() /
-                  ("ravenmoor-tune-test-" +
-                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        InTestFolder::SetUp();
     }
     void TearDown() override {
         OutputEnabled = true;
         fs::current_path(fs::temp_directory_path());
-        fs::remove_all(folder_);
+        InTestFolder::TearDown();
+    }
+
+    // The quiet positions of a third of the small game set, scored under the built-in weights.
+    static bool SamplePositions(std::vector<TunePosition>& positions, std::string& error) {
+        ExtractOptions extract;
+        extract.Sample = 0.3;
+        ExtractCounts counts;
+        RefreshDerivedValues();
+        return ExtractPositions(Games, extract, 0, positions, counts, error);
     }
 
     // Runs the tuner on a third of the positions (a sanitizer build evaluates slowly); the fits
@@ -78,12 +75,10 @@ protected:
         err_.str("");
         return RunTuner(args, out_, err_);
     }
-    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
     void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(folder_ / name, std::ios::binary) << text;
+        WriteWholeFile(folder / name, text);
     }
 
-    fs::path folder_;
     std::ostringstream out_, err_;
 };
 
@@ -206,13 +201,9 @@ TEST_F(TunerTest, SelectionsNameTheEvaluationWeights) {
 // ---- The fit -------------------------------------------------------------------------------
 
 TEST_F(TunerTest, FitLowersTheErrorOfTheRealEvaluation) {
-    ExtractOptions extract;
-    extract.Sample = 0.3;
     std::vector<TunePosition> positions;
-    ExtractCounts counts;
     std::string error;
-    RefreshDerivedValues();
-    ASSERT_TRUE(ExtractPositions(Games, extract, 0, positions, counts, error)) << error;
+    ASSERT_TRUE(SamplePositions(positions, error)) << error;
     FitOptions options;
     options.Rows = DefaultSelection();
     options.Iterations = 80;
@@ -236,13 +227,9 @@ TEST_F(TunerTest, FitLowersTheErrorOfTheRealEvaluation) {
 // The guards of the fit: the pull toward the start values keeps the weights nearer to them, the
 // held-out games never end worse than they began, and no value leaves its profile range.
 TEST_F(TunerTest, PenaltyHeldOutGamesAndRangesHoldTheFitBack) {
-    ExtractOptions extract;
-    extract.Sample = 0.3;
     std::vector<TunePosition> positions;
-    ExtractCounts counts;
     std::string error;
-    RefreshDerivedValues();
-    ASSERT_TRUE(ExtractPositions(Games, extract, 0, positions, counts, error)) << error;
+    ASSERT_TRUE(SamplePositions(positions, error)) << error;
     std::vector<TunePosition> train, holdout;
     for (const TunePosition& position : positions)
         (position.Game % 4 == 3 ? holdout : train).push_back(position);
@@ -305,7 +292,7 @@ TEST_F(TunerTest, WrittenProfileReadsBackToTheFittedValues) {
         return AllValues();
     }());
     ResetParameters();
-    SetProgramFolder(folder_.string());
+    SetProgramFolder(folder.string());
     ASSERT_TRUE(LoadProfileFrom("fitted.cfg"));
     EXPECT_EQ(AllValues(), fitted);
 }
@@ -321,7 +308,7 @@ TEST_F(TunerTest, ParametersNotSelectedKeepTheStartProfile) {
         << err_.str();
     const auto fitted = AllValues();
     ResetParameters();
-    SetProgramFolder(folder_.string());
+    SetProgramFolder(folder.string());
     ASSERT_TRUE(LoadProfileFrom("start.cfg"));
     const auto start = AllValues();
     for (const auto& [name, value] : start) {
@@ -357,10 +344,10 @@ TEST_F(TunerTest, SameProfileWhateverTheWorkersOrTheRoute) {
         Tune({"--positions", Path("kept.positions"), "--output", Path("three.cfg"), "--seed", "7"}),
         0)
         << err_.str();
-    const std::string one = ReadFile(Path("one.cfg"));
+    const std::string one = ReadWholeFile(Path("one.cfg"));
     EXPECT_NE(one.find("[MIDDLEGAME EVAL]"), std::string::npos);
-    EXPECT_EQ(ReadFile(Path("two.cfg")), one);
-    EXPECT_EQ(ReadFile(Path("three.cfg")), one);
+    EXPECT_EQ(ReadWholeFile(Path("two.cfg")), one);
+    EXPECT_EQ(ReadWholeFile(Path("three.cfg")), one);
 
     // Several positions files are fitted to together, the games of each numbered on from the
     // one before, so the held-out games of the second are drawn afresh.
@@ -411,8 +398,8 @@ TEST_F(TunerTest, SelfPlayGamesAreLegalFinishedAndRepeatable) {
     ResetEngine();
     OutputEnabled = false;
     ASSERT_EQ(run("two.pgn", "2"), 0) << err_.str();
-    const std::string one = ReadFile(Path("one.pgn"));
-    EXPECT_EQ(ReadFile(Path("two.pgn")), one);
+    const std::string one = ReadWholeFile(Path("one.pgn"));
+    EXPECT_EQ(ReadWholeFile(Path("two.pgn")), one);
 
     PgnReader reader;
     ASSERT_TRUE(reader.Open(Path("one.pgn")));
