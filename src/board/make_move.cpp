@@ -55,6 +55,8 @@ int CastlingRights() {
            (CastlingRight(ZobristBlackQueenSide) ? RightBlackQueen : 0);
 }
 
+inline std::uint64_t BitOf(Square square) { return std::uint64_t{1} << Square64Of[square]; }
+
 // Removes the piece on `square` from a list: the last piece takes its slot, and the removed
 // square is left just past the new count, where TakeBack finds it again.
 inline void RemoveFromList(int side, Square square) {
@@ -67,6 +69,7 @@ inline void RemoveFromList(int side, Square square) {
     list[last] = square;
     PieceIndex[square] = 0;
     PieceCount[side] = last - 1;
+    SideSquares[side] ^= BitOf(square);
 }
 
 // Moves a piece on the board and in its list.
@@ -77,6 +80,7 @@ inline void Relocate(int side, Square from, Square to) {
     PieceList[side][slot] = to;
     PieceIndex[to] = slot;
     PieceIndex[from] = 0;
+    SideSquares[side] ^= BitOf(from) | BitOf(to);
 }
 
 // Puts a captured piece back into the slot just past its side's count.
@@ -84,6 +88,7 @@ inline void Restore(int side, Square square, PieceCode code) {
     Board[square] = code;
     const int slot = ++PieceCount[side];
     PieceIndex[square] = slot;
+    SideSquares[side] |= BitOf(square);
 }
 
 inline bool IsPawnOrKing(PieceCode code) {

@@ -1,6 +1,7 @@
 // Attack detection, pseudo-legal move generation with ordering scores, the legality filter and
 // picking moves in score order. Generation walks the piece lists, never the board.
 
+#include "board/bitboard.h"
 #include "board/position.h"
 #include "board/score.h"
 #include "eval/parameters.h"
@@ -155,6 +156,24 @@ inline void GenerateAlong(Generator& gen, Square s, int kind, const int (&offset
     }
 }
 
+// The capture that ends one ray of a slider, if the first man on it is an enemy piece: the
+// ray found in the square sets rather than walked square by square.
+template <RayDirection Direction>
+inline void AddRayCapture(Generator& gen, Square s, Square64 from, int kind, Bitboard occupied) {
+    const int first = FirstOnRay<Direction>(from, occupied);
+    if (first < 0) return;
+    const Square to = SquareOf64[first];
+    const PieceCode target = Board[to];
+    if (Capturable(target, gen.side)) gen.AddCapture(s, to, kind, KindOf(target));
+}
+
+// The captures of a slider along its rays, in the order of its offsets.
+template <RayDirection... Directions>
+inline void GenerateRayCaptures(Generator& gen, Square s, int kind, Bitboard occupied) {
+    const Square64 from = Square64Of[s];
+    (AddRayCapture<Directions>(gen, s, from, kind, occupied), ...);
+}
+
 // The offsets of each kind in the order of Directions.
 constexpr int DiagonalSteps[] = {-9, -11, 9, 11};
 constexpr int StraightSteps[] = {-1, 10, 1, -10};
@@ -162,7 +181,33 @@ constexpr int AllSteps[] = {-9, -11, 9, 11, -1, 10, 1, -10};
 constexpr int KnightSteps[] = {19, 21, 12, -8, -19, -21, -12, 8};
 
 template <bool Full>
-void GeneratePieceMoves(Generator& gen, Square s, int kind) {
+void GeneratePieceMoves(Generator& gen, Square s, int kind, Bitboard occupied, Bitboard enemy) {
+    if constexpr (!Full) {
+        // The tactical list: a slider's rays from the square sets, in the order of its offsets
+        // (-9, -11, 9, 11 diagonally; -1, 10, 1, -10 straight); a knight or king with no enemy
+        // man in reach has nothing to take.
+        switch (kind) {
+            case Rook:
+                GenerateRayCaptures<West, North, East, South>(gen, s, Rook, occupied);
+                return;
+            case Bishop:
+                GenerateRayCaptures<SouthEast, SouthWest, NorthWest, NorthEast>(gen, s, Bishop,
+                                                                                occupied);
+                return;
+            case Queen:
+                GenerateRayCaptures<SouthEast, SouthWest, NorthWest, NorthEast, West, North, East,
+                                    South>(gen, s, Queen, occupied);
+                return;
+            case Knight:
+                if ((KnightAttacks[Square64Of[s]] & enemy) == 0) return;
+                break;
+            case King:
+                if ((KingAttacks[Square64Of[s]] & enemy) == 0) return;
+                break;
+            default:
+                return;
+        }
+    }
     switch (kind) {
         case Rook:
             GenerateAlong<Full, true>(gen, s, Rook, StraightSteps);
@@ -186,14 +231,16 @@ void GeneratePieceMoves(Generator& gen, Square s, int kind) {
 
 template <bool Full>
 void GenerateListMoves(Generator& gen) {
-    const auto& list = PieceList[SideIndex(gen.side)];
-    for (int slot = PieceCount[SideIndex(gen.side)]; slot >= 1; --slot) {
+    const int us = SideIndex(gen.side);
+    const Bitboard occupied = SideSquares[0] | SideSquares[1], enemy = SideSquares[1 - us];
+    const auto& list = PieceList[us];
+    for (int slot = PieceCount[us]; slot >= 1; --slot) {
         const Square s = list[slot];
         const int pieceKind = KindOf(Board[s]);
         if (pieceKind == Pawn)
             GeneratePawnMoves<Full>(gen, s);
         else
-            GeneratePieceMoves<Full>(gen, s, pieceKind);
+            GeneratePieceMoves<Full>(gen, s, pieceKind, occupied, enemy);
     }
 }
 
@@ -235,6 +282,12 @@ bool LeavesKingAttacked(const Move& m, int mover) {
     const PieceCode moving = Board[m.From];
     const PieceCode captured = Board[m.To];
     Square king = KindOf(moving) == King ? m.To : PieceList[SideIndex(mover)][1];
+    // The square sets follow the trial, so the attack test sees the board as it stands.
+    const std::array<Bitboard, 2> squares = SideSquares;
+    Bitboard& own = SideSquares[SideIndex(mover)];
+    Bitboard& other = SideSquares[1 - SideIndex(mover)];
+    own ^= SquareBit(Square64Of[m.From]) | SquareBit(Square64Of[m.To]);
+    if (captured != Empty) other ^= SquareBit(Square64Of[m.To]);
     Board[m.To] = moving;
     Board[m.From] = Empty;
     PieceCode victim = Empty;
@@ -242,6 +295,7 @@ bool LeavesKingAttacked(const Move& m, int mover) {
     if (enPassant) {
         victim = Board[m.Ep];
         Board[m.Ep] = Empty;
+        other ^= SquareBit(Square64Of[m.Ep]);
     }
     bool attacked;
     if (m.Castle != 0) {
@@ -250,6 +304,7 @@ bool LeavesKingAttacked(const Move& m, int mover) {
         Square rookTo = m.Castle == 1 ? m.To - 1 : m.To + 1;
         Board[rookTo] = Board[rookFrom];
         Board[rookFrom] = Empty;
+        own ^= SquareBit(Square64Of[rookFrom]) | SquareBit(Square64Of[rookTo]);
         attacked = IsAttacked(king, -mover);
         Board[rookFrom] = Board[rookTo];
         Board[rookTo] = Empty;
@@ -259,7 +314,26 @@ bool LeavesKingAttacked(const Move& m, int mover) {
     if (enPassant) Board[m.Ep] = victim;
     Board[m.From] = moving;
     Board[m.To] = captured;
+    SideSquares = squares;
     return attacked;
+}
+
+// Whether the first man along a ray from the square is a slider of the side that moves along
+// it: a queen, or the kind given (bishop on a diagonal, rook on a line).
+template <RayDirection Direction>
+inline bool SliderOnRay(Square64 square, Bitboard occupied, Bitboard attackers, int side,
+                        int kind) {
+    const int first = FirstOnRay<Direction>(square, occupied);
+    if (first < 0 || (attackers & SquareBit(first)) == 0) return false;
+    const int code = Board[SquareOf64[first]] * side;
+    return code == Queen || code == kind;
+}
+
+// Whether one of the side's men on the given squares is of the kind.
+inline bool KindAmong(Bitboard squares, PieceCode code) {
+    for (; squares != 0; squares &= squares - 1)
+        if (Board[SquareOf64[__builtin_ctzll(squares)]] == code) return true;
+    return false;
 }
 
 }  // namespace
@@ -271,23 +345,21 @@ bool IsAttacked(Square square, int side) {
     // Pawns attack diagonally forward: a white pawn attacks from below (-9, -11).
     if (Board[square - 9 * side] == Pawn * side || Board[square - 11 * side] == Pawn * side)
         return true;
-    // The other pieces from the side's list: the distance says whether the kind can reach the
-    // square at all, and a slider's ray must be clear. The board decides what stands where, so
-    // a piece the board no longer shows (taken in a trial move) attacks nothing.
-    const int us = SideIndex(side);
-    const auto& list = PieceList[us];
-    for (int slot = PieceCount[us]; slot >= 1; --slot) {
-        const Square from = list[slot];
-        const int code = Board[from] * side;
-        if (code <= Pawn || code > King) continue;
-        const AttackLine line = AttackLines[square - from + MaxAttackDistance];
-        if ((line.Kinds & (1 << code)) == 0) continue;
-        if (code == Knight || code == King) return true;
-        Square at = from + line.Step;
-        while (at != square && Board[at] == Empty) at += line.Step;
-        if (at == square) return true;
-    }
-    return false;
+    // The other men of the side from its square set: knights and the king a step away, and the
+    // first man along each ray when it is a slider that moves that way.
+    const Square64 target = Square64Of[square];
+    const Bitboard attackers = SideSquares[SideIndex(side)];
+    if (KindAmong(KnightAttacks[target] & attackers, Knight * side)) return true;
+    if (KindAmong(KingAttacks[target] & attackers, King * side)) return true;
+    const Bitboard occupied = SideSquares[0] | SideSquares[1];
+    return SliderOnRay<North>(target, occupied, attackers, side, Rook) ||
+           SliderOnRay<South>(target, occupied, attackers, side, Rook) ||
+           SliderOnRay<East>(target, occupied, attackers, side, Rook) ||
+           SliderOnRay<West>(target, occupied, attackers, side, Rook) ||
+           SliderOnRay<NorthEast>(target, occupied, attackers, side, Bishop) ||
+           SliderOnRay<NorthWest>(target, occupied, attackers, side, Bishop) ||
+           SliderOnRay<SouthEast>(target, occupied, attackers, side, Bishop) ||
+           SliderOnRay<SouthWest>(target, occupied, attackers, side, Bishop);
 }
 
 bool InCheck(int side) { return IsAttacked(PieceList[SideIndex(side)][1], -side); }

@@ -45,6 +45,7 @@ std::array<PieceCode, 120> Board;
 std::array<std::array<Square, 17>, 2> PieceList;
 std::array<int, 2> PieceCount;
 std::array<int, 120> PieceIndex;
+std::array<std::uint64_t, 2> SideSquares;
 std::array<int, 2> QueenCount;
 std::array<int, 120> TouchCount;
 std::array<int, 2> CastleDone;
@@ -144,11 +145,13 @@ void NewGamePosition() {
 void BuildPieceLists() {
     PieceCount = {1, 1};
     QueenCount = {0, 0};
+    SideSquares = {0, 0};
     for (int square = 0; square < 120; ++square) PieceIndex[square] = 0;
     for (Square square = 21; square <= 98; ++square) {
         PieceCode code = Board[square];
         if (code == Empty || code == OffBoard) continue;
         int side = SideIndex(code > 0 ? White : Black);
+        SideSquares[side] |= std::uint64_t{1} << Square64Of[square];
         if (KindOf(code) == King) {
             PieceList[side][1] = square;
             PieceIndex[square] = 1;
@@ -251,11 +254,14 @@ bool BoardIsConsistent() {
         int sign = side == 0 ? White : Black;
         if (PieceCount[side] < 1 || PieceCount[side] > 16) return false;
         if (Board[PieceList[side][1]] != King * sign) return false;
+        std::uint64_t squares = 0;
         for (int slot = 1; slot <= PieceCount[side]; ++slot) {
             Square square = PieceList[side][slot];
             if (!IsPlayingSquare(square) || PieceIndex[square] != slot) return false;
             if (Board[square] * sign <= 0) return false;
+            squares |= std::uint64_t{1} << Square64Of[square];
         }
+        if (squares != SideSquares[side]) return false;
         listed += PieceCount[side];
     }
     // And nothing stands on the board outside the lists.

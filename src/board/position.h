@@ -93,6 +93,9 @@ extern std::array<PieceCode, 120> Board;  // piece codes, OffBoard on the border
 extern std::array<std::array<Square, 17>, 2> PieceList;
 extern std::array<int, 2> PieceCount;    // used slots of each list, 1..16
 extern std::array<int, 120> PieceIndex;  // list slot of the piece on a square, 0 if empty
+// The squares of each side's list as a set: bit Square64 of every man (a1 = bit 0), kept with
+// the lists by everything that changes them.
+extern std::array<std::uint64_t, 2> SideSquares;
 // Queens of each side as counted at the last set-up or full evaluation (not kept by MakeMove).
 extern std::array<int, 2> QueenCount;
 
@@ -211,7 +214,7 @@ extern bool DrawFound;                        // set by RuleDraw when it finds a
 void NewGamePosition();
 // PieceValue and StartPieceMaterial from the piece-value parameters (NewGamePosition runs it).
 void FillPieceValues();
-// Rebuilds PieceList, PieceCount, PieceIndex and QueenCount from the board.
+// Rebuilds PieceList, PieceCount, PieceIndex, SideSquares and QueenCount from the board.
 void BuildPieceLists();
 // Index (1..16) of the en-passant key for a target square with that side to move, or 0 when no
 // pawn of that side stands ready to capture there.

@@ -5,7 +5,8 @@
 // ---------------------------------------------------------------------------------------------
 // Owned state
 
-std::array<std::array<std::int8_t, 120>, 2> Control{};      // rebuilt by each middlegame evaluation
+std::array<Bitboard, 2> ControlledSquares{};                // rebuilt by each middlegame evaluation
+std::array<int, 2> KingZoneAttacks{};                       // rebuilt by each middlegame evaluation
 std::array<std::array<std::int8_t, 2>, 120> PawnAttacks{};  // rebuilt by each full evaluation
 std::array<std::array<int, 2>, 10> PawnsOnFile{};
 std::array<std::array<int, 2>, 10> RooksOnFile{};
@@ -15,100 +16,134 @@ bool InCheckFlag = false;
 
 namespace {
 
-// Weighted control of each side, summed while the map is built: SquareWeight is 0 on the
-// border, so the sum over every count equals the sum over the playing squares.
+// Weighted control of each side.
 std::array<int, 2> WeightedControl{};
 
-constexpr int KnightOffsets[] = {19, 21, 12, -8, -19, -21, -12, 8};
-constexpr int KingOffsets[] = {-9, -11, 9, 11, -1, 10, 1, -10};
-constexpr int DiagonalOffsets[] = {-9, -11, 9, 11};
-constexpr int StraightOffsets[] = {-1, 10, 1, -10};
+// The squares of the two weights besides the plain one (see FillSquareWeights).
+constexpr Bitboard CentreBits = SquareBit(27) | SquareBit(28) | SquareBit(35) | SquareBit(36);
+constexpr Bitboard RingBits = SquareBit(19) | SquareBit(20) | SquareBit(26) | SquareBit(29) |
+                              SquareBit(34) | SquareBit(37) | SquareBit(43) | SquareBit(44);
 
-// One side's control map with its weighted sum.
-struct ControlCounter {
-    std::int8_t* control;
-    int weighted;
-    void Add(Square square) {
-        ++control[square];
-        weighted += SquareWeight[square];
+// The population count of a set: one instruction where the processor has it (the maps are
+// built by a copy compiled for it), a portable sequence otherwise.
+[[gnu::always_inline]] inline int Count(Bitboard set) { return __builtin_popcountll(set); }
+
+// What one side's attacks add up to: the squares covered, the attacks counted per square on
+// each weight's squares, and those on the nine squares around the enemy king.
+struct ControlTally {
+    Bitboard zone;  // the enemy king's square and its neighbours
+    Bitboard covered = 0;
+    int squares = 0, ring = 0, centre = 0, zoneAttacks = 0;
+
+    [[gnu::always_inline]] void Add(Bitboard attacked) {
+        covered |= attacked;
+        squares += Count(attacked);
+        ring += Count(attacked & RingBits);
+        centre += Count(attacked & CentreBits);
+        zoneAttacks += Count(attacked & zone);
     }
 };
 
-// A piece that steps (knight, king): every target on the board.
-template <std::size_t N>
-inline void AddSteps(ControlCounter& counter, Square from, const int (&offsets)[N]) {
-    for (const int offset : offsets)
-        if (Board[from + offset] != OffBoard) counter.Add(from + offset);
+// Pawn captures onto the border squares beside the board that lie next to a king: for each
+// side and king square, the squares from which a pawn of that side makes one such capture and
+// those from which it makes two. In a game only a pawn on the a- or h-file next to the king's
+// rank makes one; a set-up may put pawns on the first and last rank as well.
+struct BorderCaptureSquares {
+    Bitboard Once, Twice;
+};
+using BorderCaptureTable = std::array<std::array<BorderCaptureSquares, 64>, 2>;
+constexpr BorderCaptureTable MakeBorderCaptureSquares() {
+    BorderCaptureTable table{};
+    for (int us = 0; us < 2; ++us)
+        for (int king = 0; king < 64; ++king)
+            for (int from = 0; from < 64; ++from) {
+                const Square kingSquare = 10 * (king / 8 + 2) + king % 8 + 1;
+                const Square fromSquare = 10 * (from / 8 + 2) + from % 8 + 1;
+                const int forward = us == 0 ? 10 : -10;
+                int captures = 0;
+                for (const Square target : {fromSquare + forward - 1, fromSquare + forward + 1}) {
+                    bool nextToKing = false;
+                    for (int rankStep = -10; rankStep <= 10; rankStep += 10)
+                        for (int fileStep = -1; fileStep <= 1; ++fileStep)
+                            if (target == kingSquare + rankStep + fileStep) nextToKing = true;
+                    if (nextToKing && !IsPlayingSquare(target)) ++captures;
+                }
+                if (captures == 1) table[us][king].Once |= SquareBit(from);
+                if (captures == 2) table[us][king].Twice |= SquareBit(from);
+            }
+    return table;
+}
+constexpr BorderCaptureTable BorderCaptures = MakeBorderCaptureSquares();
+
+// The captures of a side's pawns onto the border squares next to the enemy king.
+[[gnu::always_inline]] inline int BorderZoneAttacks(int us, Square64 king, Bitboard pawns) {
+    const BorderCaptureSquares& squares = BorderCaptures[us][king];
+    if ((pawns & (squares.Once | squares.Twice)) == 0) return 0;
+    return Count(pawns & squares.Once) + 2 * Count(pawns & squares.Twice);
 }
 
-// A piece that slides: each ray ends on the first occupied square, which is counted whoever
-// stands there.
-template <std::size_t N>
-inline void AddRays(ControlCounter& counter, Square from, const int (&offsets)[N]) {
-    for (const int offset : offsets) {
-        Square to = from + offset;
-        while (Board[to] == Empty) {
-            counter.Add(to);
-            to += offset;
-        }
-        if (Board[to] != OffBoard) counter.Add(to);
-    }
-}
-
-// Adds the squares a piece attacks to its side's control map.
-inline void AddPieceControl(ControlCounter& counter, Square from, int kind) {
-    switch (kind) {
-        case Knight:
-            AddSteps(counter, from, KnightOffsets);
-            break;
-        case Bishop:
-            AddRays(counter, from, DiagonalOffsets);
-            break;
-        case Rook:
-            AddRays(counter, from, StraightOffsets);
-            break;
-        case Queen:
-            AddRays(counter, from, DiagonalOffsets);
-            AddRays(counter, from, StraightOffsets);
-            break;
-        case King:
-            AddSteps(counter, from, KingOffsets);
-            break;
-        default:
-            break;
-    }
-}
-
-// The maps of one side's pieces.
+// The maps of one side's pieces; with the control, `occupied` holds every man on the board.
 template <bool WithControl>
-void AddSideMaps(int us) {
+[[gnu::always_inline]] inline void AddSideMaps(int us, Bitboard occupied) {
     const int forward = us == 0 ? 10 : -10;
-    ControlCounter counter{Control[us].data(), 0};
+    const Square64 enemyKing = Square64Of[PieceList[1 - us][1]];
+    ControlTally tally{WithControl ? KingAttacks[enemyKing] | SquareBit(enemyKing) : 0};
+    Bitboard pawns = 0;
     const auto& list = PieceList[us];
     for (int slot = 1; slot <= PieceCount[us]; ++slot) {
         const Square square = list[slot];
         const int kind = KindOf(Board[square]);
         if (kind == Pawn) {
             // The two capture squares, border or not.
-            const Square left = square + forward - 1, right = square + forward + 1;
-            ++PawnAttacks[left][us];
-            ++PawnAttacks[right][us];
-            if constexpr (WithControl) {
-                counter.Add(left);
-                counter.Add(right);
-            }
+            ++PawnAttacks[square + forward - 1][us];
+            ++PawnAttacks[square + forward + 1][us];
             ++PawnsOnFile[FileOf(square)][us];
             ++PawnCount[us];
+            if constexpr (WithControl) pawns |= SquareBit(Square64Of[square]);
             continue;
         }
         if (slot > 1) {
             if (kind == Rook) ++RooksOnFile[FileOf(square)][us];
             if (kind == Queen) ++QueenCount[us];
         }
-        if constexpr (WithControl) AddPieceControl(counter, square, kind);
+        if constexpr (WithControl) tally.Add(PieceAttacks(kind, Square64Of[square], occupied));
     }
-    if constexpr (WithControl) WeightedControl[us] = counter.weighted;
+    if constexpr (WithControl) {
+        // Captures towards the a-file, then towards the h-file.
+        if (us == 0) {
+            tally.Add((pawns & ~FileABits) << 7);
+            tally.Add((pawns & ~FileHBits) << 9);
+        } else {
+            tally.Add((pawns & ~FileABits) >> 9);
+            tally.Add((pawns & ~FileHBits) >> 7);
+        }
+        const int plain = SquareWeight[A1];
+        WeightedControl[us] = plain * tally.squares + (SquareWeight[44] - plain) * tally.ring +
+                              (SquareWeight[54] - plain) * tally.centre;
+        ControlledSquares[us] = tally.covered;
+        KingZoneAttacks[us] = tally.zoneAttacks + BorderZoneAttacks(us, enemyKing, pawns);
+    }
 }
+
+[[gnu::always_inline]] inline void AddControlMaps() {
+    const Bitboard occupied = SideSquares[0] | SideSquares[1];
+    AddSideMaps<true>(0, occupied);
+    AddSideMaps<true>(1, occupied);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("popcnt")]] void AddControlMapsWithPopcount() { AddControlMaps(); }
+#endif
+void AddControlMapsPortable() { AddControlMaps(); }
+
+const bool HasPopcount = [] {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt") != 0;
+#else
+    return false;
+#endif
+}();
 
 }  // namespace
 
@@ -126,19 +161,23 @@ void FillSquareWeights() {
 }
 
 void BuildEvaluationMaps(bool withControl) {
-    if (withControl) Control = {};
     PawnAttacks = {};
     PawnsOnFile = {};
     RooksOnFile = {};
     PawnCount = {0, 0};
     QueenCount = {0, 0};
-    if (withControl) {
-        AddSideMaps<true>(0);
-        AddSideMaps<true>(1);
-    } else {
-        AddSideMaps<false>(0);
-        AddSideMaps<false>(1);
+    if (!withControl) {
+        AddSideMaps<false>(0, 0);
+        AddSideMaps<false>(1, 0);
+        return;
     }
+#if defined(__x86_64__) || defined(__i386__)
+    if (HasPopcount) {
+        AddControlMapsWithPopcount();
+        return;
+    }
+#endif
+    AddControlMapsPortable();
 }
 
 int SquareControlScore() { return WeightedControl[0] - WeightedControl[1]; }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "board/bitboard.h"
 #include "board/position.h"
 
 // The piece and pawn terms are written once for both colours, as templates over the side.
@@ -23,9 +24,12 @@ constexpr int Up = 10 * Side;
 // ---------------------------------------------------------------------------------------------
 // Per-evaluation maps
 
-// Number of each side's pieces attacking a square (border squares reached by a pawn's capture
-// step count as well; sliding pieces never count a border square).
-extern std::array<std::array<std::int8_t, 120>, 2> Control;  // [side][square]
+// Square control of the middlegame, per side: the squares the side's men attack (a sliding
+// piece up to and including the first man on its way, whoever stands there), and the attacks
+// on the enemy king's square and its eight neighbours, counted per attacker and square (pawn
+// captures onto the border squares beside the board included).
+extern std::array<Bitboard, 2> ControlledSquares;  // [side], bit Square64
+extern std::array<int, 2> KingZoneAttacks;         // [side]
 // Number of each side's pawns attacking a square.
 extern std::array<std::array<std::int8_t, 2>, 120> PawnAttacks;  // [square][side]
 // Pawns and rooks per file 1..8; files 0 and 9 stay empty so the neighbours of the a- and
@@ -41,10 +45,12 @@ extern std::array<int, 120> SquareWeight;
 extern bool InCheckFlag;
 
 // Fills SquareWeight: CenterControlBonus on d4, e4, d5, e5, FieldControlBonus + 1 on the eight
-// squares around them, FieldControlBonus elsewhere, 0 on the border. Run at each new game.
+// squares around them, FieldControlBonus elsewhere, 0 on the border. Run at each new game. The
+// control sum reads the three weights from a1, d3 and d4 and counts the squares of each.
 void FillSquareWeights();
-// Builds Control (when `withControl`), the pawn and rook maps and the pawn and queen counts.
+// Builds the square control (when `withControl`), the pawn and rook maps and the pawn and queen
+// counts.
 void BuildEvaluationMaps(bool withControl);
 // Weighted difference of the squares each side controls, White's point of view, as the last
-// BuildEvaluationMaps with the control map counted it.
+// BuildEvaluationMaps with the control counted it: every attack on a square adds its weight.
 int SquareControlScore();

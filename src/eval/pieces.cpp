@@ -71,10 +71,7 @@ int MgKingTerms(Square square, bool pawnHashHit, int& ownPawnScore) {
         if (PawnsOnFile[f][them] == 0 && RooksOnFile[f][them] > 0) value -= RookOnHalfopenKingLine;
 
     // Enemy attacks on the king and the eight squares around it.
-    int attacks = 0;
-    for (int rankStep = -10; rankStep <= 10; rankStep += 10)
-        for (int fileStep = -1; fileStep <= 1; ++fileStep)
-            attacks += Control[them][square + rankStep + fileStep];
+    const int attacks = KingZoneAttacks[them];
     if (attacks == 1)
         value -= KingSafety / 4;
     else
@@ -136,7 +133,8 @@ int MgSideTerms(int development, bool pawnHashHit, int& ownPawnScore, SideCounts
         const Square square = PieceList[us][slot];
         const int kind = KindOf(Board[square]);
         // A piece its own side covers can be left alone.
-        const int cover = Control[us][square] > 0 ? PieceSaveBonus : -PieceSaveMalus;
+        const bool covered = (ControlledSquares[us] & SquareBit(Square64Of[square])) != 0;
+        const int cover = covered ? PieceSaveBonus : -PieceSaveMalus;
         // Pawns first: they are most of the list.
         if (kind == Pawn) {
             value += cover + MgPawnPieceTerms<Side>(square, development);

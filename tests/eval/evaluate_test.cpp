@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "board/game_status.h"
+#include "eval/eval_state.h"
 #include "eval_test_support.h"
 #include "shell/settings.h"
 
@@ -38,6 +39,112 @@ TEST_F(Evaluation, SquareControlWeighsCentreSquares) {
     SetUpPosition("7k/8/8/8/4N3/8/8/K7 w - - 0 1");
     BuildEvaluationMaps(true);
     EXPECT_EQ(SquareControlScore(), 26);
+}
+
+// The attacks of a side on every square of the 10x12 board, counted square by square: a pawn's
+// two capture squares (border squares too), a knight's and a king's steps onto the board, and a
+// slider's rays up to the first man.
+std::array<int, 120> AttacksBySquare(int side) {
+    static constexpr int Diagonal[] = {9, 11, -9, -11}, Straight[] = {1, -1, 10, -10};
+    static constexpr int Jumps[] = {8, 12, 19, 21, -8, -12, -19, -21};
+    std::array<int, 120> count{};
+    const auto slide = [&count](Square from, const int(&steps)[4]) {
+        for (const int step : steps) {
+            Square to = from + step;
+            while (Board[to] == Empty) ++count[to], to += step;
+            if (Board[to] != OffBoard) ++count[to];
+        }
+    };
+    const auto jump = [&count](Square from, const int(&steps)[8]) {
+        for (const int step : steps)
+            if (Board[from + step] != OffBoard) ++count[from + step];
+    };
+    for (Square from = 21; from <= 98; ++from) {
+        if (!IsPlayingSquare(from) || Board[from] * side <= 0) continue;
+        switch (KindOf(Board[from])) {
+            case Pawn:
+                ++count[from + 10 * side - 1];
+                ++count[from + 10 * side + 1];
+                break;
+            case Knight:
+                jump(from, Jumps);
+                break;
+            case Bishop:
+                slide(from, Diagonal);
+                break;
+            case Rook:
+                slide(from, Straight);
+                break;
+            case Queen:
+                slide(from, Diagonal);
+                slide(from, Straight);
+                break;
+            case King:
+                jump(from, {1, -1, 9, -9, 10, -10, 11, -11});
+                break;
+        }
+    }
+    return count;
+}
+
+// The square control of the current position against the square-by-square count: the weighted
+// sum, the squares each side covers, and the attacks on the nine squares around each king.
+void ExpectControlAsCounted(const std::string& where) {
+    BuildEvaluationMaps(true);
+    const std::array<int, 120> white = AttacksBySquare(White), black = AttacksBySquare(Black);
+    int weighted = 0;
+    for (Square square = 0; square < 120; ++square)
+        weighted += SquareWeight[square] * (white[square] - black[square]);
+    EXPECT_EQ(SquareControlScore(), weighted) << where;
+    for (int s = 0; s < 64; ++s) {
+        const Square square = SquareOf64[s];
+        EXPECT_EQ((ControlledSquares[0] >> s) & 1, white[square] > 0 ? 1u : 0u) << where << s;
+        EXPECT_EQ((ControlledSquares[1] >> s) & 1, black[square] > 0 ? 1u : 0u) << where << s;
+    }
+    for (int us = 0; us < 2; ++us) {
+        const std::array<int, 120>& attacks = us == 0 ? white : black;
+        const Square king = PieceList[1 - us][1];
+        int around = 0;
+        for (int rankStep = -10; rankStep <= 10; rankStep += 10)
+            for (int fileStep = -1; fileStep <= 1; ++fileStep)
+                around += attacks[king + rankStep + fileStep];
+        EXPECT_EQ(KingZoneAttacks[us], around) << where << " side " << us;
+    }
+}
+
+TEST_F(Evaluation, SquareControlCountsEveryAttack) {
+    // Kings on the edges beside pawns of the a- and h-files, whose captures off the board count
+    // as attacks next to the king; pieces on every edge and in the corners.
+    for (const char* fen :
+         {"k7/P7/1P6/8/8/8/p7/K7 w - - 0 1", "7k/7P/6P1/8/8/6p1/7p/7K b - - 0 1",
+          "r3k2r/p6p/8/Q6q/8/8/P6P/R3K2R w KQkq - 0 1", "1k6/8/8/3Bb3/3rR3/8/8/6K1 w - - 0 1",
+          "nk5n/p6p/8/8/8/8/P6P/NK5N b - - 0 1"}) {
+        SetUpPosition(fen);
+        ExpectControlAsCounted(fen);
+    }
+    // Pawns on the first and the last rank, which only an edited board can hold, capture onto
+    // the border rows next to a king there.
+    SetUpPosition("1k6/8/8/8/8/8/8/1K6 w - - 0 1");
+    for (const char* square : {"A8", "C8", "H8"}) Board[ParseSquare(square)] = Pawn;
+    for (const char* square : {"A1", "C1", "D1"}) Board[ParseSquare(square)] = -Pawn;
+    BuildPieceLists();
+    ExpectControlAsCounted("pawns on the back ranks");
+
+    int compared = 0;
+    for (const char* file : {"/suites/wac.epd", "/suites/ecm.epd"}) {
+        std::ifstream in(std::string(RAVENMOOR_DATA) + file);
+        ASSERT_TRUE(in) << file;
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream fields(line);
+            std::string placement, side, castling, ep;
+            fields >> placement >> side >> castling >> ep;
+            if (!SetupFromFen(placement + " " + side + " " + castling + " " + ep + " 0 1"))
+                continue;
+            ExpectControlAsCounted(line);
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 1000);
 }
 
 // King and pawn against king, both sides to move: pawn score 130 + 4 - 4 - 18 (White to move)
