@@ -12,7 +12,7 @@
 #include "shell/channels.h"
 #include "shell/settings.h"
 #include "shell/text.h"
-#include "support/engine.h"
+#include "support/engine_folder.h"
 #include "support/files.h"
 
 namespace fs = std::filesystem;

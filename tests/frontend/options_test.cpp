@@ -11,7 +11,7 @@
 #include "shell/channels.h"
 #include "shell/ini_file.h"
 #include "shell/settings.h"
-#include "support/engine.h"
+#include "support/engine_folder.h"
 
 namespace fs = std::filesystem;
 

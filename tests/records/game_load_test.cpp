@@ -14,7 +14,7 @@
 #include "records/game_save.h"
 #include "records/position_file.h"
 #include "shell/settings.h"
-#include "support/engine.h"
+#include "support/engine_folder.h"
 #include "support/files.h"
 
 namespace fs = std::filesystem;

@@ -19,7 +19,7 @@
 #include "frontend/commands.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
-#include "support/engine.h"
+#include "support/engine_folder.h"
 #include "support/files.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,5 @@
 #include "support/engine.h"
 
-#include <cstdlib>
-
 #include "board/board_display.h"
 #include "book/book_file.h"
 #include "book/book_learning.h"
@@ -11,7 +9,6 @@
 #include "driver/thinking.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
-#include "frontend/commands.h"
 #include "frontend/uci.h"
 #include "records/game_load.h"
 #include "records/game_save.h"
@@ -58,23 +55,4 @@ void ResetEngine() {
     // The game records: no loaded file, the second player's start-up name.
     ResetRecords();
     ResetPgnIndex();
-}
-
-std::string CommandReply(const std::string& line) {
-    ::testing::internal::CaptureStdout();
-    HandleCommand(line);
-    return ::testing::internal::GetCapturedStdout();
-}
-
-void EngineInFolder::SetUp() {
-    InTestFolder::SetUp();
-    ::setenv("RAVENMOOR_HOME", folder.c_str(), 1);
-    ASSERT_TRUE(SetProgramFolder(folder.string()));
-    ResetEngine();
-}
-
-void EngineInFolder::TearDown() {
-    CloseLog();
-    ResetEngine();
-    InTestFolder::TearDown();
 }
