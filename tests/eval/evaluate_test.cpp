@@ -89,6 +89,22 @@ std::array<int, 120> AttacksBySquare(int side) {
 
 // The square control of the current position against the square-by-square count: the weighted
 // sum, the squares each side covers, and the attacks on the nine squares around each king.
+// The positions of the WAC and ECM suites as FENs (move counters 0 1), read from the repository.
+std::vector<std::string> SuitePositions() {
+    std::vector<std::string> fens;
+    for (const char* file : {"/suites/wac.epd", "/suites/ecm.epd"}) {
+        std::ifstream in(std::string(RAVENMOOR_DATA) + file);
+        EXPECT_TRUE(in) << file;
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream fields(line);
+            std::string placement, side, castling, ep;
+            fields >> placement >> side >> castling >> ep;
+            fens.push_back(placement + " " + side + " " + castling + " " + ep + " 0 1");
+        }
+    }
+    return fens;
+}
+
 void ExpectControlAsCounted(const std::string& where) {
     BuildEvaluationMaps(true);
     const std::array<int, 120> white = AttacksBySquare(White), black = AttacksBySquare(Black);
@@ -131,18 +147,10 @@ TEST_F(Evaluation, SquareControlCountsEveryAttack) {
     ExpectControlAsCounted("pawns on the back ranks");
 
     int compared = 0;
-    for (const char* file : {"/suites/wac.epd", "/suites/ecm.epd"}) {
-        std::ifstream in(std::string(RAVENMOOR_DATA) + file);
-        ASSERT_TRUE(in) << file;
-        for (std::string line; std::getline(in, line);) {
-            std::istringstream fields(line);
-            std::string placement, side, castling, ep;
-            fields >> placement >> side >> castling >> ep;
-            if (!SetupFromFen(placement + " " + side + " " + castling + " " + ep + " 0 1"))
-                continue;
-            ExpectControlAsCounted(line);
-            ++compared;
-        }
+    for (const std::string& fen : SuitePositions()) {
+        if (!SetupFromFen(fen)) continue;
+        ExpectControlAsCounted(fen);
+        ++compared;
     }
     EXPECT_GT(compared, 1000);
 }
@@ -314,22 +322,14 @@ TEST_F(Evaluation, SquareWeightsFollowTheParameters) {
 // its mirror image: a position and its colour mirror with the other side to move score the same.
 TEST_F(Evaluation, ColourMirrorScoresTheSame) {
     int compared = 0;
-    for (const char* file : {"/suites/wac.epd", "/suites/ecm.epd"}) {
-        std::ifstream in(std::string(RAVENMOOR_DATA) + file);
-        ASSERT_TRUE(in) << file;
-        for (std::string line; std::getline(in, line);) {
-            std::istringstream fields(line);
-            std::string placement, side, castling, ep;
-            fields >> placement >> side >> castling >> ep;
-            const std::string fen = placement + " " + side + " " + castling + " " + ep + " 0 1";
-            if (!SetupFromFen(fen)) continue;
-            ComputeKeys(0);
-            ClearPawnHash();
-            const int score = Evaluate(-32000, 32000, SideToMove);
-            SetUpPosition(MirrorFen(fen));
-            EXPECT_EQ(Evaluate(-32000, 32000, SideToMove), score) << fen;
-            ++compared;
-        }
+    for (const std::string& fen : SuitePositions()) {
+        if (!SetupFromFen(fen)) continue;
+        ComputeKeys(0);
+        ClearPawnHash();
+        const int score = Evaluate(-32000, 32000, SideToMove);
+        SetUpPosition(MirrorFen(fen));
+        EXPECT_EQ(Evaluate(-32000, 32000, SideToMove), score) << fen;
+        ++compared;
     }
     EXPECT_GT(compared, 1000);
 }
