@@ -37,11 +37,13 @@ cat >"$out/game.pgn" <<'PGN'
 1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 *
 PGN
 
-# Six positions after the first, one every five seconds (the first thinking line comes after
-# a few plies, which takes seconds on a busy machine), and time to start and to end.
-HOME="$out/home" RAVENMOOR_HOME="$out/engine" timeout 70 xvfb-run -a xboard \
+# Six positions after the first, one every ten seconds, and time to start and to end. Thinking
+# lines go out only after half a second, at the end of an iteration or on a new best move, and
+# an iteration at depth 10 or 11 takes seconds on a busy machine: five seconds a position
+# proved too short when other work shared the machine.
+HOME="$out/home" RAVENMOOR_HOME="$out/engine" timeout 100 xvfb-run -a xboard \
     -fcp "$engine" -fd "$out/engine" -initialMode AnalyzeFile -loadGameFile "$out/game.pgn" \
-    -timeDelay 5 -saveSettingsOnExit false -popupExitMessage false -popupMoveErrors false \
+    -timeDelay 10 -saveSettingsOnExit false -popupExitMessage false -popupMoveErrors false \
     -debug -nameOfDebugFile "$out/xboard.debug" -engineDebugOutput 1 >"$out/xboard.out" 2>&1
 sleep 2
 
