@@ -223,7 +223,7 @@ void MainLoop() {
         // not lose milliseconds of its increment to the polling.
         const InputClass waiting = WaitingInput();
         if (waiting == InputClass::None) {
-            SleepMs(2);
+            WaitForInput(2);
             continue;
         }
         // Every line read before the end was handled: the input's end means QUIT.

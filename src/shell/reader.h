@@ -4,6 +4,10 @@
 // while thinking, the search take lines out. The reader never overwrites a waiting line: it
 // waits until the line has been taken.
 //
+// Both sides wait for each other on a condition variable rather than in fixed sleeps: a GUI
+// sends "time", "otim" and the move as three lines, and polling in millisecond steps cost
+// about 6 ms of every move, more than half of a 10 ms increment.
+//
 // The mailbox flag is stored with release order after the line is written and loaded with
 // acquire order before the line is read, so a line is always complete when the flag is seen.
 
@@ -35,6 +39,10 @@ extern std::atomic<bool> EndOfInput;
 // Opens the log when UseLogfile is set, writes its first line, and starts the reader thread
 // on `inputFd` (standard input unless a test says otherwise).
 void StartReader(int inputFd = 0);
+// Waits until a line waits or the input has ended, at most `milliseconds`; returns at once when
+// one already does. The waiting loops of the main loop and the drivers call it instead of a
+// plain sleep, so a line is handled the moment it arrives.
+void WaitForInput(int milliseconds);
 // Whether a line waits, without taking it.
 inline bool CommandWaiting() { return CommandMailbox.Waiting.load(std::memory_order_acquire); }
 // Takes the waiting line (emptying the mailbox), or returns empty text.
