@@ -31,12 +31,19 @@ void SignalMailboxChange() {
     mailboxChanged.notify_all();
 }
 
-// The reader's wait for its line to be taken. The quit flag has no signal of its own: the wait
-// looks at it every millisecond.
+// Set by TakeCommandToHandle before the mailbox empties, cleared by CommandHandled.
+std::atomic<bool> awaitingHandling{false};
+
+// The reader's wait for its line to be taken (and, when the main loop took it, handled or a
+// millisecond old). The quit flag has no signal of its own: the wait looks at it every
+// millisecond.
 void WaitUntilTaken() {
     std::unique_lock<std::mutex> lock(mailboxMutex);
     while (CommandWaiting() && !QuitFlag.load())
         mailboxChanged.wait_for(lock, std::chrono::milliseconds(1));
+    mailboxChanged.wait_for(lock, std::chrono::milliseconds(1),
+                            [] { return !awaitingHandling.load() || QuitFlag.load(); });
+    awaitingHandling.store(false);
 }
 
 // The reader thread. Its body reads until the program ends or the input does; the process
@@ -64,12 +71,14 @@ private:
         }
     }
 
+    // The line is logged before it is handed over: the main thread answers at once, and the
+    // log must show the question before the answer.
     void Post(const std::string& line, ClockReading arrival) {
+        LogLine((XboardMode.load() ? "from GUI: " : "from input: ") + line);
         CommandMailbox.Line = line;
         CommandMailbox.Arrival = arrival;
         CommandMailbox.Waiting.store(true, std::memory_order_release);
         SignalMailboxChange();
-        LogLine((XboardMode.load() ? "from GUI: " : "from input: ") + line);
     }
 
     InputLineSplitter input_;
@@ -132,6 +141,17 @@ std::string TakeCommand() {
     else
         SignalMailboxChange();
     return line;
+}
+
+std::string TakeCommandToHandle() {
+    if (!CommandWaiting()) return "";
+    awaitingHandling.store(true);
+    return TakeCommand();
+}
+
+void CommandHandled() {
+    if (!awaitingHandling.exchange(false)) return;
+    SignalMailboxChange();
 }
 
 void WaitForInput(int milliseconds) {

@@ -45,8 +45,14 @@ void StartReader(int inputFd = 0);
 void WaitForInput(int milliseconds);
 // Whether a line waits, without taking it.
 inline bool CommandWaiting() { return CommandMailbox.Waiting.load(std::memory_order_acquire); }
-// Takes the waiting line (emptying the mailbox), or returns empty text.
+// Takes the waiting line (emptying the mailbox), or returns empty text. The reader goes on to
+// the next line at once: the taker handles the line in place.
 std::string TakeCommand();
+// The main loop's take: the reader holds the next line back until CommandHandled, for at most a
+// millisecond, so that a line that switches the dialogue ("xboard", "uci") is in force before the
+// next one is read and logged. A command that runs long (a search) still gets its input.
+std::string TakeCommandToHandle();
+void CommandHandled();
 // Called on the taking thread right after a line was taken. The program leaves it null (its
 // reader thread refills the mailbox by itself); a test or fuzz target that plays the reader's
 // part without a thread puts its next line there, so that a search sees the line that follows
