@@ -197,6 +197,9 @@ def play_block(args, engine_launcher_of, opponent, block, openings, first_game):
               "-testClaims", "true",
               "-checkMates", "true", "-materialDraws", "true", "-popupExitMessage", "false",
               "-popupMoveErrors", "false", "-saveSettingsOnExit", "false", "-noGUI",
+              # Debian's xboard.conf plays a sound file for every move: a shell and aplay
+              # started per move, load that a game at 1 s + 0.01 s cannot afford.
+              "-soundMove", "",
               "-matchPause", "500", "-debug", "-nameOfDebugFile",
               os.path.join(folder, "xboard.debug"), "-engineDebugOutput", "1"]
     if opponent.uci:

@@ -159,6 +159,9 @@ def play(args, config, number, openings, games):
               "-testClaims", "true", "-checkMates", "true", "-materialDraws", "true",
               "-adjudicateDrawMoves", "200", "-popupExitMessage", "false",
               "-popupMoveErrors", "false", "-saveSettingsOnExit", "false", "-noGUI",
+              # Debian's xboard.conf plays a sound file for every move: a shell and aplay
+              # started per move, load that a game at 1 s + 0.01 s cannot afford.
+              "-soundMove", "",
               "-matchPause", "500", "-debug", "-nameOfDebugFile",
               os.path.join(folder, "xboard.debug"), "-engineDebugOutput", "1"]
     if config.dialogue == "uci":

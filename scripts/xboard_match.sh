@@ -105,7 +105,7 @@ args=(-fcp "$engine" -fd "$out/engine" -scp "$opponent" -sd "$out/engine"
       -matchGames "$games" -tc "$tc" -saveGameFile "$out/games.pgn"
       -autoCallFlag true -ponderNextMove "$ponder" -testClaims true -checkMates true
       -materialDraws true -popupExitMessage false -popupMoveErrors false
-      -saveSettingsOnExit false -noGUI -matchPause "$pause_ms"
+      -saveSettingsOnExit false -noGUI -matchPause "$pause_ms" -soundMove ""
       -debug -nameOfDebugFile "$out/xboard.debug" -engineDebugOutput 1)
 [ -n "$inc" ] && args+=(-inc "$inc")
 [ "$uci" -eq 1 ] && args+=(-fUCI)

@@ -43,7 +43,7 @@ PGN
 # proved too short when other work shared the machine.
 HOME="$out/home" RAVENMOOR_HOME="$out/engine" timeout 100 xvfb-run -a xboard \
     -fcp "$engine" -fd "$out/engine" -initialMode AnalyzeFile -loadGameFile "$out/game.pgn" \
-    -timeDelay 10 -saveSettingsOnExit false -popupExitMessage false -popupMoveErrors false \
+    -timeDelay 10 -soundMove "" -saveSettingsOnExit false -popupExitMessage false -popupMoveErrors false \
     -debug -nameOfDebugFile "$out/xboard.debug" -engineDebugOutput 1 >"$out/xboard.out" 2>&1
 sleep 2
 

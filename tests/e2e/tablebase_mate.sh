@@ -39,7 +39,7 @@ HOME="$out/home" RAVENMOOR_HOME="$out/engine" timeout 300 xvfb-run -a xboard \
     -matchGames 1 -loadPositionFile "$out/start.fen" -tc 0:30 -mps 40 \
     -saveGameFile "$out/games.pgn" -autoCallFlag true -ponderNextMove false \
     -testClaims true -checkMates true -materialDraws true -popupExitMessage false \
-    -popupMoveErrors false -saveSettingsOnExit false -noGUI \
+    -popupMoveErrors false -saveSettingsOnExit false -noGUI -soundMove "" \
     -debug -nameOfDebugFile "$out/xboard.debug" -engineDebugOutput 1 >"$out/xboard.out" 2>&1
 status=$?
 
