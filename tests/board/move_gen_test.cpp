@@ -160,6 +160,31 @@ TEST_F(MoveGenTest, PickBestMoveTakesHighestFirstAndMarksIt) {
     EXPECT_EQ(PickBestMove(), -1);
 }
 
+TEST_F(MoveGenTest, PickBestMoveGivesTheFirstHighestThroughRunsOfEqualScores) {
+    // Scores with long runs of ties, as the quiet moves have, and a raised score before the first
+    // pick: every pick must be the first unpicked move of the highest score, as a full scan finds.
+    SetUpFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    const std::vector<std::vector<int>> patterns = {
+        {0}, {5, 0, 0, 7, 0}, {0, 3, 3, 0, 3, 9, 0}, {-4, 0, 2, 2, -4, 0}, {1, 2, 3}};
+    for (const auto& pattern : patterns) {
+        GenerateMoves(1);
+        const int start = ListStart[Ply], end = ListStart[Ply + 1];
+        for (int i = start; i < end; ++i) MoveList[i].Score = pattern[(i - start) % pattern.size()];
+        MoveList[end - 1].Score = 100;
+        std::vector<int> scores;
+        for (int i = start; i < end; ++i) scores.push_back(MoveList[i].Score);
+        for (int picks = 0; picks < end - start; ++picks) {
+            int expected = -1;
+            for (int i = 0; i < end - start; ++i)
+                if (scores[i] > -32000 && (expected < 0 || scores[i] > scores[expected]))
+                    expected = i;
+            ASSERT_EQ(PickBestMove(), start + expected) << "pick " << picks;
+            scores[expected] = -32000;
+        }
+        EXPECT_EQ(PickBestMove(), -1);
+    }
+}
+
 TEST_F(MoveGenTest, RemoveIllegalMovesKeepsOrderAndDropsPinnedMoves) {
     SetUpFen("4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1");
     GenerateMoves(1);
