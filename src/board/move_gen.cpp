@@ -244,18 +244,29 @@ void GeneratePieceMoves(Generator& gen, Square s, int kind, Bitboard occupied, B
     }
 }
 
+// The squares from which a pawn of the side has something to do in the tactical list: an enemy
+// man on a square it takes on, or its seventh rank (a promotion).
+inline Bitboard TacticalPawnSquares(int us, Bitboard enemy) {
+    constexpr Bitboard SecondRank = 0xFF00ULL, SeventhRank = SecondRank << 40;
+    if (us == 0) return ((enemy & ~FileHBits) >> 7) | ((enemy & ~FileABits) >> 9) | SeventhRank;
+    return ((enemy & ~FileABits) << 7) | ((enemy & ~FileHBits) << 9) | SecondRank;
+}
+
 template <bool Full>
 void GenerateListMoves(Generator& gen) {
     const int us = SideIndex(gen.side);
     const Bitboard occupied = SideSquares[0] | SideSquares[1], enemy = SideSquares[1 - us];
+    const Bitboard tacticalPawns = Full ? 0 : TacticalPawnSquares(us, enemy);
     const auto& list = PieceList[us];
     for (int slot = PieceCount[us]; slot >= 1; --slot) {
         const Square s = list[slot];
         const int pieceKind = KindOf(Board[s]);
-        if (pieceKind == Pawn)
+        if (pieceKind == Pawn) {
+            if (!Full && (tacticalPawns & SquareBit(Square64Of[s])) == 0) continue;
             GeneratePawnMoves<Full>(gen, s);
-        else
+        } else {
             GeneratePieceMoves<Full>(gen, s, pieceKind, occupied, enemy);
+        }
     }
 }
 
