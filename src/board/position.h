@@ -64,6 +64,10 @@ inline int RankOf(Square square) {
     return static_cast<unsigned>(square) < 120u ? Coordinates.Rank[square] : 0;
 }
 
+// The same for a square known to be a playing square (a man's): a plain look-up.
+inline int PlayingFile(Square square) { return Coordinates.File[square]; }
+inline int PlayingRank(Square square) { return Coordinates.Rank[square]; }
+
 // Square64 of every board index (100 on the border).
 extern const std::array<Square64, 120> Square64Of;
 // Board index of every Square64.
