@@ -10,7 +10,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn match speed signature wac bk tune selfplay fuzz soak clean
+.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn match speed latency signature wac bk tune selfplay fuzz soak clean
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -105,6 +105,14 @@ speed: $(BUILD)/build.ninja
 	cmake --build $(BUILD) --target ravenmoor -j $(JOBS)
 	@bash scripts/install-deps.sh --match
 	python3 scripts/speed_ratio.py $(if $(ENGINE),--engine $(ENGINE)) $(SPEED_ARGS)
+
+# Answer latency: what the dialogue costs a move when the clock leaves nothing to think with
+# (xboard with and without pondering, then UCI).
+latency: $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target ravenmoor -j $(JOBS)
+	python3 scripts/answer_latency.py $(if $(ENGINE),--engine $(ENGINE))
+	python3 scripts/answer_latency.py $(if $(ENGINE),--engine $(ENGINE)) --ponder
+	python3 scripts/answer_latency.py $(if $(ENGINE),--engine $(ENGINE)) --protocol uci
 
 # The book-creation benchmark: CREATEBOOK on the TCEC games at 50 half-moves beside polyglot's
 # make-book on the same file, interleaved in the same run; it must reach half polyglot's speed.

@@ -3,9 +3,6 @@
 
 #include "board/board_editor.h"
 
-#include <chrono>
-#include <thread>
-
 #include "board/board_display.h"
 #include "board/fen.h"
 #include "board/position.h"
@@ -120,7 +117,7 @@ void EditPosition(EditorHelpRoutine showHelp) {
         // With the input at its end no "." can come: the edit ends as if it had.
         if (waiting == InputClass::Ended) break;
         if (waiting == InputClass::None) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            WaitForInput(1);
             continue;
         }
         // Every line is the editor's, whatever it would mean elsewhere.

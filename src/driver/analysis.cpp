@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
-#include <thread>
 
 #include "board/board_display.h"
 #include "board/board_editor.h"
@@ -90,7 +88,7 @@ void WaitForRestart() {
     while (!exitFlag) {
         const InputClass waiting = WaitingInput();
         if (waiting == InputClass::None) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            WaitForInput(2);
             continue;
         }
         if (AnalyzeCommand()) return;

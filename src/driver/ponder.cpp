@@ -1,8 +1,6 @@
 #include "driver/ponder.h"
 
 #include <cctype>
-#include <chrono>
-#include <thread>
 
 #include "board/board_editor.h"
 #include "board/game_end.h"
@@ -143,7 +141,7 @@ bool AwaitDecision() {
         if (HitWaiting()) return true;
         const InputClass waiting = WaitingInput();
         if (waiting == InputClass::None) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            WaitForInput(2);
             continue;
         }
         if (PonderCommand()) return false;

@@ -1,8 +1,6 @@
 #include "driver/thinking_input.h"
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "board/game_status.h"
 #include "book/book_learning.h"
@@ -115,7 +113,7 @@ void SleepMode() {
     ClockReading start = ClockNow();
     ConsoleLine(std::string(ProgramName) + " in sleep mode (enter RESUME to finish sleep mode)");
     for (;;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        WaitForInput(2);
         const InputClass waiting = WaitingInput();
         if (waiting == InputClass::None) continue;
         if (waiting == InputClass::Ended) break;  // nobody is left to say RESUME

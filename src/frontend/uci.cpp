@@ -17,10 +17,8 @@
 #include "frontend/uci.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "board/fen.h"
@@ -144,7 +142,7 @@ void AwaitStop() {
     for (;;) {
         switch (WaitingInput()) {
             case InputClass::None:
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                WaitForInput(2);
                 break;
             case InputClass::MoveNow:  // "stop"
                 TakeCommand();

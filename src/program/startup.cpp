@@ -223,13 +223,13 @@ void MainLoop() {
         // not lose milliseconds of its increment to the polling.
         const InputClass waiting = WaitingInput();
         if (waiting == InputClass::None) {
-            SleepMs(2);
+            WaitForInput(2);
             continue;
         }
         // Every line read before the end was handled: the input's end means QUIT.
         if (waiting == InputClass::Ended) CmdQuit(CommandLine{"quit", "QUIT"});
         // Here every line is a command for the interpreter of the dialogue, whatever its class.
-        const std::string line = TakeCommand();
+        const std::string line = TakeCommandToHandle();
         if (UciMode.load()) {
             HandleUciCommand(line);
         } else {
@@ -237,6 +237,7 @@ void MainLoop() {
             ShowPrompt();
         }
         LineInHand.Present = false;
+        CommandHandled();
         // A command that set the quit flag without ending the program leaves the autosave of
         // the game to the loop.
         if (QuitFlag.load()) Autosave("");

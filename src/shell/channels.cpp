@@ -27,13 +27,11 @@ void FlushOutput() {
 
 std::FILE* logFile = nullptr;  // written under LogMutex; opened and closed by the main thread
 
-// A GUI reads a pipe line by line as the bytes arrive, so in xboard and UCI mode every
-// character is flushed at once and the line ends with a single line feed.
+// A GUI reads a pipe line by line as the bytes arrive, so in xboard and UCI mode the line and
+// its single line feed are flushed at once. One write for the whole line: a flush after every
+// character cost a system call each, and woke the GUI for every byte.
 void WriteProtocolLine(const std::string& text) {
-    for (char c : text) {
-        std::fputc(c, stdout);
-        FlushOutput();
-    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
     FlushOutput();
 }

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "shell/channels.h"
@@ -18,7 +20,31 @@ namespace {
 
 MailboxRefill mailboxRefill = nullptr;
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+// Signalled whenever the mailbox fills or empties and when the input ends. The flags themselves
+// stay atomics (the search polls them without a lock); the mutex is taken between a change and
+// its signal, so a waiter that has just found nothing cannot miss the signal.
+std::mutex mailboxMutex;
+std::condition_variable mailboxChanged;
+
+void SignalMailboxChange() {
+    { std::lock_guard<std::mutex> lock(mailboxMutex); }
+    mailboxChanged.notify_all();
+}
+
+// Set by TakeCommandToHandle before the mailbox empties, cleared by CommandHandled.
+std::atomic<bool> awaitingHandling{false};
+
+// The reader's wait for its line to be taken (and, when the main loop took it, handled or a
+// millisecond old). The quit flag has no signal of its own: the wait looks at it every
+// millisecond.
+void WaitUntilTaken() {
+    std::unique_lock<std::mutex> lock(mailboxMutex);
+    while (CommandWaiting() && !QuitFlag.load())
+        mailboxChanged.wait_for(lock, std::chrono::milliseconds(1));
+    mailboxChanged.wait_for(lock, std::chrono::milliseconds(1),
+                            [] { return !awaitingHandling.load() || QuitFlag.load(); });
+    awaitingHandling.store(false);
+}
 
 // The reader thread. Its body reads until the program ends or the input does; the process
 // never waits for it, since it may be blocked in a read when the program ends.
@@ -36,20 +62,23 @@ private:
             bool more = input_.Next(line, XboardMode.load());
             std::string clean = StripControlChars(line);
             if (!clean.empty() && !QuitFlag.load()) Post(clean, input_.LastRead());
-            while (CommandWaiting()) SleepMs(1);
-            SleepMs(1);
+            WaitUntilTaken();
             if (!more) {
                 EndOfInput.store(true, std::memory_order_release);
+                SignalMailboxChange();
                 return;
             }
         }
     }
 
+    // The line is logged before it is handed over: the main thread answers at once, and the
+    // log must show the question before the answer.
     void Post(const std::string& line, ClockReading arrival) {
+        LogLine((XboardMode.load() ? "from GUI: " : "from input: ") + line);
         CommandMailbox.Line = line;
         CommandMailbox.Arrival = arrival;
         CommandMailbox.Waiting.store(true, std::memory_order_release);
-        LogLine((XboardMode.load() ? "from GUI: " : "from input: ") + line);
+        SignalMailboxChange();
     }
 
     InputLineSplitter input_;
@@ -107,8 +136,29 @@ std::string TakeCommand() {
     CommandMailbox.Line.clear();
     LineInHand = LineInHandState{true, CommandMailbox.Arrival};
     CommandMailbox.Waiting.store(false, std::memory_order_release);
-    if (mailboxRefill != nullptr) mailboxRefill();
+    if (mailboxRefill != nullptr)
+        mailboxRefill();
+    else
+        SignalMailboxChange();
     return line;
+}
+
+std::string TakeCommandToHandle() {
+    if (!CommandWaiting()) return "";
+    awaitingHandling.store(true);
+    return TakeCommand();
+}
+
+void CommandHandled() {
+    if (!awaitingHandling.exchange(false)) return;
+    SignalMailboxChange();
+}
+
+void WaitForInput(int milliseconds) {
+    std::unique_lock<std::mutex> lock(mailboxMutex);
+    mailboxChanged.wait_for(lock, std::chrono::milliseconds(milliseconds), [] {
+        return CommandWaiting() || EndOfInput.load(std::memory_order_acquire);
+    });
 }
 
 void SetMailboxRefill(MailboxRefill refill) { mailboxRefill = refill; }

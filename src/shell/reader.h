@@ -4,6 +4,10 @@
 // while thinking, the search take lines out. The reader never overwrites a waiting line: it
 // waits until the line has been taken.
 //
+// Both sides wait for each other on a condition variable rather than in fixed sleeps: a GUI
+// sends "time", "otim" and the move as three lines, and polling in millisecond steps cost
+// about 6 ms of every move, more than half of a 10 ms increment.
+//
 // The mailbox flag is stored with release order after the line is written and loaded with
 // acquire order before the line is read, so a line is always complete when the flag is seen.
 
@@ -35,10 +39,20 @@ extern std::atomic<bool> EndOfInput;
 // Opens the log when UseLogfile is set, writes its first line, and starts the reader thread
 // on `inputFd` (standard input unless a test says otherwise).
 void StartReader(int inputFd = 0);
+// Waits until a line waits or the input has ended, at most `milliseconds`; returns at once when
+// one already does. The waiting loops of the main loop and the drivers call it instead of a
+// plain sleep, so a line is handled the moment it arrives.
+void WaitForInput(int milliseconds);
 // Whether a line waits, without taking it.
 inline bool CommandWaiting() { return CommandMailbox.Waiting.load(std::memory_order_acquire); }
-// Takes the waiting line (emptying the mailbox), or returns empty text.
+// Takes the waiting line (emptying the mailbox), or returns empty text. The reader goes on to
+// the next line at once: the taker handles the line in place.
 std::string TakeCommand();
+// The main loop's take: the reader holds the next line back until CommandHandled, for at most a
+// millisecond, so that a line that switches the dialogue ("xboard", "uci") is in force before the
+// next one is read and logged. A command that runs long (a search) still gets its input.
+std::string TakeCommandToHandle();
+void CommandHandled();
 // Called on the taking thread right after a line was taken. The program leaves it null (its
 // reader thread refills the mailbox by itself); a test or fuzz target that plays the reader's
 // part without a thread puts its next line there, so that a search sees the line that follows

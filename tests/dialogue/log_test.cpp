@@ -66,7 +66,7 @@ TEST(LogFile, XboardInputIsMarkedAsComingFromTheGui) {
     EXPECT_EQ(engine.WaitForExit(), 0);
     std::string log = engine.ReadHomeFile("log/log00001.txt");
     EXPECT_NE(log.find("\nfrom input: xboard\n"), std::string::npos);
-    EXPECT_NE(log.find("\nfrom GUI: ping 2\n>pong 2\n"), std::string::npos);
+    EXPECT_NE(log.find("\nfrom GUI: ping 2\n>pong 2\n"), std::string::npos) << log;
 }
 
 }  // namespace
