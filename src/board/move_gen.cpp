@@ -51,6 +51,21 @@ constexpr std::array<AttackLine, 2 * MaxAttackDistance + 1> AttackLines = MakeAt
 std::uint64_t FullGenerations = 0;
 std::uint64_t TacticalGenerations = 0;
 
+namespace {
+
+// The last move PickBestMove gave of each ply's list and its score; Index -1 for a new list.
+struct LastPick {
+    int Index;
+    int Score;
+};
+std::array<LastPick, PlySlots> LastPicks = [] {
+    std::array<LastPick, PlySlots> picks{};
+    picks.fill(LastPick{-1, 0});
+    return picks;
+}();
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Private helpers
 
@@ -229,18 +244,29 @@ void GeneratePieceMoves(Generator& gen, Square s, int kind, Bitboard occupied, B
     }
 }
 
+// The squares from which a pawn of the side has something to do in the tactical list: an enemy
+// man on a square it takes on, or its seventh rank (a promotion).
+inline Bitboard TacticalPawnSquares(int us, Bitboard enemy) {
+    constexpr Bitboard SecondRank = 0xFF00ULL, SeventhRank = SecondRank << 40;
+    if (us == 0) return ((enemy & ~FileHBits) >> 7) | ((enemy & ~FileABits) >> 9) | SeventhRank;
+    return ((enemy & ~FileABits) << 7) | ((enemy & ~FileHBits) << 9) | SecondRank;
+}
+
 template <bool Full>
 void GenerateListMoves(Generator& gen) {
     const int us = SideIndex(gen.side);
     const Bitboard occupied = SideSquares[0] | SideSquares[1], enemy = SideSquares[1 - us];
+    const Bitboard tacticalPawns = Full ? 0 : TacticalPawnSquares(us, enemy);
     const auto& list = PieceList[us];
     for (int slot = PieceCount[us]; slot >= 1; --slot) {
         const Square s = list[slot];
         const int pieceKind = KindOf(Board[s]);
-        if (pieceKind == Pawn)
+        if (pieceKind == Pawn) {
+            if (!Full && (tacticalPawns & SquareBit(Square64Of[s])) == 0) continue;
             GeneratePawnMoves<Full>(gen, s);
-        else
+        } else {
             GeneratePieceMoves<Full>(gen, s, pieceKind, occupied, enemy);
+        }
     }
 }
 
@@ -381,6 +407,7 @@ void GenerateMoves(int kind) {
     if (EnPassantSquare[p] != 0) GenerateEnPassant(gen, EnPassantSquare[p]);
     GenerateCastling(gen);
     ListStart[p + 1] = static_cast<int>(gen.fill - MoveList.data());
+    LastPicks[p].Index = -1;
 }
 
 bool MayExposeKing(const Move& m, Square king) {
@@ -407,17 +434,54 @@ void RemoveIllegalMoves(int ply) {
         --end;
     }
     ListStart[ply + 1] = end;
+    LastPicks[ply].Index = -1;
 }
 
 int PickBestMove() {
+    const int start = ListStart[Ply], end = ListStart[Ply + 1];
+    LastPick& last = LastPicks[Ply];
     int best = -1, bestScore = PickedScore;
-    for (int i = ListStart[Ply]; i < ListStart[Ply + 1]; ++i) {
-        if (MoveList[i].Score > bestScore) {
-            bestScore = MoveList[i].Score;
-            best = i;
+    int i = start;
+    if (last.Index >= start && last.Index < end && MoveList[last.Index].Score == PickedScore) {
+        // The moves before the last pick score less than it did, those after it no more: the
+        // first one after it with the same score is the best, and the long runs of equal scores
+        // (the quiet moves) are picked without a scan of the list each.
+        for (i = last.Index + 1; i < end; ++i) {
+            const int score = MoveList[i].Score;
+            if (score == last.Score) {
+                MoveList[i].Score = PickedScore;
+                last.Index = i;
+                return i;
+            }
+            if (score > bestScore) {
+                bestScore = score;
+                best = i;
+            }
+        }
+        // None: the best after it competes with the best before it, which wins ties.
+        const int after = best, afterScore = bestScore;
+        best = -1;
+        bestScore = PickedScore;
+        for (i = start; i < last.Index; ++i) {
+            if (MoveList[i].Score > bestScore) {
+                bestScore = MoveList[i].Score;
+                best = i;
+            }
+        }
+        if (afterScore > bestScore) {
+            best = after;
+            bestScore = afterScore;
+        }
+    } else {
+        for (; i < end; ++i) {
+            if (MoveList[i].Score > bestScore) {
+                bestScore = MoveList[i].Score;
+                best = i;
+            }
         }
     }
     if (best >= 0) MoveList[best].Score = PickedScore;
+    last = LastPick{best, bestScore};
     return best;
 }
 
@@ -426,5 +490,6 @@ int AddNullMove() {
     const int index = ListStart[Ply];
     MoveList[index] = Move{king, king, 0, 0, 0, 0, 0};
     ListStart[Ply + 1] = index + 1;
+    LastPicks[Ply].Index = -1;
     return index;
 }

@@ -64,6 +64,10 @@ inline int RankOf(Square square) {
     return static_cast<unsigned>(square) < 120u ? Coordinates.Rank[square] : 0;
 }
 
+// The same for a square known to be a playing square (a man's): a plain look-up.
+inline int PlayingFile(Square square) { return Coordinates.File[square]; }
+inline int PlayingRank(Square square) { return Coordinates.Rank[square]; }
+
 // Square64 of every board index (100 on the border).
 extern const std::array<Square64, 120> Square64Of;
 // Board index of every Square64.
@@ -257,7 +261,9 @@ void GenerateMoves(int kind);
 bool MayExposeKing(const Move& m, Square king);
 // Deletes the moves of the ply after which the mover's king is attacked; keeps the order.
 void RemoveIllegalMoves(int ply);
-// Index of the best not yet picked move of the current ply (marked picked), or -1.
+// Index of the best not yet picked move of the current ply (marked picked), or -1; among equal
+// scores the first in list order. Between the picks of one list the scores may only go down
+// (GenerateMoves starts a new list; scores may be raised before its first pick).
 int PickBestMove();
 // Puts a null move (from = to = the king's square) first in the current ply's list, so that
 // the next ply's list starts after it; returns its index. Called before the ply generates.

@@ -89,25 +89,31 @@ template <bool WithControl>
     const Square64 enemyKing = Square64Of[PieceList[1 - us][1]];
     ControlTally tally{WithControl ? KingAttacks[enemyKing] | SquareBit(enemyKing) : 0};
     Bitboard pawns = 0;
+    // Counted in locals: the byte-sized pawn attack counts may alias anything, and the compiler
+    // would otherwise reload and store the counters at every man.
     const auto& list = PieceList[us];
-    for (int slot = 1; slot <= PieceCount[us]; ++slot) {
+    const int men = PieceCount[us];
+    int pawnCount = 0, queenCount = 0;
+    for (int slot = 1; slot <= men; ++slot) {
         const Square square = list[slot];
         const int kind = KindOf(Board[square]);
         if (kind == Pawn) {
             // The two capture squares, border or not.
             ++PawnAttacks[square + forward - 1][us];
             ++PawnAttacks[square + forward + 1][us];
-            ++PawnsOnFile[FileOf(square)][us];
-            ++PawnCount[us];
+            ++PawnsOnFile[Coordinates.File[square]][us];
+            ++pawnCount;
             if constexpr (WithControl) pawns |= SquareBit(Square64Of[square]);
             continue;
         }
         if (slot > 1) {
-            if (kind == Rook) ++RooksOnFile[FileOf(square)][us];
-            if (kind == Queen) ++QueenCount[us];
+            if (kind == Rook) ++RooksOnFile[Coordinates.File[square]][us];
+            if (kind == Queen) ++queenCount;
         }
         if constexpr (WithControl) tally.Add(PieceAttacks(kind, Square64Of[square], occupied));
     }
+    PawnCount[us] = pawnCount;
+    QueenCount[us] = queenCount;
     if constexpr (WithControl) {
         // Captures towards the a-file, then towards the h-file.
         if (us == 0) {
@@ -164,8 +170,6 @@ void BuildEvaluationMaps(bool withControl) {
     PawnAttacks = {};
     PawnsOnFile = {};
     RooksOnFile = {};
-    PawnCount = {0, 0};
-    QueenCount = {0, 0};
     if (!withControl) {
         AddSideMaps<false>(0, 0);
         AddSideMaps<false>(1, 0);

@@ -79,7 +79,7 @@ int SquareRuleTerms(int file, int rank) {
     int pawnRank = rank;
 
     const Square ownKing = PieceList[Us<Side>][1];
-    const int ownFile = FileOf(ownKing), ownRank = RelativeRank<Side>(ownKing);
+    const int ownFile = PlayingFile(ownKing), ownRank = RelativeRank<Side>(ownKing);
     int value = 0;
     if (ownFile > file + distance || ownFile < file - distance || ownRank + 1 < pawnRank)
         value -= ownBonus;
@@ -92,7 +92,7 @@ int SquareRuleTerms(int file, int rank) {
     }
 
     const Square opponentKing = PieceList[Them<Side>][1];
-    const int kingFile = FileOf(opponentKing), kingRank = RelativeRank<Side>(opponentKing);
+    const int kingFile = PlayingFile(opponentKing), kingRank = RelativeRank<Side>(opponentKing);
     bool outside;
     if (SideToMove == Side)
         outside =
@@ -119,7 +119,7 @@ bool RookBehind(Square square) {
 template <int Side>
 bool IsPassedPawn(Square square) {
     constexpr int them = Them<Side>;
-    if (PawnsOnFile[FileOf(square)][them] != 0) return false;
+    if (PawnsOnFile[PlayingFile(square)][them] != 0) return false;
     for (Square x = square; RelativeRank<Side>(x) <= 6; x += Up<Side>)
         if (PawnAttacks[x][them] > 0) return false;
     return true;
@@ -127,7 +127,7 @@ bool IsPassedPawn(Square square) {
 
 template <int Side>
 int MgPawnScore(Square square) {
-    const int file = FileOf(square), rank = RelativeRank<Side>(square);
+    const int file = PlayingFile(square), rank = RelativeRank<Side>(square);
     int value = Side == White ? WhitePawnTable[square] : BlackPawnTable[square];
     value += StructureTerms<Side>(square, file, rank, Mg);
     value += HalfOpenFileTerms<Side>(square, file, rank, Mg, 0);
@@ -136,7 +136,7 @@ int MgPawnScore(Square square) {
 
 template <int Side>
 int EgPawnScore(Square square) {
-    const int file = FileOf(square), rank = RelativeRank<Side>(square);
+    const int file = PlayingFile(square), rank = RelativeRank<Side>(square);
     int value = (rank - 1) * RowFactorForPawns;
     value += StructureTerms<Side>(square, file, rank, Eg);
     value += SquareRuleTerms<Side>(file, rank);
@@ -169,8 +169,8 @@ int EgOppositionScore() {
     if (apart == 20 || apart == 2) {
         value = pawnEnding ? CloseOppositionInPEG : CloseOpposition;
     } else if (PieceCount[0] + PieceCount[1] < 19) {
-        const int row = std::abs(RankOf(white) + 1 - RankOf(black));
-        const int column = std::abs(FileOf(white) - FileOf(black));
+        const int row = std::abs(PlayingRank(white) + 1 - PlayingRank(black));
+        const int column = std::abs(PlayingFile(white) - PlayingFile(black));
         value =
             (pawnEnding ? FarOppositionInPEG : FarOpposition) * OppositionTable[10 * row + column];
     } else {
@@ -182,7 +182,7 @@ int EgOppositionScore() {
 
 template <int Side>
 int MgPawnPieceTerms(Square square, int development) {
-    const int file = FileOf(square), rank = RelativeRank<Side>(square);
+    const int file = PlayingFile(square), rank = RelativeRank<Side>(square);
     int value = BlockedPassedPawnTerm<Side>(square, file, rank, Mg);
     // Wing pawns pushed before the pieces are out weaken the position.
     if (development < 4 && (file <= 2 || file >= 6) && rank > 3) value -= EdgePawnDevelopmentMalus;
@@ -195,7 +195,7 @@ int MgPawnPieceTerms(Square square, int development) {
 template <int Side>
 int EgPawnPieceTerms(Square square) {
     constexpr int them = Them<Side>;
-    const int file = FileOf(square), rank = RelativeRank<Side>(square);
+    const int file = PlayingFile(square), rank = RelativeRank<Side>(square);
     if (PawnsOnFile[file][them] != 0) return 0;
     int value = BlockedPassedPawnTerm<Side>(square, file, rank, Eg);
     if (IsBackward<Side>(square) && RooksOnFile[file][them] > 0)

@@ -7,12 +7,24 @@
 // side's point of view: Black's terms are White's with the ranks mirrored and the two sides'
 // maps exchanged. The caller adds White's scores and subtracts Black's.
 
+#include <array>
+#include <cstdint>
+
 #include "board/position.h"
+
+// square / 10 - 1 for every board index: the rank of a playing square, looked up rather than
+// divided, since the pawn and piece terms ask for it at every man.
+inline constexpr std::array<std::int8_t, 120> RowOfSquare = [] {
+    std::array<std::int8_t, 120> rows{};
+    for (int square = 0; square < 120; ++square)
+        rows[square] = static_cast<std::int8_t>(square / 10 - 1);
+    return rows;
+}();
 
 // Rank seen from `Side`: 1 is its own back rank, 8 the promotion rank.
 template <int Side>
 inline int RelativeRank(Square square) {
-    return Side == White ? square / 10 - 1 : 10 - square / 10;
+    return Side == White ? RowOfSquare[square] : 9 - RowOfSquare[square];
 }
 
 // Pawn score of one pawn in the middlegame: table, structure, backward and passed pawn.

@@ -34,7 +34,7 @@ constexpr int Orthogonals[] = {1, -1, 10, -10};
 constexpr int Neighbours[] = {1, -1, 9, -9, 10, -10, 11, -11};
 
 void CountPawnFile(Square square, SideCounts& counts) {
-    if ((FileOf(square) & 1) != 0)
+    if ((PlayingFile(square) & 1) != 0)
         ++counts.OddFilePawns;
     else
         ++counts.EvenFilePawns;
@@ -49,7 +49,8 @@ void CountBishopColour(Square square, SideCounts& counts) {
 
 // Manhattan distance of a queen to the enemy king: a queen close to the king builds attacks.
 int KingDistance(Square from, Square king) {
-    return std::abs(RankOf(king) - RankOf(from)) + std::abs(FileOf(king) - FileOf(from));
+    return std::abs(PlayingRank(king) - PlayingRank(from)) +
+           std::abs(PlayingFile(king) - PlayingFile(from));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -66,7 +67,7 @@ int MgKingTerms(Square square, bool pawnHashHit, int& ownPawnScore) {
         value -= LostCastelingRight;
     if (!pawnHashHit) ownPawnScore += MgKingPawnScore<Side>(square);
 
-    const int file = FileOf(square);
+    const int file = PlayingFile(square);
     for (int f = file - 1; f <= file + 1; ++f)
         if (PawnsOnFile[f][them] == 0 && RooksOnFile[f][them] > 0) value -= RookOnHalfopenKingLine;
 
@@ -89,7 +90,7 @@ int MgPieceTerms(Square square, int kind, int development, SideCounts& counts) {
             break;
         case Bishop: {
             value += BishopTable[square];
-            const int file = FileOf(square);
+            const int file = PlayingFile(square);
             // A bishop on d3/e3 in front of its own pawn shuts in the centre.
             if (RelativeRank<Side>(square) == 3 && (file == 4 || file == 5) &&
                 Board[square - Up<Side>] == Pawn * Side)
@@ -109,7 +110,7 @@ int MgPieceTerms(Square square, int kind, int development, SideCounts& counts) {
             break;
         case Rook: {
             if (RelativeRank<Side>(square) >= 7) ++counts.RooksOnSeventh;
-            const int file = FileOf(square);
+            const int file = PlayingFile(square);
             if (file >= 3 && file <= 5) value += RookOnCenterLineBonus;
             if (PawnsOnFile[file][Them<Side>] == 0) {
                 value += Mg.RookOnHalfopenLine;
@@ -176,7 +177,7 @@ int EgSideTerms(bool pawnHashHit, int& ownPawnScore, SideCounts& counts) {
                 break;
             case Rook: {
                 if (RelativeRank<Side>(square) >= 7) ++counts.RooksOnSeventh;
-                const int file = FileOf(square);
+                const int file = PlayingFile(square);
                 if (PawnsOnFile[file][them] == 0) {
                     value += Eg.RookOnHalfopenLine;
                     if (PawnsOnFile[file][us] == 0) value += Eg.RookOnOpenLine;

@@ -124,6 +124,30 @@ TEST_F(MoveGenTest, TacticalListKeepsCapturesCastlingAndEnPassant) {
     EXPECT_GT(enPassant->Score, -32000);
 }
 
+TEST_F(MoveGenTest, TacticalListIsTheFullListsCapturesQueenPromotionsAndCastlingInOrder) {
+    // Pawns on the edge files with men beside them across the board's edge, promotions of both
+    // sides with and without captures, and both sides to move.
+    const char* fens[] = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1",
+        "n1n4k/1P5P/p6P/P5pp/pp5P/7p/P1p5/1N2K1N1 w - - 0 1",
+        "n1n4k/1P5P/p6P/P5pp/pp5P/7p/P1p5/1N2K1N1 b - - 0 1",
+        "4k3/8/8/3pP3/8/8/8/R3K2R w KQ d6 0 2",
+    };
+    for (const char* fen : fens) {
+        SetUpFen(fen);
+        GenerateMoves(1);
+        std::vector<std::string> expected;
+        for (int i = ListStart[Ply]; i < ListStart[Ply + 1]; ++i) {
+            const Move& m = MoveList[i];
+            if (m.Promotion == Queen || (m.Promotion == 0 && (m.Captured != 0 || m.Castle != 0)))
+                expected.push_back(MoveToCoordinate(i));
+        }
+        GenerateMoves(0);
+        EXPECT_EQ(ListTexts(), expected) << fen;
+    }
+}
+
 TEST_F(MoveGenTest, ScoresCarryCaptureValueAndOrderingBonuses) {
     SetUpFen("4k3/8/8/3q4/8/2N5/8/4K3 w - - 0 1");
     Killer1[0] = {E1, 26};  // Ke1-f1
@@ -158,6 +182,31 @@ TEST_F(MoveGenTest, PickBestMoveTakesHighestFirstAndMarksIt) {
     for (int i = ListStart[0]; i < next; ++i) EXPECT_LE(MoveList[i].Score, 0);
     for (int i = ListStart[0]; i < ListStart[1]; ++i) MoveList[i].Score = -32000;
     EXPECT_EQ(PickBestMove(), -1);
+}
+
+TEST_F(MoveGenTest, PickBestMoveGivesTheFirstHighestThroughRunsOfEqualScores) {
+    // Scores with long runs of ties, as the quiet moves have, and a raised score before the first
+    // pick: every pick must be the first unpicked move of the highest score, as a full scan finds.
+    SetUpFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    const std::vector<std::vector<int>> patterns = {
+        {0}, {5, 0, 0, 7, 0}, {0, 3, 3, 0, 3, 9, 0}, {-4, 0, 2, 2, -4, 0}, {1, 2, 3}};
+    for (const auto& pattern : patterns) {
+        GenerateMoves(1);
+        const int start = ListStart[Ply], end = ListStart[Ply + 1];
+        for (int i = start; i < end; ++i) MoveList[i].Score = pattern[(i - start) % pattern.size()];
+        MoveList[end - 1].Score = 100;
+        std::vector<int> scores;
+        for (int i = start; i < end; ++i) scores.push_back(MoveList[i].Score);
+        for (int picks = 0; picks < end - start; ++picks) {
+            int expected = -1;
+            for (int i = 0; i < end - start; ++i)
+                if (scores[i] > -32000 && (expected < 0 || scores[i] > scores[expected]))
+                    expected = i;
+            ASSERT_EQ(PickBestMove(), start + expected) << "pick " << picks;
+            scores[expected] = -32000;
+        }
+        EXPECT_EQ(PickBestMove(), -1);
+    }
 }
 
 TEST_F(MoveGenTest, RemoveIllegalMovesKeepsOrderAndDropsPinnedMoves) {
