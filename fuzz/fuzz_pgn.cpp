@@ -8,7 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     PrepareFuzzEngine();
     const std::string path = InputFile("input.pgn", data, size);
-    PgnReader reader;
+    // One reader for every input, as a long run of LOAD PGN has: its buffer is made once.
+    static PgnReader reader;
     if (!reader.Open(path)) return 0;
     PgnGame game;
     PgnReplayOptions keep;

@@ -38,13 +38,13 @@ void UseSmallHashTables() {
     Hash = 1;
     PawnHash = 1;
     if (HashTable.size() == 2 * FuzzHashSlots && PawnHashEntries() == FuzzPawnHashEntries) return;
-    AllocateHashTables();
-    HashTable.resize(2 * FuzzHashSlots);
-    HashTable.shrink_to_fit();
+    // Made here at their small size directly: going through the allocation at the settings'
+    // sizes would fault in and clear megabytes first.
+    HashTable = tHashArray(2 * FuzzHashSlots);
     HashSlots = FuzzHashSlots;
     HashSlotMask = FuzzHashSlots - 1;
-    PawnHashTable.resize(FuzzPawnHashEntries);
-    PawnHashTable.shrink_to_fit();
+    PawnHashTable = tPawnHashArray(FuzzPawnHashEntries);
+    ClearHashTables();
 }
 
 }  // namespace
@@ -149,7 +149,9 @@ std::string TameLine(const std::string& line) {
     for (const char* left : {"QUIT", "BENCH", "BATCH", "/DEV", "/PROC", "/SYS"})
         if (Contains(upper, left)) return "";
     if (Contains(upper, "PERFT") || Contains(upper, "DIVIDE")) return CapNumbers(line, 3);
-    if (Contains(upper, "HASH") || upper.rfind("TB", 0) == 0) return CapNumbers(line, 16);
+    // A table of a few megabytes covers every path of a larger one at a fraction of the cost.
+    if (Contains(upper, "HASH")) return CapNumbers(line, 2);
+    if (upper.rfind("TB", 0) == 0) return CapNumbers(line, 16);
     return line;
 }
 

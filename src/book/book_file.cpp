@@ -46,7 +46,9 @@ std::uint8_t SquareCode(char file, char rank) {
 // records whose move field is invalid.
 std::int64_t CheckOrder(std::int64_t records, std::int64_t& invalid) {
     constexpr std::int64_t BlockRecords = 1 << 14;
-    std::vector<unsigned char> block(BlockRecords * BookRecordSize);
+    // No bigger than the book: a small book is checked without clearing a large block first.
+    std::vector<unsigned char> block(std::min(BlockRecords, std::max<std::int64_t>(records, 1)) *
+                                     BookRecordSize);
     std::int64_t previous = 0;
     invalid = 0;
     for (std::int64_t first = 0; first < records; first += BlockRecords) {

@@ -44,7 +44,7 @@ bool PgnReader::Open(const std::string& fileName) {
     Close();
     file_ = std::fopen(fileName.c_str(), "rb");
     if (file_ == nullptr) return false;
-    buffer_.resize(BufferSize);
+    if (!buffer_) buffer_.reset(new char[BufferSize]);
     return Seek(0, 1);
 }
 
@@ -67,7 +67,7 @@ bool PgnReader::Seek(std::uint64_t offset, std::uint64_t line) {
 
 bool PgnReader::Fill() {
     if (eof_ || file_ == nullptr) return false;
-    bufferEnd_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    bufferEnd_ = std::fread(buffer_.get(), 1, BufferSize, file_);
     bufferPos_ = 0;
     if (bufferEnd_ == 0) {
         eof_ = true;
@@ -96,7 +96,7 @@ void PgnReader::SkipRestOfLine() {
     for (;;) {
         // Whole stretches of the buffer at once: junk lines can be very long.
         if (bufferPos_ == bufferEnd_ && !Fill()) return;
-        const char* start = buffer_.data() + bufferPos_;
+        const char* start = buffer_.get() + bufferPos_;
         const void* newline = std::memchr(start, '\n', bufferEnd_ - bufferPos_);
         if (newline == nullptr) {
             offset_ += bufferEnd_ - bufferPos_;

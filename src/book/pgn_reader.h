@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,9 @@ private:
     bool Fill();
 
     std::FILE* file_ = nullptr;
-    std::vector<char> buffer_;
+    // Left uninitialised: fread fills what is read, and opening a small file should not clear
+    // a megabyte first.
+    std::unique_ptr<char[]> buffer_;
     std::size_t bufferPos_ = 0;
     std::size_t bufferEnd_ = 0;
     std::uint64_t offset_ = 0;  // file offset of buffer_[bufferPos_]
