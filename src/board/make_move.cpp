@@ -57,9 +57,9 @@ int CastlingRights() {
 
 inline std::uint64_t BitOf(Square square) { return std::uint64_t{1} << Square64Of[square]; }
 
-// Removes the piece on `square` from a list: the last piece takes its slot, and the removed
-// square is left just past the new count, where TakeBack finds it again.
-inline void RemoveFromList(int side, Square square) {
+// Removes the piece (of the kind given) on `square` from a list: the last piece takes its slot,
+// and the removed square is left just past the new count, where TakeBack finds it again.
+inline void RemoveFromList(int side, Square square, int kind) {
     auto& list = PieceList[side];
     const int slot = PieceIndex[square];
     const int last = PieceCount[side];
@@ -70,17 +70,21 @@ inline void RemoveFromList(int side, Square square) {
     PieceIndex[square] = 0;
     PieceCount[side] = last - 1;
     SideSquares[side] ^= BitOf(square);
+    KindSquares[side][kind] ^= BitOf(square);
 }
 
 // Moves a piece on the board and in its list.
 inline void Relocate(int side, Square from, Square to) {
-    Board[to] = Board[from];
+    const PieceCode code = Board[from];
+    Board[to] = code;
     Board[from] = Empty;
     const int slot = PieceIndex[from];
     PieceList[side][slot] = to;
     PieceIndex[to] = slot;
     PieceIndex[from] = 0;
-    SideSquares[side] ^= BitOf(from) | BitOf(to);
+    const std::uint64_t bits = BitOf(from) | BitOf(to);
+    SideSquares[side] ^= bits;
+    KindSquares[side][KindOf(code)] ^= bits;
 }
 
 // Puts a captured piece back into the slot just past its side's count.
@@ -89,6 +93,7 @@ inline void Restore(int side, Square square, PieceCode code) {
     const int slot = ++PieceCount[side];
     PieceIndex[square] = slot;
     SideSquares[side] |= BitOf(square);
+    KindSquares[side][KindOf(code)] |= BitOf(square);
 }
 
 inline bool IsPawnOrKing(PieceCode code) {
@@ -140,13 +145,13 @@ void MakeMove(int index) {
             victimSquare = m.Ep;
             Board[m.Ep] = Empty;
             balance -= PieceValue[Pawn];
-            RemoveFromList(other, m.Ep);
+            RemoveFromList(other, m.Ep, Pawn);
         }
     } else if (m.Captured != 0) {
         victimSquare = m.To;
         balance -= PieceValue[m.Captured];
         if (m.Captured != Pawn) pieceMaterial -= PieceValue[m.Captured];
-        RemoveFromList(other, m.To);
+        RemoveFromList(other, m.To, m.Captured);
     }
 
     Relocate(own, m.From, m.To);
@@ -154,6 +159,8 @@ void MakeMove(int index) {
     // Promotion or the castling rook.
     if (m.Promotion != 0) {
         Board[m.To] = m.Promotion * mover;
+        KindSquares[own][Pawn] ^= BitOf(m.To);
+        KindSquares[own][m.Promotion] ^= BitOf(m.To);
         balance -= PieceValue[m.Promotion] - PieceValue[Pawn];
         pieceMaterial += PieceValue[m.Promotion];
     } else if (m.Castle != 0) {
@@ -231,7 +238,11 @@ void UnmakeOnBoard(const Move& m, int mover) {
             Relocate(own, m.To + 1, m.To - 2);
         CastleDone[own] = 0;
     }
-    if (m.Promotion != 0) Board[m.From] = Pawn * mover;
+    if (m.Promotion != 0) {
+        Board[m.From] = Pawn * mover;
+        KindSquares[own][m.Promotion] ^= BitOf(m.From);
+        KindSquares[own][Pawn] ^= BitOf(m.From);
+    }
 }
 
 void ResetPly() {

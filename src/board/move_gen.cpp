@@ -344,22 +344,17 @@ bool LeavesKingAttacked(const Move& m, int mover) {
     return attacked;
 }
 
-// Whether the first man along a ray from the square is a slider of the side that moves along
-// it: a queen, or the kind given (bishop on a diagonal, rook on a line).
+// Whether the first man along a ray from the square is one of the sliders given (those of the
+// attacking side that move along it).
 template <RayDirection Direction>
-inline bool SliderOnRay(Square64 square, Bitboard occupied, Bitboard attackers, int side,
-                        int kind) {
-    const int first = FirstOnRay<Direction>(square, occupied);
-    if (first < 0 || (attackers & SquareBit(first)) == 0) return false;
-    const int code = Board[SquareOf64[first]] * side;
-    return code == Queen || code == kind;
-}
-
-// Whether one of the side's men on the given squares is of the kind.
-inline bool KindAmong(Bitboard squares, PieceCode code) {
-    for (; squares != 0; squares &= squares - 1)
-        if (Board[SquareOf64[__builtin_ctzll(squares)]] == code) return true;
-    return false;
+inline bool SliderOnRay(Square64 square, Bitboard occupied, Bitboard sliders) {
+    const Bitboard ray = Rays[Direction][square];
+    if ((ray & sliders) == 0) return false;
+    // A slider stands on the ray, so it is not empty.
+    const Bitboard blockers = ray & occupied;
+    const int first =
+        Direction <= NorthWest ? __builtin_ctzll(blockers) : 63 - __builtin_clzll(blockers);
+    return (sliders & SquareBit(first)) != 0;
 }
 
 }  // namespace
@@ -371,21 +366,26 @@ bool IsAttacked(Square square, int side) {
     // Pawns attack diagonally forward: a white pawn attacks from below (-9, -11).
     if (Board[square - 9 * side] == Pawn * side || Board[square - 11 * side] == Pawn * side)
         return true;
-    // The other men of the side from its square set: knights and the king a step away, and the
-    // first man along each ray when it is a slider that moves that way.
+    // The other men of the side from the kind sets: knights and the king a step away, and the
+    // first man along each ray when it is a slider that moves that way. The side's square set
+    // masks the kind sets, so a man taken in a trial move (LeavesKingAttacked) attacks nothing.
     const Square64 target = Square64Of[square];
-    const Bitboard attackers = SideSquares[SideIndex(side)];
-    if (KindAmong(KnightAttacks[target] & attackers, Knight * side)) return true;
-    if (KindAmong(KingAttacks[target] & attackers, King * side)) return true;
+    const int us = SideIndex(side);
+    const Bitboard attackers = SideSquares[us];
+    const auto& kinds = KindSquares[us];
+    if ((KnightAttacks[target] & kinds[Knight] & attackers) != 0) return true;
+    if ((KingAttacks[target] & kinds[King] & attackers) != 0) return true;
     const Bitboard occupied = SideSquares[0] | SideSquares[1];
-    return SliderOnRay<North>(target, occupied, attackers, side, Rook) ||
-           SliderOnRay<South>(target, occupied, attackers, side, Rook) ||
-           SliderOnRay<East>(target, occupied, attackers, side, Rook) ||
-           SliderOnRay<West>(target, occupied, attackers, side, Rook) ||
-           SliderOnRay<NorthEast>(target, occupied, attackers, side, Bishop) ||
-           SliderOnRay<NorthWest>(target, occupied, attackers, side, Bishop) ||
-           SliderOnRay<SouthEast>(target, occupied, attackers, side, Bishop) ||
-           SliderOnRay<SouthWest>(target, occupied, attackers, side, Bishop);
+    const Bitboard straight = (kinds[Rook] | kinds[Queen]) & attackers;
+    const Bitboard diagonal = (kinds[Bishop] | kinds[Queen]) & attackers;
+    return SliderOnRay<North>(target, occupied, straight) ||
+           SliderOnRay<South>(target, occupied, straight) ||
+           SliderOnRay<East>(target, occupied, straight) ||
+           SliderOnRay<West>(target, occupied, straight) ||
+           SliderOnRay<NorthEast>(target, occupied, diagonal) ||
+           SliderOnRay<NorthWest>(target, occupied, diagonal) ||
+           SliderOnRay<SouthEast>(target, occupied, diagonal) ||
+           SliderOnRay<SouthWest>(target, occupied, diagonal);
 }
 
 bool InCheck(int side) { return IsAttacked(PieceList[SideIndex(side)][1], -side); }

@@ -46,6 +46,7 @@ std::array<std::array<Square, 17>, 2> PieceList;
 std::array<int, 2> PieceCount;
 std::array<int, 120> PieceIndex;
 std::array<std::uint64_t, 2> SideSquares;
+std::array<std::array<std::uint64_t, 7>, 2> KindSquares;
 std::array<int, 2> QueenCount;
 std::array<int, 120> TouchCount;
 std::array<int, 2> CastleDone;
@@ -146,12 +147,14 @@ void BuildPieceLists() {
     PieceCount = {1, 1};
     QueenCount = {0, 0};
     SideSquares = {0, 0};
+    KindSquares = {};
     for (int square = 0; square < 120; ++square) PieceIndex[square] = 0;
     for (Square square = 21; square <= 98; ++square) {
         PieceCode code = Board[square];
         if (code == Empty || code == OffBoard) continue;
         int side = SideIndex(code > 0 ? White : Black);
         SideSquares[side] |= std::uint64_t{1} << Square64Of[square];
+        KindSquares[side][KindOf(code)] |= std::uint64_t{1} << Square64Of[square];
         if (KindOf(code) == King) {
             PieceList[side][1] = square;
             PieceIndex[square] = 1;
@@ -260,8 +263,19 @@ bool BoardIsConsistent() {
             if (!IsPlayingSquare(square) || PieceIndex[square] != slot) return false;
             if (Board[square] * sign <= 0) return false;
             squares |= std::uint64_t{1} << Square64Of[square];
+            if ((KindSquares[side][KindOf(Board[square])] &
+                 (std::uint64_t{1} << Square64Of[square])) == 0)
+                return false;
         }
         if (squares != SideSquares[side]) return false;
+        // The kind sets hold the listed men and nothing else.
+        std::uint64_t kinds = KindSquares[side][0];
+        int kindMen = 0;
+        for (int kind = 1; kind <= King; ++kind) {
+            kinds |= KindSquares[side][kind];
+            kindMen += __builtin_popcountll(KindSquares[side][kind]);
+        }
+        if (kinds != squares || kindMen != PieceCount[side]) return false;
         listed += PieceCount[side];
     }
     // And nothing stands on the board outside the lists.

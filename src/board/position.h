@@ -100,6 +100,9 @@ extern std::array<int, 120> PieceIndex;  // list slot of the piece on a square, 
 // The squares of each side's list as a set: bit Square64 of every man (a1 = bit 0), kept with
 // the lists by everything that changes them.
 extern std::array<std::uint64_t, 2> SideSquares;
+// The same per kind: [side][kind] the squares of the side's men of kind 1..6 (slot 0 unused),
+// kept with SideSquares.
+extern std::array<std::array<std::uint64_t, 7>, 2> KindSquares;
 // Queens of each side as counted at the last set-up or full evaluation (not kept by MakeMove).
 extern std::array<int, 2> QueenCount;
 
@@ -218,7 +221,8 @@ extern bool DrawFound;                        // set by RuleDraw when it finds a
 void NewGamePosition();
 // PieceValue and StartPieceMaterial from the piece-value parameters (NewGamePosition runs it).
 void FillPieceValues();
-// Rebuilds PieceList, PieceCount, PieceIndex, SideSquares and QueenCount from the board.
+// Rebuilds PieceList, PieceCount, PieceIndex, SideSquares, KindSquares and QueenCount from the
+// board.
 void BuildPieceLists();
 // Index (1..16) of the en-passant key for a target square with that side to move, or 0 when no
 // pawn of that side stands ready to capture there.

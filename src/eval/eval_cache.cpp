@@ -37,6 +37,8 @@ HashKey EvalCacheKey(int ply) {
     return Key[ply] ^ (static_cast<HashKey>(state + 1) * 0x9E3779B97F4A7C15ULL);
 }
 
+void PrefetchEvalCache(HashKey key) { __builtin_prefetch(&SlotOf(key)); }
+
 bool ProbeEvalCache(HashKey key, CachedEvaluation& found) {
     const EvalCacheEntry& entry = SlotOf(key);
     if (entry.Key != key || entry.Generation != Generation) return false;

@@ -29,6 +29,8 @@ struct CachedEvaluation {
 HashKey EvalCacheKey(int ply);
 // Looks up a key of the current generation.
 bool ProbeEvalCache(HashKey key, CachedEvaluation& found);
+// Starts fetching the slot of a key into the processor's caches (a hint, nothing else).
+void PrefetchEvalCache(HashKey key);
 // Stores the terms of a position (the slot's old entry is replaced).
 void StoreEvalCache(HashKey key, int positional, const std::array<int, 2>& queens);
 // Starts a new generation: every entry stored so far stops counting. Costs nothing but a counter

@@ -82,39 +82,50 @@ constexpr BorderCaptureTable BorderCaptures = MakeBorderCaptureSquares();
     return Count(pawns & squares.Once) + 2 * Count(pawns & squares.Twice);
 }
 
-// The maps of one side's pieces; with the control, `occupied` holds every man on the board.
+// The lowest square of a set (not empty), and the set without it.
+[[gnu::always_inline]] inline Square64 LowestSquare(Bitboard set) { return __builtin_ctzll(set); }
+[[gnu::always_inline]] inline Bitboard WithoutLowest(Bitboard set) { return set & (set - 1); }
+
+// The attacks of the side's men of one kind (not pawns) added to the tally.
+template <int Kind>
+[[gnu::always_inline]] inline void AddKindControl(ControlTally& tally, Bitboard men,
+                                                  Bitboard occupied) {
+    for (; men != 0; men = WithoutLowest(men))
+        tally.Add(PieceAttacks(Kind, LowestSquare(men), occupied));
+}
+
+// The maps of one side's men, found from its kind sets; with the control, `occupied` holds every
+// man on the board.
 template <bool WithControl>
 [[gnu::always_inline]] inline void AddSideMaps(int us, Bitboard occupied) {
     const int forward = us == 0 ? 10 : -10;
-    const Square64 enemyKing = Square64Of[PieceList[1 - us][1]];
-    ControlTally tally{WithControl ? KingAttacks[enemyKing] | SquareBit(enemyKing) : 0};
-    Bitboard pawns = 0;
+    const auto& kinds = KindSquares[us];
     // Counted in locals: the byte-sized pawn attack counts may alias anything, and the compiler
     // would otherwise reload and store the counters at every man.
-    const auto& list = PieceList[us];
-    const int men = PieceCount[us];
+    const Bitboard pawns = kinds[Pawn];
     int pawnCount = 0, queenCount = 0;
-    for (int slot = 1; slot <= men; ++slot) {
-        const Square square = list[slot];
-        const int kind = KindOf(Board[square]);
-        if (kind == Pawn) {
-            // The two capture squares, border or not.
-            ++PawnAttacks[square + forward - 1][us];
-            ++PawnAttacks[square + forward + 1][us];
-            ++PawnsOnFile[Coordinates.File[square]][us];
-            ++pawnCount;
-            if constexpr (WithControl) pawns |= SquareBit(Square64Of[square]);
-            continue;
-        }
-        if (slot > 1) {
-            if (kind == Rook) ++RooksOnFile[Coordinates.File[square]][us];
-            if (kind == Queen) ++queenCount;
-        }
-        if constexpr (WithControl) tally.Add(PieceAttacks(kind, Square64Of[square], occupied));
+    for (Bitboard set = pawns; set != 0; set = WithoutLowest(set)) {
+        const Square64 square64 = LowestSquare(set);
+        const Square square = SquareOf64[square64];
+        // The two capture squares, border or not.
+        ++PawnAttacks[square + forward - 1][us];
+        ++PawnAttacks[square + forward + 1][us];
+        ++PawnsOnFile[square64 % 8 + 1][us];
+        ++pawnCount;
     }
+    for (Bitboard set = kinds[Rook]; set != 0; set = WithoutLowest(set))
+        ++RooksOnFile[LowestSquare(set) % 8 + 1][us];
+    for (Bitboard set = kinds[Queen]; set != 0; set = WithoutLowest(set)) ++queenCount;
     PawnCount[us] = pawnCount;
     QueenCount[us] = queenCount;
     if constexpr (WithControl) {
+        const Square64 enemyKing = Square64Of[PieceList[1 - us][1]];
+        ControlTally tally{KingAttacks[enemyKing] | SquareBit(enemyKing)};
+        AddKindControl<Knight>(tally, kinds[Knight], occupied);
+        AddKindControl<Bishop>(tally, kinds[Bishop], occupied);
+        AddKindControl<Rook>(tally, kinds[Rook], occupied);
+        AddKindControl<Queen>(tally, kinds[Queen], occupied);
+        AddKindControl<King>(tally, kinds[King], occupied);
         // Captures towards the a-file, then towards the h-file.
         if (us == 0) {
             tally.Add((pawns & ~FileABits) << 7);

@@ -43,6 +43,18 @@ std::string PawnUnits(int centipawns) { return FixedText(2, centipawns / 100.0);
 // ---------------------------------------------------------------------------------------------
 // Public routines
 
+void PrefetchEvaluation(int alpha, int beta) {
+    if (IsEndgame()) {
+        PrefetchPawnHash(PawnHashKey(true));
+        return;
+    }
+    // What the lazy cut settles reads neither table.
+    const int material = MaterialBalance[Ply];
+    if (material < alpha - LazyMarginMG || material > beta + LazyMarginMG) return;
+    PrefetchPawnHash(PawnHashKey(false));
+    PrefetchEvalCache(EvalCacheKey(Ply));
+}
+
 void SetCheckFlag(int side) { InCheckFlag = InCheck(side); }
 
 int Evaluate(int alpha, int beta, int side) {

@@ -18,6 +18,10 @@ int Evaluate(int alpha, int beta, int side);
 int EvaluateNoCheckFlag(int alpha, int beta, int side);
 // Sets InCheckFlag: whether the king of `side` is attacked.
 void SetCheckFlag(int side);
+// Asks the processor to fetch the pawn-hash and evaluation-cache slots that an evaluation of the
+// current position with this window will read, so that the work done before the evaluation
+// overlaps their way from memory. Changes nothing.
+void PrefetchEvaluation(int alpha, int beta);
 // Evaluate with the rules first: the side to move can take the king (a mate-bound score), or a
 // fifty-move or repetition draw.
 int EvaluateWithRules(int alpha, int beta, int side);

@@ -38,6 +38,10 @@ void ClearPawnHash() {
     }
 }
 
+void PrefetchPawnHash(HashKey key) {
+    if (!PawnHashTable.empty()) __builtin_prefetch(&SlotOf(key));
+}
+
 bool ProbePawnHash(HashKey key, int& score) {
     if (PawnHashTable.empty()) return false;
     const PawnHashEntry& entry = SlotOf(key);

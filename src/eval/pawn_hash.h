@@ -41,6 +41,8 @@ inline std::size_t PawnHashEntries() { return PawnHashTable.size(); }
 // Looks up the pawn score of `key`. A hit needs the same key and the current age; it counts in
 // PawnHashHits.
 bool ProbePawnHash(HashKey key, int& score);
+// Starts fetching the slot of a key into the processor's caches (a hint, nothing else).
+void PrefetchPawnHash(HashKey key);
 // Stores a pawn score for `key` found at `ply`. The slot is kept only when it already holds
 // this key from this search at the same or a shallower ply, which stays useful longer.
 void StorePawnHash(HashKey key, int score, int ply);

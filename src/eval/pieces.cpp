@@ -80,10 +80,10 @@ int MgKingTerms(Square square, bool pawnHashHit, int& ownPawnScore) {
     return value;
 }
 
-template <int Side>
-int MgPieceTerms(Square square, int kind, int development, SideCounts& counts) {
+template <int Side, int Kind>
+int MgPieceTerms(Square square, int development, SideCounts& counts) {
     int value = 0;
-    switch (kind) {
+    switch (Kind) {
         case Knight:
             value += KnightTable[square];
             if (development > 3 && Hemmed(square, KnightJumps)) value -= ImmobileKnightMalus;
@@ -125,28 +125,40 @@ int MgPieceTerms(Square square, int kind, int development, SideCounts& counts) {
     return value;
 }
 
-// All middlegame terms of one side's pieces, from that side's point of view.
+// The terms of one side's men of a kind (not pawns, not the king), found from its kind set, and
+// whether their own side covers them: a piece its own side covers can be left alone.
+template <int Side, int Kind>
+[[gnu::always_inline]] inline int MgKindTerms(int development, SideCounts& counts) {
+    constexpr int us = Us<Side>;
+    int value = 0;
+    for (Bitboard men = KindSquares[us][Kind]; men != 0; men &= men - 1) {
+        const Square64 square64 = __builtin_ctzll(men);
+        const bool covered = (ControlledSquares[us] & SquareBit(square64)) != 0;
+        value += (covered ? PieceSaveBonus : -PieceSaveMalus) +
+                 MgPieceTerms<Side, Kind>(SquareOf64[square64], development, counts);
+    }
+    return value;
+}
+
+// All middlegame terms of one side's men, from that side's point of view, kind by kind.
 template <int Side>
 int MgSideTerms(int development, bool pawnHashHit, int& ownPawnScore, SideCounts& counts) {
     constexpr int us = Us<Side>;
     int value = 0;
-    for (int slot = 1; slot <= PieceCount[us]; ++slot) {
-        const Square square = PieceList[us][slot];
-        const int kind = KindOf(Board[square]);
-        // A piece its own side covers can be left alone.
-        const bool covered = (ControlledSquares[us] & SquareBit(Square64Of[square])) != 0;
-        const int cover = covered ? PieceSaveBonus : -PieceSaveMalus;
-        // Pawns first: they are most of the list.
-        if (kind == Pawn) {
-            value += cover + MgPawnPieceTerms<Side>(square, development);
-            if (!pawnHashHit) ownPawnScore += MgPawnScore<Side>(square);
-            CountPawnFile(square, counts);
-        } else if (kind == King) {
-            value += MgKingTerms<Side>(square, pawnHashHit, ownPawnScore);
-        } else {
-            value += cover + MgPieceTerms<Side>(square, kind, development, counts);
-        }
+    for (Bitboard pawns = KindSquares[us][Pawn]; pawns != 0; pawns &= pawns - 1) {
+        const Square64 square64 = __builtin_ctzll(pawns);
+        const Square square = SquareOf64[square64];
+        const bool covered = (ControlledSquares[us] & SquareBit(square64)) != 0;
+        value += (covered ? PieceSaveBonus : -PieceSaveMalus) +
+                 MgPawnPieceTerms<Side>(square, development);
+        if (!pawnHashHit) ownPawnScore += MgPawnScore<Side>(square);
+        CountPawnFile(square, counts);
     }
+    value += MgKindTerms<Side, Knight>(development, counts);
+    value += MgKindTerms<Side, Bishop>(development, counts);
+    value += MgKindTerms<Side, Rook>(development, counts);
+    value += MgKindTerms<Side, Queen>(development, counts);
+    value += MgKingTerms<Side>(PieceList[us][1], pawnHashHit, ownPawnScore);
     return value;
 }
 

@@ -217,6 +217,9 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     }
     ++Stats.Nodes;
     if (depth < 0) ++Stats.QuiesceNodes;
+    // The tables the node reads first are fetched while the rule and legality tests run.
+    PrefetchEvaluation(alpha, beta);
+    if (depth > 0) PrefetchHash();
 
     int& extension = ExtensionAccumulator[ply];
     extension = ply <= 1 ? 0 : ExtensionAccumulator[ply - 1];
@@ -487,6 +490,7 @@ int Quiesce(int alpha, int beta, int depth) {
     PrincipalVariation[ply][0].From = 0;
 
     const int side = SideToMove;
+    PrefetchEvaluation(alpha, beta);
     if (!moverKnownSafe && IsAttacked(PieceList[SideIndex(-side)][1], side)) return MateScore - ply;
     if (ply >= MaxPly) return EvaluateNoCheckFlag(alpha, beta, side);
 

@@ -80,6 +80,12 @@ inline std::int64_t HashBucket(HashKey key) {
                : static_cast<std::int64_t>(key % static_cast<std::uint64_t>(HashSlots));
 }
 
+// Starts fetching the bucket of the current position into the processor's caches, for a probe
+// that follows shortly (a hint, nothing else).
+inline void PrefetchHash() {
+    if (HashSlots > 0) __builtin_prefetch(HashTable.data() + 2 * HashBucket(Key[Ply]));
+}
+
 // Whether an entry belongs to one of the last searches (its age at least HashAge - 2).
 bool HashEntryValid(const HashEntry& entry);
 // The best move the table keeps for a position, from the always-replace entry of its bucket or
