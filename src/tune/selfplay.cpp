@@ -15,8 +15,12 @@
 #include "driver/game.h"
 #include "driver/thinking.h"
 #include "driver/time_control.h"
+#include "eval/parameters.h"
 #include "eval/pawn_hash.h"
+#include "search/statistics.h"
 #include "search/tt.h"
+#include "shell/settings.h"
+#include "tune/fit.h"
 #include "tune/workers.h"
 
 namespace {
@@ -58,11 +62,17 @@ struct PlayedGame {
     int FirstSide = White;
     std::vector<std::string> Moves;
     int SearchedPlies = 0;
+    int WhiteProfile = 0;  // in a match: the profile that plays White
+    std::uint64_t Searches[2] = {0, 0}, Nodes[2] = {0, 0};  // per profile
 };
 
-PlayedGame PlayOneGame(const PgnGame& opening, const SelfPlayOptions& options,
-                       std::uint64_t number) {
+// Game `number` plays the opening line and random moves of its draw; in a match the two games
+// of a pair share them, and the second has the profiles' colours swapped.
+PlayedGame PlayOneGame(const PgnGame& opening, const SelfPlayOptions& options, std::uint64_t number,
+                       int whiteProfile) {
     PlayedGame game;
+    game.WhiteProfile = whiteProfile;
+    const bool match = options.Profiles.size() == 2;
     SetUpGame(GameSetup::NewGame);
     ClearOrderingHints();
     PgnReplayOptions replay;
@@ -95,10 +105,20 @@ PlayedGame PlayOneGame(const PgnGame& opening, const SelfPlayOptions& options,
             break;
         }
         const int side = SideToMove;
+        // In a match each side searches with its own values, and nothing the other side's
+        // searches stored (scores of another evaluation) is left in the tables.
+        const int profile = side == White ? whiteProfile : 1 - whiteProfile;
+        if (match) {
+            UseProfileValues(options.Profiles[static_cast<std::size_t>(profile)]);
+            ClearHashTables();
+        }
         ComputerSide = side;
         SetDepthLevel("sd " + std::to_string(options.Depth));
         StartThinking();
-        if (!RootSearch()) {
+        const bool searched = RootSearch();
+        ++game.Searches[profile];
+        game.Nodes[profile] += Stats.Nodes;
+        if (!searched) {
             game.Result = "1/2-1/2";
             game.Adjudicated = true;
             break;
@@ -130,11 +150,12 @@ PlayedGame PlayOneGame(const PgnGame& opening, const SelfPlayOptions& options,
     return game;
 }
 
-std::string GameText(const PlayedGame& game, std::uint64_t number) {
+std::string GameText(const PlayedGame& game, std::uint64_t number, const SelfPlayOptions& options) {
     std::string text =
         "[Event \"ravenmoor-tune self-play\"]\n[Site \"?\"]\n[Date \"????.??.??\"]\n";
     text += "[Round \"" + std::to_string(number + 1) + "\"]\n";
-    text += "[White \"Ravenmoor\"]\n[Black \"Ravenmoor\"]\n";
+    text += "[White \"" + options.Names[game.WhiteProfile] + "\"]\n";
+    text += "[Black \"" + options.Names[1 - game.WhiteProfile] + "\"]\n";
     text += "[Result \"" + game.Result + "\"]\n";
     if (!game.Fen.empty()) text += "[SetUp \"1\"]\n[FEN \"" + game.Fen + "\"]\n";
     if (game.Adjudicated) text += "[Termination \"adjudication\"]\n";
@@ -164,6 +185,24 @@ std::string GameText(const PlayedGame& game, std::uint64_t number) {
 
 }  // namespace
 
+ProfileValues CurrentProfileValues() {
+    ProfileValues values;
+    for (const ProfileKey& key : ProfileKeys)
+        values.push_back(key.IntValue != nullptr ? *key.IntValue : (*key.BoolValue ? 1 : 0));
+    return values;
+}
+
+void UseProfileValues(const ProfileValues& values) {
+    for (std::size_t row = 0; row < ProfileKeys.size() && row < values.size(); ++row) {
+        if (ProfileKeys[row].IntValue != nullptr)
+            *ProfileKeys[row].IntValue = values[row];
+        else
+            *ProfileKeys[row].BoolValue = values[row] != 0;
+    }
+    RefreshDerivedValues();
+    RecountMaterial();
+}
+
 bool ReadOpenings(const std::string& path, std::vector<PgnGame>& openings, std::string& error) {
     PgnReader reader;
     if (!reader.Open(path)) {
@@ -189,6 +228,14 @@ bool PlaySelfGames(const std::vector<PgnGame>& openings, const SelfPlayOptions& 
         error = "Error (no openings or no games to play)";
         return false;
     }
+    const bool match = options.Profiles.size() == 2;
+    if (!options.Profiles.empty() && !match) {
+        error = "Error (a match needs two profiles)";
+        return false;
+    }
+    // A match empties the tables before every move: a small table costs little to empty and
+    // holds all a search to a modest depth needs.
+    if (match) Hash = 1;
     AllocateHashTables();
     AllocatePawnHash(std::size_t{1} << 16);
     const int workers = std::max(1, std::min(options.Workers, options.Games));
@@ -198,15 +245,21 @@ bool PlaySelfGames(const std::vector<PgnGame>& openings, const SelfPlayOptions& 
         int played = 0;
         for (int g = worker; g < options.Games; g += workers) {
             const std::uint64_t number = static_cast<std::uint64_t>(g);
-            const PgnGame& opening = openings[Mix(options.Seed, number, 0) % openings.size()];
-            const PlayedGame game = PlayOneGame(opening, options, number);
-            const std::string text = GameText(game, number);
+            const std::uint64_t draw = match ? number / 2 : number;
+            const PgnGame& opening = openings[Mix(options.Seed, draw, 0) % openings.size()];
+            const PlayedGame game = PlayOneGame(opening, options, draw, match ? g % 2 : 0);
+            const std::string text = GameText(game, number, options);
             PutBytes(out, static_cast<std::uint32_t>(g));
             PutBytes(out, static_cast<std::uint8_t>(game.Result == "1-0"   ? 0
                                                     : game.Result == "0-1" ? 1
                                                                            : 2));
             PutBytes(out, static_cast<std::uint8_t>(game.Adjudicated));
+            PutBytes(out, static_cast<std::uint8_t>(game.WhiteProfile));
             PutBytes(out, static_cast<std::uint32_t>(game.SearchedPlies));
+            for (int p = 0; p < 2; ++p) {
+                PutBytes(out, game.Searches[p]);
+                PutBytes(out, game.Nodes[p]);
+            }
             PutBytes(out, static_cast<std::uint32_t>(text.size()));
             out += text;
             ++played;
@@ -223,7 +276,12 @@ bool PlaySelfGames(const std::vector<PgnGame>& openings, const SelfPlayOptions& 
             const auto g = GetBytes<std::uint32_t>(result, offset);
             const auto outcome = GetBytes<std::uint8_t>(result, offset);
             const auto adjudicated = GetBytes<std::uint8_t>(result, offset);
+            const auto whiteProfile = GetBytes<std::uint8_t>(result, offset);
             const auto plies = GetBytes<std::uint32_t>(result, offset);
+            for (int p = 0; p < 2; ++p) {
+                counts.Moves[p] += GetBytes<std::uint64_t>(result, offset);
+                counts.Nodes[p] += GetBytes<std::uint64_t>(result, offset);
+            }
             const auto size = GetBytes<std::uint32_t>(result, offset);
             if (g >= texts.size() || offset + size > result.size()) {
                 error = "Error (a worker returned a broken game)";
@@ -235,6 +293,15 @@ bool PlaySelfGames(const std::vector<PgnGame>& openings, const SelfPlayOptions& 
             (outcome == 0 ? counts.WhiteWins : outcome == 1 ? counts.BlackWins : counts.Draws)++;
             counts.Adjudicated += adjudicated;
             counts.Plies += plies;
+            if (match) {
+                // The second profile's view: it won as White (profile 1 White, 1-0) or as Black.
+                if (outcome == 2)
+                    ++counts.MatchDraws;
+                else if ((outcome == 0) == (whiteProfile == 1))
+                    ++counts.Wins;
+                else
+                    ++counts.Losses;
+            }
         }
     }
     if (counts.Games != static_cast<std::uint64_t>(options.Games)) {

@@ -63,6 +63,9 @@ const char* const Usage =
     "                     from a line of --openings (drawn by --seed) and --random-plies\n"
     "                     random moves (default 2), and both sides search --depth plies\n"
     "                     (default 4)\n"
+    "  --versus FILE      with --selfplay: a match of this profile against the start\n"
+    "                     profile instead, every opening played twice with the colours\n"
+    "                     swapped; reports its score, Elo and 95% margin\n"
     "  --help             this text\n";
 
 struct TunerOptions {
@@ -76,6 +79,7 @@ struct TunerOptions {
     int Holdout = 10;
     int SelfPlay = 0;  // games to play instead of a fit
     std::string Openings;
+    std::string Versus;  // the profile a self-play match sets against the start profile
     SelfPlayOptions Play;
     FitOptions Fit;
 };
@@ -154,6 +158,8 @@ bool ParseArguments(const std::vector<std::string>& args, TunerOptions& options,
             options.SelfPlay = static_cast<int>(number);
         } else if (arg == "--openings") {
             options.Openings = value;
+        } else if (arg == "--versus") {
+            options.Versus = value;
         } else if (arg == "--depth") {
             if (!numberIn(1, 20)) return false;
             options.Play.Depth = static_cast<int>(number);
@@ -173,6 +179,10 @@ bool ParseArguments(const std::vector<std::string>& args, TunerOptions& options,
             error = "Error (unknown option): " + arg;
             return false;
         }
+    }
+    if (!options.Versus.empty() && options.SelfPlay == 0) {
+        error = "Error (--versus needs --selfplay)";
+        return false;
     }
     if (options.SelfPlay > 0) {
         if (options.Openings.empty()) {
@@ -264,10 +274,43 @@ std::string Fixed(const char* format, double value) {
     return text;
 }
 
+// The score of a match from its wins, draws and losses, as Elo with the 95% margin of the mean
+// game score (as the match script gives it).
+std::string MatchText(std::uint64_t wins, std::uint64_t draws, std::uint64_t losses) {
+    const double n = static_cast<double>(wins + draws + losses);
+    if (n == 0) return "no games";
+    const double s = (static_cast<double>(wins) + static_cast<double>(draws) / 2) / n;
+    const double var =
+        (static_cast<double>(wins) * (1 - s) * (1 - s) +
+         static_cast<double>(draws) * (0.5 - s) * (0.5 - s) + static_cast<double>(losses) * s * s) /
+        n;
+    const double se = std::sqrt(var / n);
+    auto elo = [](double p) { return -400.0 * std::log10(1.0 / p - 1.0); };
+    std::string text = "+" + std::to_string(wins) + " =" + std::to_string(draws) + " -" +
+                       std::to_string(losses) + ", " + Fixed("%.1f", 100.0 * s) + "%";
+    if (s <= 0 || s >= 1) return text;
+    text += ", Elo " + Fixed("%+.0f", elo(s));
+    const double low = s - 1.96 * se, high = s + 1.96 * se;
+    if (low > 0 && high < 1) text += " +/- " + Fixed("%.0f", (elo(high) - elo(low)) / 2);
+    return text;
+}
+
 // Plays the self-play games with the parameters in force (the start profile's, when named) and
-// writes them.
+// writes them; with --versus, a match of that profile against them.
 int RunSelfPlay(TunerOptions& options, std::ostream& out, std::ostream& err) {
     std::string error;
+    if (!options.Versus.empty()) {
+        options.Play.Profiles.push_back(CurrentProfileValues());
+        if (!ReadStartProfile(options.Versus, error)) {
+            err << error << "\n";
+            return 1;
+        }
+        options.Play.Profiles.push_back(CurrentProfileValues());
+        UseProfileValues(options.Play.Profiles[0]);
+        options.Play.Names[0] =
+            options.Start.empty() ? "built-in" : fs::path(options.Start).filename().string();
+        options.Play.Names[1] = fs::path(options.Versus).filename().string();
+    }
     std::vector<PgnGame> openings;
     if (!ReadOpenings(options.Openings, openings, error)) {
         err << error << "\n";
@@ -294,8 +337,16 @@ int RunSelfPlay(TunerOptions& options, std::ostream& out, std::ostream& err) {
     }
     out << "Games: " << counts.Games << " (+" << counts.WhiteWins << " =" << counts.Draws << " -"
         << counts.BlackWins << " for White, " << counts.Adjudicated << " adjudicated, "
-        << counts.Plies << " moves searched) in " << Fixed("%.1f", SecondsSince(start)) << " s\n"
-        << "Games written: " << options.Output << "\n";
+        << counts.Plies << " moves searched) in " << Fixed("%.1f", SecondsSince(start)) << " s\n";
+    if (!options.Versus.empty()) {
+        auto perMove = [&](int p) {
+            return std::to_string(counts.Moves[p] == 0 ? 0 : counts.Nodes[p] / counts.Moves[p]);
+        };
+        out << options.Play.Names[1] << " against " << options.Play.Names[0] << ": "
+            << MatchText(counts.Wins, counts.MatchDraws, counts.Losses) << "; nodes per move "
+            << perMove(1) << " against " << perMove(0) << "\n";
+    }
+    out << "Games written: " << options.Output << "\n";
     return 0;
 }
 
@@ -324,6 +375,7 @@ int RunTuner(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!options.SavePositions.empty()) options.SavePositions = Absolute(options.SavePositions);
     for (std::string& file : options.Positions) file = Absolute(file);
     if (!options.Start.empty()) options.Start = Absolute(options.Start);
+    if (!options.Versus.empty()) options.Versus = Absolute(options.Versus);
 
     PrepareEngine();
     if (!options.Start.empty() && !ReadStartProfile(options.Start, error)) {

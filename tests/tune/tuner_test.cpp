@@ -438,6 +438,61 @@ TEST_F(TunerTest, SelfPlayGamesAreLegalFinishedAndRepeatable) {
     EXPECT_NE(out_.str().find("Games: 4 read, 4 used"), std::string::npos) << out_.str();
 }
 
+// A match at a fixed depth: each opening is played twice with the colours swapped, each side
+// searching with its own profile; two equal profiles play every pair's games alike.
+TEST_F(TunerTest, SelfPlayMatchSetsOneProfileAgainstTheOther) {
+    Write("openings.pgn",
+          "[Event \"A\"]\n[Result \"*\"]\n\n1. e4 e5 2. Nf3 Nc6 *\n\n"
+          "[Event \"B\"]\n[Result \"*\"]\n\n1. d4 Nf6 2. c4 e6 *\n");
+    Write("same.cfg", "[SEARCH]\nPlysAfterMate=4\n");
+    Write("weak.cfg",
+          "[PIECE VALUES]\nKnightValue=100\nBishopValue=100\nRookValue=100\n"
+          "QueenValue=100\n");
+    auto match = [&](const std::string& versus, const std::string& threads) {
+        out_.str("");
+        err_.str("");
+        ResetEngine();
+        OutputEnabled = false;
+        return RunTuner(
+            {"--selfplay", "6", "--openings", Path("openings.pgn"), "--depth", "2", "--versus",
+             Path(versus), "--output", Path("match.pgn"), "--threads", threads},
+            out_, err_);
+    };
+    auto games = [&] {
+        std::vector<PgnGame> list;
+        PgnReader reader;
+        EXPECT_TRUE(reader.Open(Path("match.pgn")));
+        for (PgnGame game; reader.Next(game);) list.push_back(game);
+        return list;
+    };
+
+    ASSERT_EQ(match("same.cfg", "2"), 0) << err_.str();
+    std::vector<PgnGame> played = games();
+    ASSERT_EQ(played.size(), 6u);
+    for (std::size_t g = 0; g + 1 < played.size(); g += 2) {
+        EXPECT_EQ(played[g].Tag("White"), "built-in");
+        EXPECT_EQ(played[g].Tag("Black"), "same.cfg");
+        EXPECT_EQ(played[g + 1].Tag("White"), "same.cfg");
+        EXPECT_EQ(played[g + 1].Tag("Black"), "built-in");
+        EXPECT_EQ(played[g].Moves, played[g + 1].Moves) << "pair " << g / 2;
+        EXPECT_EQ(played[g].Result, played[g + 1].Result);
+    }
+    const std::size_t line = out_.str().find("same.cfg against built-in: +");
+    ASSERT_NE(line, std::string::npos) << out_.str();
+    int wins = -1, draws = -1, losses = -1;
+    ASSERT_EQ(std::sscanf(out_.str().c_str() + line, "same.cfg against built-in: +%d =%d -%d",
+                          &wins, &draws, &losses),
+              3);
+    EXPECT_EQ(wins, losses);
+    EXPECT_EQ(wins + draws + losses, 6);
+    // A profile that takes every piece for a pawn plays worse; the built-in values are in force
+    // again after the match.
+    ASSERT_EQ(match("weak.cfg", "1"), 0) << err_.str();
+    EXPECT_NE(out_.str().find("weak.cfg against built-in: +0 "), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("nodes per move "), std::string::npos);
+    EXPECT_EQ(QueenValue, 955);
+}
+
 // ---- Bad input -----------------------------------------------------------------------------
 
 TEST_F(TunerTest, BadInputGetsAClearErrorAndWritesNothing) {
@@ -481,6 +536,9 @@ TEST_F(TunerTest, BadInputGetsAClearErrorAndWritesNothing) {
          "Error (can't write games): " + Path("none/games.pgn")},
         {{"--selfplay", "2", "--openings", Path("unfinished.pgn"), "--depth", "0"},
          "Error (bad value of --depth): 0"},
+        {{Games, "--versus", Path("missing.cfg")}, "Error (--versus needs --selfplay)"},
+        {{"--selfplay", "2", "--openings", Path("unfinished.pgn"), "--versus", Path("missing.cfg")},
+         "Error (start profile not found): " + Path("missing.cfg")},
         {{"--positions", Path("junk.positions")},
          "Error (not a positions file of this tuner): " + Path("junk.positions")},
         {{"--positions", Path("none.positions")},
