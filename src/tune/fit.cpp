@@ -294,6 +294,65 @@ void RefreshDerivedValues() {
     SetLazyMargins();
 }
 
+PositionalReach MeasureReach(const std::vector<TunePosition>& positions, double share,
+                             int workers) {
+    workers = std::max(1, std::min<int>(workers, static_cast<int>(positions.size())));
+    UseOneEntryPawnHash();
+    std::vector<std::string> results;
+    std::string error;
+    auto job = [&](int worker) {
+        std::string out;
+        const std::size_t last = BlockStart(positions.size(), worker + 1, workers);
+        for (std::size_t i = BlockStart(positions.size(), worker, workers); i < last; ++i) {
+            LoadPosition(positions[i]);
+            DrawFound = false;
+            const int positional = WhiteEvaluation() - MaterialBalance[0] * SideToMove;
+            PutBytes(out, static_cast<std::int8_t>(DrawFound ? 2 : IsEndgame() ? 1 : 0));
+            PutBytes(out, static_cast<std::int32_t>(std::abs(positional)));
+        }
+        return out;
+    };
+    PositionalReach reach;
+    if (!RunWorkers(workers, job, results, error)) return reach;
+    std::vector<int> phase[2];
+    for (const std::string& result : results)
+        for (std::size_t offset = 0; offset + 5 <= result.size();) {
+            const auto kind = GetBytes<std::int8_t>(result, offset);
+            const auto size = GetBytes<std::int32_t>(result, offset);
+            if (kind < 2) phase[kind].push_back(size);
+        }
+    auto quantile = [&](std::vector<int>& sizes) {
+        if (sizes.empty()) return 0;
+        const std::size_t at = std::min(
+            sizes.size() - 1, static_cast<std::size_t>(share * static_cast<double>(sizes.size())));
+        std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(at),
+                         sizes.end());
+        return sizes[at];
+    };
+    reach.Middlegame = quantile(phase[0]);
+    reach.Endgame = quantile(phase[1]);
+    reach.MarginMg = LazyEvalMG * MgPosFactor / 100;
+    reach.MarginEg = LazyEvalEG * EgPosFactor / 100;
+    return reach;
+}
+
+bool ScaleLazyMargins(const PositionalReach& before, const PositionalReach& now) {
+    if (before.Middlegame <= 0 || before.Endgame <= 0 || now.Middlegame <= 0 || now.Endgame <= 0 ||
+        MgPosFactor <= 0 || EgPosFactor <= 0)
+        return false;
+    // The margin in force is the threshold times its positional factor (SetLazyMargins); the
+    // factors stay as they are, the thresholds follow the reach.
+    auto threshold = [](int marginBefore, int reachBefore, int reach, std::int32_t factor) {
+        const double margin = static_cast<double>(marginBefore) * reach / reachBefore;
+        return static_cast<std::int32_t>(
+            std::clamp(std::lround(margin * 100.0 / factor), 1L, 5000L));
+    };
+    LazyEvalMG = threshold(before.MarginMg, before.Middlegame, now.Middlegame, MgPosFactor);
+    LazyEvalEG = threshold(before.MarginEg, before.Endgame, now.Endgame, EgPosFactor);
+    SetLazyMargins();
+    return true;
+}
+
 double MeasureError(const std::vector<TunePosition>& positions, double k, int workers) {
     std::vector<int> evals;
     std::string error;

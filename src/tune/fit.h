@@ -56,6 +56,19 @@ double FitScale(const std::vector<TunePosition>& positions, int workers);
 // False with an error text when there is nothing to fit to or a worker fails.
 bool FitParameters(const std::vector<TunePosition>& train, const std::vector<TunePosition>& holdout,
                    const FitOptions& options, FitReport& report, std::string& error);
+// How far the positional part of the score (the evaluation less the material, as the search
+// sees it) reaches under the parameters in force: the given share of the positions of each phase
+// lie within it. The lazy evaluation returns the material alone when it lies this far outside
+// the window, so its margins must keep pace with it.
+struct PositionalReach {
+    int Middlegame = 0, Endgame = 0;  // the reach, in centipawns of the final score
+    int MarginMg = 0, MarginEg = 0;   // the lazy margins in force when it was measured
+};
+PositionalReach MeasureReach(const std::vector<TunePosition>& positions, double share, int workers);
+// Sets LazyEvalMG and LazyEvalEG so that the lazy margins stand to the reach `now` (under the
+// parameters in force) as they stood to the reach `before` (under the start values); false,
+// changing nothing, when a reach is unknown.
+bool ScaleLazyMargins(const PositionalReach& before, const PositionalReach& now);
 // Puts the derived tables (piece values, square-control weights, lazy margins) in line with the
 // parameters in force.
 void RefreshDerivedValues();

@@ -56,6 +56,10 @@ const char* const Usage =
     "                     changes, each relative to its start value (at least 10)\n"
     "                     (default 0.001; 0 lets the weights go where the games say)\n"
     "  --k K              scale of the logistic curve (default: fitted)\n"
+    "  --margins M        the lazy-evaluation thresholds LazyEvalMG and LazyEvalEG:\n"
+    "                     scale (default) makes them grow or shrink with the reach of the\n"
+    "                     positional scores (the 99th percentile of each phase), keep\n"
+    "                     leaves them as in the start profile\n"
     "  --threads N        worker processes (default 1)\n"
     "\n"
     "  --selfplay N       plays N games of the engine against itself and writes them as PGN\n"
@@ -77,6 +81,7 @@ struct TunerOptions {
     std::vector<std::string> Positions;  // positions files fitted to instead of games
     ExtractOptions Extract;
     int Holdout = 10;
+    bool ScaleMargins = true;
     int SelfPlay = 0;  // games to play instead of a fit
     std::string Openings;
     std::string Versus;  // the profile a self-play match sets against the start profile
@@ -172,6 +177,12 @@ bool ParseArguments(const std::vector<std::string>& args, TunerOptions& options,
         } else if (arg == "--k") {
             if (!numberIn(1e-3, 100)) return false;
             options.Fit.K = number;
+        } else if (arg == "--margins") {
+            if (value != "scale" && value != "keep") {
+                error = "Error (bad value of --margins): " + value;
+                return false;
+            }
+            options.ScaleMargins = value == "scale";
         } else if (arg == "--threads") {
             if (!numberIn(1, 64)) return false;
             options.Fit.Workers = options.Extract.Workers = static_cast<int>(number);
@@ -481,12 +492,26 @@ int RunTuner(const std::vector<std::string>& args, std::ostream& out, std::ostre
     // The fit.
     const auto fitStart = std::chrono::steady_clock::now();
     options.Fit.Progress = [&](const std::string& line) { out << line << "\n" << std::flush; };
+    constexpr double ReachShare = 0.99;
+    const PositionalReach reachBefore = MeasureReach(train, ReachShare, options.Fit.Workers);
     FitReport report;
     if (!FitParameters(train, holdout, options.Fit, report, error)) {
         err << error << "\n";
         return 1;
     }
     const double fitSeconds = SecondsSince(fitStart);
+    const PositionalReach reachAfter = MeasureReach(train, ReachShare, options.Fit.Workers);
+    out << "Positional reach (99% of the positions): middlegame " << reachBefore.Middlegame
+        << " -> " << reachAfter.Middlegame << ", endgame " << reachBefore.Endgame << " -> "
+        << reachAfter.Endgame << "\n";
+    if (options.ScaleMargins) {
+        const std::int32_t mg = LazyEvalMG, eg = LazyEvalEG;
+        if (ScaleLazyMargins(reachBefore, reachAfter))
+            out << "  LazyEvalMG " << mg
+                << (LazyEvalMG != mg ? " -> " + std::to_string(LazyEvalMG) : "")
+                << "\n  LazyEvalEG " << eg
+                << (LazyEvalEG != eg ? " -> " + std::to_string(LazyEvalEG) : "") << "\n";
+    }
     for (std::size_t c = 0; c < options.Fit.Rows.size(); ++c) {
         const int row = options.Fit.Rows[c];
         const std::int32_t now = *ProfileKeys[row].IntValue;

@@ -282,6 +282,46 @@ TEST_F(TunerTest, PenaltyHeldOutGamesAndRangesHoldTheFitBack) {
     }
 }
 
+// The lazy evaluation returns the material alone outside its margin, so the margins follow the
+// reach of the positional scores when a fit widens or narrows it.
+TEST_F(TunerTest, LazyMarginsFollowTheReachOfThePositionalScores) {
+    struct Case {
+        PositionalReach before, now;
+        std::int32_t egPosFactor;
+        bool scaled;
+        std::int32_t lazyMg, lazyEg;
+    };
+    const Case cases[] = {
+        {{100, 200, 240, 300}, {150, 200}, 60, true, 600, 500},  // the middlegame reach grew
+        {{100, 200, 240, 300}, {50, 300}, 75, true, 200, 600},   // the factor grew as well
+        {{100, 200, 240, 300}, {0, 200}, 60, false, 400, 500},   // no middlegame position
+    };
+    for (const Case& c : cases) {
+        ResetParameters();
+        EgPosFactor = c.egPosFactor;
+        EXPECT_EQ(ScaleLazyMargins(c.before, c.now), c.scaled);
+        EXPECT_EQ(LazyEvalMG, c.lazyMg);
+        EXPECT_EQ(LazyEvalEG, c.lazyEg);
+    }
+
+    // Square control three times as heavy reaches further in the middlegame.
+    std::vector<TunePosition> positions;
+    std::string error;
+    ResetParameters();
+    ASSERT_TRUE(SamplePositions(positions, error)) << error;
+    const PositionalReach before = MeasureReach(positions, 0.99, 1);
+    EXPECT_GT(before.Middlegame, 0);
+    EXPECT_GT(before.Endgame, 0);
+    EXPECT_EQ(before.MarginMg, 240);
+    FieldControlBonus *= 3;
+    CenterControlBonus *= 3;
+    RefreshDerivedValues();
+    const PositionalReach now = MeasureReach(positions, 0.99, 2);
+    EXPECT_GT(now.Middlegame, before.Middlegame * 5 / 4);
+    ASSERT_TRUE(ScaleLazyMargins(before, now));
+    EXPECT_NEAR(LazyMarginMG, 240.0 * now.Middlegame / before.Middlegame, 1.0);
+}
+
 TEST_F(TunerTest, WrittenProfileReadsBackToTheFittedValues) {
     ASSERT_EQ(Tune({Games, "--output", Path("fitted.cfg"), "--holdout", "20"}), 0) << err_.str();
     EXPECT_NE(out_.str().find("Profile written: " + Path("fitted.cfg")), std::string::npos);
@@ -302,27 +342,36 @@ TEST_F(TunerTest, ParametersNotSelectedKeepTheStartProfile) {
           "; my profile\n[BOOK]\nBookDepth=33\n[PIECE VALUES]\nKnightValue=301\n"
           "[MIDDLEGAME EVAL]\nIsolani=21\n[ENDGAME EVAL]\nIsolani=7\n[PRUNING]\n"
           "Futil_Margin=333\n");
-    ASSERT_EQ(Tune({Games, "--start", Path("start.cfg"), "--output", Path("out.cfg"), "--params",
-                    "mg:Isolani,KnightValue,DoublePawn"}),
-              0)
-        << err_.str();
-    const auto fitted = AllValues();
-    ResetParameters();
-    SetProgramFolder(folder.string());
-    ASSERT_TRUE(LoadProfileFrom("start.cfg"));
-    const auto start = AllValues();
-    for (const auto& [name, value] : start) {
-        if (name == "MIDDLEGAME EVAL:Isolani" || name == "PIECE VALUES:KnightValue" ||
-            name == "MIDDLEGAME EVAL:DoublePawn" || name == "ENDGAME EVAL:DoublePawn")
-            continue;
-        EXPECT_EQ(fitted.at(name), value) << name;
+    // With the margins kept nothing else moves; scaled, the lazy margins follow the weights.
+    for (const std::string margins : {"keep", "scale"}) {
+        ResetParameters();
+        ASSERT_EQ(Tune({Games, "--start", Path("start.cfg"), "--output", Path(margins + ".cfg"),
+                        "--params", "mg:Isolani,KnightValue,DoublePawn", "--margins", margins}),
+                  0)
+            << err_.str();
+        EXPECT_NE(out_.str().find("Positional reach (99% of the positions): middlegame "),
+                  std::string::npos);
+        const auto fitted = AllValues();
+        ResetParameters();
+        SetProgramFolder(folder.string());
+        ASSERT_TRUE(LoadProfileFrom("start.cfg"));
+        const auto start = AllValues();
+        for (const auto& [name, value] : start) {
+            if (name == "MIDDLEGAME EVAL:Isolani" || name == "PIECE VALUES:KnightValue" ||
+                name == "MIDDLEGAME EVAL:DoublePawn" || name == "ENDGAME EVAL:DoublePawn")
+                continue;
+            if (margins == "scale" &&
+                (name == "VARIOUS VALUES:LazyEvalMG" || name == "VARIOUS VALUES:LazyEvalEG"))
+                continue;
+            EXPECT_EQ(fitted.at(name), value) << name;
+        }
+        EXPECT_EQ(fitted.at("ENDGAME EVAL:Isolani"), 7);
+        EXPECT_EQ(fitted.at("PRUNING:Futil_Margin"), 333);
+        EXPECT_NE(fitted, start);  // the selected ones did move
+        ResetParameters();
+        ASSERT_TRUE(LoadProfileFrom(margins + ".cfg"));
+        EXPECT_EQ(AllValues(), fitted);
     }
-    EXPECT_EQ(fitted.at("ENDGAME EVAL:Isolani"), 7);
-    EXPECT_EQ(fitted.at("PRUNING:Futil_Margin"), 333);
-    EXPECT_NE(fitted, start);  // the selected ones did move
-    ResetParameters();
-    ASSERT_TRUE(LoadProfileFrom("out.cfg"));
-    EXPECT_EQ(AllValues(), fitted);
 }
 
 // The same games give the same profile with any number of workers, and so do the positions
@@ -522,6 +571,7 @@ TEST_F(TunerTest, BadInputGetsAClearErrorAndWritesNothing) {
         {{Games, "--sample", "0"}, "Error (bad value of --sample): 0"},
         {{Games, "--threads", "two"}, "Error (bad value of --threads): two"},
         {{Games, "--frobnicate", "1"}, "Error (unknown option): --frobnicate"},
+        {{Games, "--margins", "grow"}, "Error (bad value of --margins): grow"},
         {{Games, "--output"}, "Error (option without its value): --output"},
         {{}, "Error (no game file named)"},
         {{"--selfplay", "2"}, "Error (--selfplay needs --openings)"},
