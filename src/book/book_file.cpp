@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -67,6 +69,12 @@ std::int64_t CheckOrder(std::int64_t records, std::int64_t& invalid) {
 }
 
 }  // namespace
+
+std::uint16_t LearnedPercentage(const BookRecord& record) {
+    const int learnedGames = record.LearnedGames == 0 ? 1 : record.LearnedGames;
+    const double percent = std::nearbyint(record.LearnedPoints / (2.0 * learnedGames) * 100);
+    return static_cast<std::uint16_t>(std::min(percent, 65535.0));
+}
 
 void EncodeBookRecord(const BookRecord& r, unsigned char b[BookRecordSize]) {
     Write32(b, KeyLow(r.Key));

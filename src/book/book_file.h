@@ -33,6 +33,10 @@ struct BookRecord {
     std::uint16_t LearnedGames = 1;   // 1, plus 1 per learned game; never 0
 };
 
+// The record's learned score as a whole percentage (halves to the even neighbour; a learned-game
+// count of 0 counts as 1). Sound records stay within 0..100; a damaged one saturates at 65535.
+std::uint16_t LearnedPercentage(const BookRecord& record);
+
 void EncodeBookRecord(const BookRecord& record, unsigned char bytes[BookRecordSize]);
 BookRecord DecodeBookRecord(const unsigned char bytes[BookRecordSize]);
 

@@ -1,7 +1,6 @@
 #include "book/book_learning.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -32,8 +31,6 @@ bool LessIgnoringCase(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                         [](char x, char y) { return Lower(x) < Lower(y); });
 }
-
-std::int32_t RoundEven(double x) { return static_cast<std::int32_t>(std::nearbyint(x)); }
 
 std::string ShortDate() {
     std::time_t now = std::time(nullptr);
@@ -157,10 +154,8 @@ void LearnFromGame(const std::string& result, int computerSide, int lastMoverSid
         // A lost game: the last choice, and the single-choice moves after it, may be excluded.
         const std::string line =
             BookNodeLine(static_cast<HashKey>(row.Key), row.Move, row.Candidates, row.Fen);
-        const int learnedGames = record.LearnedGames == 0 ? 1 : record.LearnedGames;
         row.LearnedGames = record.LearnedGames;
-        row.LearnedPercentage = static_cast<std::uint16_t>(
-            RoundEven(record.LearnedPoints / (2.0 * learnedGames) * 100));
+        row.LearnedPercentage = LearnedPercentage(record);
         const std::string figures = "] games:" + std::to_string(row.LearnedGames) + " (" +
                                     std::to_string(row.LearnedPercentage) + "%)";
         const bool exclude =

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "board/fen.h"
@@ -31,8 +32,15 @@ struct Candidate {
     std::int64_t Record = 0;
 };
 
-// Rounds to the nearest whole number, halves to the even neighbour.
-std::int32_t RoundEven(double x) { return static_cast<std::int32_t>(std::nearbyint(x)); }
+// Rounds to the nearest whole number, halves to the even neighbour. A damaged record's figures
+// can give a weight past the int range (learned points far above two per learned game); it
+// saturates there rather than wrapping.
+std::int32_t RoundEven(double x) {
+    const double r = std::nearbyint(x);
+    if (!(r < 2147483647.0)) return std::numeric_limits<std::int32_t>::max();
+    if (r < -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(r);
+}
 
 // The fixed first move of the settings for this position, or "".
 std::string FixedFirstMove() {
@@ -75,8 +83,7 @@ void Weigh(Candidate& c, const BookRecord& r) {
     c.LearnedGames = r.LearnedGames;
     if (games == 0) return;
     c.Score = 10 * points + games;
-    c.LearnedPercentage =
-        static_cast<std::uint16_t>(RoundEven(learnedPoints / (2.0 * learnedGames) * 100));
+    c.LearnedPercentage = LearnedPercentage(r);
     if (BookLearning < 2)
         c.Weight = c.Score;
     else if (learnedGames == 1)

@@ -283,6 +283,18 @@ TEST_F(BookTest, AKeyFromAnotherTableFindsNothing) {
     EXPECT_EQ(Probe(ProbeMode::List), "");
 }
 
+TEST_F(BookTest, ADamagedRecordsExtremeLearnedFiguresSaturate) {
+    // Learned points far above two per learned game (only a damaged book has them) made a weight
+    // of about 1.2e10, past the int range. They saturate; the other figures stay as they are.
+    BookLearning = 2;
+    UseBookWith({Record(start, "d2d4", 65535, 65535, 65535, 2), Record(start, "e2e4", 14, 10)});
+    std::string text;
+    EXPECT_EQ(Probe(ProbeMode::List, &text), "D2D4");
+    EXPECT_EQ(text, "(D2D4 2147483647=100%[65535] | E2E4 60=0%)");
+    EXPECT_EQ(Probe(ProbeMode::Weighted), "D2D4");
+    EXPECT_EQ(Probe(ProbeMode::Best), "D2D4");
+}
+
 // ---- Learning -----------------------------------------------------------------------------------
 
 TEST_F(BookTest, AWonGameAddsToTheLearnedFigures) {
