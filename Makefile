@@ -76,6 +76,7 @@ match: $(BUILD)/build.ninja
 # (unpacked into the build folder) and writes $(BUILD)/tune/tuned.cfg. TUNE_ARGS replaces the
 # options (by default a tenth of the positions) and may name more games, such as the self-play
 # games of `make selfplay` ($(BUILD)/tune/selfplay.pgn); THREADS sets the worker processes.
+# The shipped data/profiles/tuned.cfg comes from self-play games alone (data/README.md).
 TUNE_ARGS ?= --sample 0.1
 THREADS ?= 1
 tune: $(BUILD)/build.ninja

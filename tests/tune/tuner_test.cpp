@@ -542,6 +542,30 @@ TEST_F(TunerTest, SelfPlayMatchSetsOneProfileAgainstTheOther) {
     EXPECT_EQ(QueenValue, 955);
 }
 
+// ---- The shipped profile --------------------------------------------------------------------
+
+// tuned.cfg holds every key and differs from the built-in values only in evaluation weights and
+// the lazy-evaluation margins the tuner scales with them: no search, book or speed setting.
+TEST_F(TunerTest, ShippedProfileChangesOnlyEvaluationWeights) {
+    const fs::path shipped = fs::path(RAVENMOOR_DATA) / "profiles" / "tuned.cfg";
+    fs::copy_file(shipped, folder / "tuned.cfg");
+    const std::string text = ReadWholeFile(shipped);
+    for (const ProfileKey& row : ProfileKeys)
+        EXPECT_NE(text.find(std::string("\n") + row.Key + "="), std::string::npos) << row.Key;
+    const auto builtIn = AllValues();
+    SetProgramFolder(folder.string());
+    ASSERT_TRUE(LoadProfileFrom("tuned.cfg"));
+    int changed = 0;
+    for (int row = 0; row < ProfileKeyCount; ++row) {
+        const std::string key = ProfileKeys[row].Key;
+        const std::string name = std::string(ProfileKeys[row].Section) + ":" + key;
+        if (AllValues().at(name) == builtIn.at(name)) continue;
+        ++changed;
+        EXPECT_TRUE(IsFittable(row) || key == "LazyEvalMG" || key == "LazyEvalEG") << name;
+    }
+    EXPECT_GT(changed, 0);
+}
+
 // ---- Bad input -----------------------------------------------------------------------------
 
 TEST_F(TunerTest, BadInputGetsAClearErrorAndWritesNothing) {
