@@ -317,7 +317,10 @@ void UndoGameMove() {
     const Move r = GameRecord[HistoryLength].Played;
     --HalfMoveCount;
     EnPassantSquare[0] = EnPassantSquare[1] = EnPassantBefore(HistoryLength);
-    SideToMove = -SideToMove;
+    // The mover is whoever owns the piece on the move's destination, not the side opposite the
+    // one to move: WHITE and BLACK hand the move over without a move, and taking back with the
+    // wrong colour would scramble the board and its piece lists.
+    SideToMove = Board[r.To] > 0 ? White : Black;
     Ply = 0;
     UnmakeOnBoard(r, SideToMove);
     --HistoryLength;

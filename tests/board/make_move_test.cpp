@@ -246,6 +246,30 @@ TEST_F(MakeMoveTest, UndoRestoresTheTargetOfTheMoveBefore) {
     EXPECT_TRUE(BoardIsConsistent());
 }
 
+// WHITE and BLACK hand the move over without a move, so the recorded moves no longer alternate:
+// each take-back must restore the side that really played it.
+TEST_F(MakeMoveTest, UndoAfterTheSideToMoveWasChangedByHand) {
+    const auto handOver = [] {
+        SideToMove = -SideToMove;
+        MaterialBalance[0] = -MaterialBalance[0];
+        EnPassantSquare[0] = EnPassantSquare[1] = 0;
+        ComputeKeys(0);
+    };
+    const std::string start = PositionToFen();
+    ASSERT_TRUE(Play("e4"));
+    ASSERT_TRUE(Play("e5"));
+    ASSERT_TRUE(Play("Nf3"));
+    handOver();  // White to move again after its own move
+    ASSERT_TRUE(Play("Bc4"));
+    for (int undo = 0; undo < 4; ++undo) {
+        UndoGameMove();
+        ComputeKeys(0);
+        ASSERT_TRUE(BoardIsConsistent()) << "after take-back " << undo + 1;
+    }
+    EXPECT_EQ(PositionToFen(), start);
+    EXPECT_EQ(MaterialBalance[0], 0);
+}
+
 TEST_F(MakeMoveTest, GameHistoryEndsAtOneThousandHalfMoves) {
     SetUpFen("4k3/8/8/8/8/8/8/4K3 w - - 0 500");
     EXPECT_EQ(HistoryLength, 998);
