@@ -130,6 +130,9 @@ def make_opponent(name, args):
         label = "stockfish-skill%d" % skill
     elif level:
         fail("only stockfish takes a level (stockfish:SKILL)")
+    if base == "fairymax":
+        # It crashes at random under address-space randomization: see scripts/fixed_layout.sh.
+        command = os.path.join(ROOT, "scripts", "fixed_layout.sh") + " " + command
     return Opponent(label, command=command, uci=uci, options=options)
 
 

@@ -101,7 +101,9 @@ if [ "$timeout_s" -eq 0 ]; then
         printf "%d", g * (2 * per + 20) + 60 }')
 fi
 
-args=(-fcp "$engine" -fd "$out/engine" -scp "$opponent" -sd "$out/engine"
+# The opponent runs with a fixed address-space layout: see scripts/fixed_layout.sh.
+fixed_layout="$(cd "$(dirname "$0")" && pwd)/fixed_layout.sh"
+args=(-fcp "$engine" -fd "$out/engine" -scp "$fixed_layout $opponent" -sd "$out/engine"
       -matchGames "$games" -tc "$tc" -saveGameFile "$out/games.pgn"
       -autoCallFlag true -ponderNextMove "$ponder" -testClaims true -checkMates true
       -materialDraws true -popupExitMessage false -popupMoveErrors false

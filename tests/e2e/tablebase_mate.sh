@@ -34,8 +34,10 @@ mkdir -p "$out/home" "$out/engine"
 echo "$start_fen" >"$out/start.fen"
 printf '[VARIOUS]\nTBPath=%s\n' "$tables" >"$out/engine/ravenmoor.ini"
 
+# fairymax runs with a fixed address-space layout: see scripts/fixed_layout.sh.
+fixed_layout="$(cd "$(dirname "$0")/../../scripts" && pwd)/fixed_layout.sh"
 HOME="$out/home" RAVENMOOR_HOME="$out/engine" timeout 300 xvfb-run -a xboard \
-    -fcp "$engine" -fd "$out/engine" -scp fairymax -sd "$out/engine" \
+    -fcp "$engine" -fd "$out/engine" -scp "$fixed_layout fairymax" -sd "$out/engine" \
     -matchGames 1 -loadPositionFile "$out/start.fen" -tc 0:30 -mps 40 \
     -saveGameFile "$out/games.pgn" -autoCallFlag true -ponderNextMove false \
     -testClaims true -checkMates true -materialDraws true -popupExitMessage false \

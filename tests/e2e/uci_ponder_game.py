@@ -21,6 +21,8 @@ import time
 
 MOVE = r"[a-h][1-8][a-h][1-8][qrbn]?"
 BESTMOVE = re.compile(r"bestmove (%s)(?: ponder (%s))?$" % (MOVE, MOVE))
+FIXED_LAYOUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                            "fixed_layout.sh")
 CLOCKS = "wtime 8000 btime 8000 winc 100 binc 100"
 
 
@@ -162,7 +164,8 @@ def main():
         return 77
     with tempfile.TemporaryDirectory() as home:
         engine = Process([engine_path], env=dict(os.environ, RAVENMOOR_HOME=home))
-        fairymax = Process([fairymax_path])
+        # fairymax runs with a fixed address-space layout: see scripts/fixed_layout.sh.
+        fairymax = Process([FIXED_LAYOUT, fairymax_path])
         try:
             play(engine, fairymax, moves)
             engine.send("quit")
