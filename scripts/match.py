@@ -279,7 +279,9 @@ FAULTS = [  # (kind, pattern of xboard's closing comment); the side that lost co
     ("time loss", r"on time|flag fell"),
     ("illegal move", r"illegal move|forfeit due to"),
     ("false claim", r"false (draw|win|illegal-move) claim"),
-    ("crash", r"exited unexpectedly|exits in draw position|xboard exit|crash|disconnect"),
+    # A program that died between moves shows only when xboard next writes to it.
+    ("crash", r"exited unexpectedly|exits in draw position|xboard exit|crash|disconnect"
+              r"|error writing to|error reading from"),
 ]
 
 
