@@ -11,9 +11,6 @@ inline PawnHashEntry& SlotOf(HashKey key) {
     return PawnHashTable[slot];
 }
 
-constexpr HashKey EmptyKey = ~HashKey{0};  // no PawnKey has its top bit set
-constexpr std::uint8_t EmptyPly = 255;
-
 }  // namespace
 
 tPawnHashArray PawnHashTable;  // sized by the hash-table allocation at start-up
@@ -22,20 +19,15 @@ std::uint64_t PawnHashHits = 0;
 std::uint64_t PawnHashStores = 0;
 
 void AllocatePawnHash(std::size_t entries) {
-    PawnHashTable.assign(entries > 0 ? entries : 1, PawnHashEntry{});
-    ClearPawnHash();
+    PawnHashTable = tPawnHashArray();  // the old table's memory goes first
+    PawnHashTable = tPawnHashArray(entries > 0 ? entries : 1);
+    ClearEvalCache();
 }
 
 void ClearPawnHash() {
     // The cached evaluations were worked out under the same weights as the pawn scores.
     ClearEvalCache();
-    for (PawnHashEntry& entry : PawnHashTable) {
-        entry.Key = EmptyKey;
-        entry.Score = 0;
-        entry.Age = 0;
-        entry.Ply = EmptyPly;
-        entry.Unused = 0;
-    }
+    PawnHashTable.Clear();
 }
 
 void PrefetchPawnHash(HashKey key) {
@@ -45,7 +37,7 @@ void PrefetchPawnHash(HashKey key) {
 bool ProbePawnHash(HashKey key, int& score) {
     if (PawnHashTable.empty()) return false;
     const PawnHashEntry& entry = SlotOf(key);
-    if (entry.Key != key || entry.Age != HashAge) return false;
+    if (entry.Key != StoredPawnKey(key) || entry.Age != HashAge) return false;
     score = entry.Score;
     ++PawnHashHits;
     return true;
@@ -54,9 +46,9 @@ bool ProbePawnHash(HashKey key, int& score) {
 void StorePawnHash(HashKey key, int score, int ply) {
     if (PawnHashTable.empty()) return;
     PawnHashEntry& entry = SlotOf(key);
-    const bool replace = entry.Key != key || entry.Age != HashAge || entry.Ply > ply;
+    const bool replace = entry.Key != StoredPawnKey(key) || entry.Age != HashAge || entry.Ply > ply;
     if (!replace) return;
-    entry.Key = key;
+    entry.Key = StoredPawnKey(key);
     entry.Score = static_cast<std::int16_t>(score);
     entry.Age = HashAge;
     entry.Ply = static_cast<std::uint8_t>(ply);

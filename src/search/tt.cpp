@@ -17,8 +17,6 @@
 namespace {
 
 constexpr std::int64_t Megabyte = 1 << 20;
-constexpr std::uint32_t EmptyKeyHalf = 0xFFFFFFFFu;  // no key has its top bit set
-constexpr int EmptyDepth = -99;
 
 }  // namespace
 
@@ -40,20 +38,10 @@ int AllocatedPawnHash = 0;
 // Private helpers
 
 inline bool SameKey(const HashEntry& entry, HashKey key) {
-    return entry.KeyLow == KeyLow(key) && entry.KeyHigh == KeyHigh(key);
+    return entry.KeyLow == KeyLow(key) && entry.KeyHigh == StoredKeyHigh(key);
 }
 
-void ClearTranspositionEntries() {
-    for (HashEntry& entry : HashTable) {
-        entry.KeyLow = EmptyKeyHalf;
-        entry.KeyHigh = EmptyKeyHalf;
-        entry.Score = 0;
-        entry.From = NoMoveSquare;
-        entry.Bound = 0;
-        entry.Depth = EmptyDepth;
-        entry.Age = 0;
-    }
-}
+inline bool IsEmpty(const HashEntry& entry) { return entry.KeyHigh == 0; }
 
 void WriteEntry(HashEntry& entry, HashKey key, int score, Square from, Square to, int promotion,
                 int bound, int depth) {
@@ -68,7 +56,7 @@ void WriteEntry(HashEntry& entry, HashKey key, int score, Square from, Square to
     }
     entry.Score = static_cast<std::int16_t>(score);
     entry.KeyLow = KeyLow(key);
-    entry.KeyHigh = KeyHigh(key);
+    entry.KeyHigh = StoredKeyHigh(key);
 }
 
 // One error line where the user sees it in every dialogue.
@@ -81,13 +69,14 @@ void ReportAllocationFailure(int hash, int pawnHash) {
     GuiLine(UciMode.load() ? "info string " + text : text);
 }
 
-// Makes both tables at the given sizes; false (and no tables) when the memory is not there.
+// Makes both tables, empty, at the given sizes; false (and no tables) when the memory is not
+// there.
 bool MakeTables(int hash, int pawnHash) {
     const std::int64_t slots = hash * Megabyte / 32;
     const std::int64_t pawnEntries = (pawnHash * Megabyte / 16) & ~std::int64_t{1};
     try {
         HashTable = tHashArray(static_cast<std::size_t>(2 * slots));
-        PawnHashTable = tPawnHashArray(static_cast<std::size_t>(pawnEntries));
+        AllocatePawnHash(static_cast<std::size_t>(pawnEntries));
     } catch (const std::bad_alloc&) {
         HashTable = tHashArray();
         PawnHashTable = tPawnHashArray();
@@ -107,7 +96,7 @@ bool MakeTables(int hash, int pawnHash) {
 // Makes both tables at the given sizes; false when the memory is not there. Sizes beyond the
 // physical memory are refused before anything is touched (the tables in force stay, contents
 // and all), because on a system that overcommits, a table that was granted but cannot be
-// backed would end the process when it is cleared. The old tables are freed before the new
+// backed would end the process when the search writes it. The old tables are freed before the new
 // ones are made: the two together would hold the memory of both for a moment, hundreds of
 // megabytes beyond the sizes asked for when a large table grows. Should the new sizes fail
 // after all, the old sizes are made again, empty.
@@ -120,10 +109,7 @@ bool TryAllocate(int hash, int pawnHash) {
     HashTable = tHashArray();
     PawnHashTable = tPawnHashArray();
     if (MakeTables(hash, pawnHash)) return true;
-    if (hadTables && MakeTables(oldHash, oldPawnHash)) {
-        ClearTranspositionEntries();
-        ClearPawnHash();
-    }
+    if (hadTables) MakeTables(oldHash, oldPawnHash);  // made empty
     return false;
 }
 
@@ -144,11 +130,8 @@ void AllocateHashTables() {
         PawnHash = AllocatedPawnHash;
         if (haveTables) return;  // the sizes in force stay (and so does what the tables hold)
     }
-    // Book creation may have the tables out of use; a new table must not keep its raw contents.
-    const bool inUse = HashTablesInUse;
-    HashTablesInUse = true;
-    ClearHashTables();
-    HashTablesInUse = inUse;
+    // The new tables are empty as they are made (even while book creation has the tables out
+    // of use): nothing to clear.
     ConsoleLine(std::to_string(Hash) + " MB for hash table allocated (2 x " +
                 std::to_string(HashSlots) + " entrys)");
     ConsoleLine(std::to_string(PawnHash) + " MB for pawn hash table allocated (" +
@@ -167,7 +150,7 @@ void ResizePawnHash(int megabytes) {
 
 void ClearHashTables() {
     if (!HashTablesInUse) return;
-    ClearTranspositionEntries();
+    HashTable.Clear();
     ClearPawnHash();
 }
 
@@ -203,7 +186,7 @@ int HashFullPerMille() {
     std::int64_t filled = 0;
     for (std::int64_t i = 0; i < sample; ++i) {
         const HashEntry& entry = HashTable[i];
-        if (entry.Age == HashAge && entry.KeyHigh != EmptyKeyHalf) ++filled;
+        if (entry.Age == HashAge && !IsEmpty(entry)) ++filled;
     }
     return static_cast<int>(filled * 1000 / sample);
 }

@@ -10,27 +10,32 @@
 // belong to the evaluation.
 
 #include <cstdint>
-#include <vector>
 
 #include "board/position.h"
 #include "board/score.h"
+#include "shell/zeroed_table.h"
 
 // One entry, 16 bytes, so that a bucket fills 32 bytes. The key halves come first: a probe
-// compares them before it looks at anything else.
+// compares them before it looks at anything else. An empty entry is all zero bytes (so a table
+// is made and emptied in zeroed memory, without writing it); the high half of a stored key
+// carries its top bit, which no position's key has, so no key ever matches an empty entry.
 struct HashEntry {
-    std::uint32_t KeyLow;   // low half of the position's key; all ones in an empty entry
-    std::uint32_t KeyHigh;  // high half; all ones in an empty entry
+    std::uint32_t KeyLow;   // low half of the position's key; 0 in an empty entry
+    std::uint32_t KeyHigh;  // high half with the top bit set (StoredKeyHigh); 0 in an empty entry
     std::int16_t Score;     // mate scores relative to the node (see ScoreToHash)
     std::uint8_t From;      // best move's from square; NoMoveSquare when there is none
     std::uint8_t To;        // best move's to square
     std::int8_t Promotion;  // promotion kind of the best move, 0 if none
     std::uint8_t Bound;     // low 7 bits: HashExact/HashLower/HashUpper; bit 7: mate threat
-    std::int8_t Depth;      // remaining depth in whole plies; -99 in an empty entry
+    std::int8_t Depth;      // remaining depth in whole plies; 0 in an empty entry
     std::uint8_t Age;       // HashAge of the search that wrote it; 0 in an empty entry
 };
 static_assert(sizeof(HashEntry) == 16);
 
-using tHashArray = std::vector<HashEntry>;
+using tHashArray = ZeroedTable<HashEntry>;
+
+// The KeyHigh field of an entry that holds `key`.
+inline std::uint32_t StoredKeyHigh(HashKey key) { return KeyHigh(key) | 0x80000000u; }
 
 constexpr int HashExact = 1;         // the score is exact
 constexpr int HashLower = 2;         // score >= beta: a lower bound
@@ -60,7 +65,8 @@ void AllocateHashTables();
 // The setting Hash (PawnHash) becomes `megabytes` and the tables are allocated anew.
 void ResizeHash(int megabytes);
 void ResizePawnHash(int megabytes);
-// Empties every transposition entry, then every pawn-hash entry; silent.
+// Empties every transposition entry, then every pawn-hash entry; silent. Nothing is written
+// (the tables get fresh zeroed memory), so even a table of gigabytes is empty at once.
 void ClearHashTables();
 // ClearHashTables and "hash tables cleared" on the console channel.
 void ClearHashTablesWithMessage();

@@ -71,5 +71,25 @@ TEST(Memory, ResidentStaysWithinTheHashTablesAndSixteenMegabytes) {
     Search(engine, 8);
     const long afterResize = StatusKb(engine.Pid(), "VmHWM");
     EXPECT_LE(afterResize, (128 + 2) * 1024 + SlackKb);
-    EXPECT_GE(afterResize, 128 * 1024) << "the new table is cleared, so resident";
+    EXPECT_GE(afterResize, 128 * 1024) << "the search writes all over the new table";
+}
+
+TEST(Memory, ANewHashSizeIsReadyAtOnceAndHeldOnlyAsTheSearchWritesIt) {
+    // A GUI sets the size and asks "isready": the table is there, empty, before any of its
+    // memory is written, so the answer does not wait on gigabytes being cleared (twice).
+    if (Sanitized) GTEST_SKIP() << "sizes under the address sanitizer say nothing";
+    Dialogue engine;
+    engine.Send("uci");
+    ASSERT_TRUE(engine.WaitForLine("uciok"));
+    engine.Send("setoption name Hash value 4096");
+    engine.Send("ucinewgame");
+    engine.Send("position startpos moves e2e4");
+    engine.Send("isready");
+    ASSERT_TRUE(engine.WaitForLine("readyok"));
+    EXPECT_EQ(engine.Output().find("Error"), std::string::npos) << "the machine has 4 GB free";
+    const long resident = StatusKb(engine.Pid(), "VmRSS");
+    ASSERT_GT(resident, 0);
+    EXPECT_LE(resident, SlackKb + 10 * 1024) << "kB resident with a 4096 MB table";
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
 }

@@ -79,7 +79,8 @@ TEST_F(GameTest, EverySetUpResetsWhatTheGameOwns) {
         EXPECT_FALSE(GameOverFlag) << c.Fen;
         EXPECT_EQ(GameStats.Nodes, 0u) << c.Fen;
         EXPECT_EQ(WhiteClock, TimeControl.BaseTime) << c.Fen;
-        EXPECT_EQ(HashTable[0].KeyLow, 0xFFFFFFFFu) << c.Fen;
+        EXPECT_EQ(HashTable[0].KeyLow, 0u) << c.Fen;  // emptied
+        EXPECT_EQ(HashTable[0].KeyHigh, 0u) << c.Fen;
         EXPECT_EQ(BookUsable, c.BookUsable) << c.Fen;
         EXPECT_EQ(Key[0], HistoryKey[HistoryLength]) << "keys computed: " << c.Fen;
     }

@@ -22,10 +22,10 @@ TEST_F(PawnHash, EntriesAreSixteenBytesAndAllocationClears) {
     AllocatePawnHash(131072);
     EXPECT_EQ(PawnHashEntries(), 131072u);
     const PawnHashEntry& entry = PawnHashTable[SomeKey % PawnHashEntries()];
-    EXPECT_EQ(entry.Key, ~HashKey{0});
+    EXPECT_EQ(entry.Key, 0u);  // an empty entry is all zero bytes
     EXPECT_EQ(entry.Score, 0);
     EXPECT_EQ(entry.Age, 0);
-    EXPECT_EQ(entry.Ply, 255);
+    EXPECT_EQ(entry.Ply, 0);
 }
 
 TEST_F(PawnHash, AHitNeedsTheKeyAndTheCurrentAge) {

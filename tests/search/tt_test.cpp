@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,16 +101,69 @@ TEST_F(SearchTest, ClearingEmptiesBothTablesUnlessTheyAreOutOfUse) {
     HashTablesInUse = true;
     ClearHashTables();
     EXPECT_LT(ProbeHash().Index, 0);
-    for (const HashEntry& entry : {HashTable.front(), HashTable.back()}) {
-        EXPECT_EQ(entry.KeyLow, 0xFFFFFFFFu);
-        EXPECT_EQ(entry.KeyHigh, 0xFFFFFFFFu);
-        EXPECT_EQ(entry.From, NoMoveSquare);
-        EXPECT_EQ(entry.Depth, -99);
-        EXPECT_EQ(entry.Age, 0);
-        EXPECT_EQ(entry.Bound, 0);
+    // An empty entry is all zero bytes.
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(HashTable.data());
+    for (std::size_t i : {std::size_t{0}, HashTable.size() * sizeof(HashEntry) - 1})
+        EXPECT_EQ(bytes[i], 0) << i;
+    EXPECT_EQ(PawnHashTable[0].Key, 0u);
+    EXPECT_EQ(PawnHashTable[0].Ply, 0);
+}
+
+TEST_F(SearchTest, NoKeyMatchesAnEmptyEntryNotEvenZeroAtAgeZero) {
+    // Empty entries are zero bytes with age 0, which counts as current while HashAge is below
+    // 2 (the pondering generation can be 0): the stored keys' top bit keeps key 0 from them.
+    for (int age : {0, 1, 5}) {
+        HashAge = static_cast<std::uint8_t>(age);
+        for (HashKey key : {HashKey{0}, HashKey{1} << 32, HashKey{0x7FFFFFFFFFFFFFFFull}}) {
+            Key[0] = key;
+            EXPECT_LT(ProbeHash().Index, 0) << key;
+            Move move{};
+            EXPECT_FALSE(StoredMove(key, false, move)) << key;
+            int score = 0;
+            EXPECT_FALSE(ProbePawnHash(key, score)) << key;
+        }
+        EXPECT_EQ(HashFullPerMille(), 0) << age;
     }
-    EXPECT_EQ(PawnHashTable[0].Key, ~HashKey{0});
-    EXPECT_EQ(PawnHashTable[0].Ply, 255);
+    // A stored key is found again, and counts as filled.
+    HashAge = 0;
+    Key[0] = 0;
+    StoreHash(12, 0, 100, 35, 55, 0, false, 3);
+    const HashProbeResult probe = ProbeHash();
+    ASSERT_GE(probe.Index, 0);
+    EXPECT_EQ(HashTable[probe.Index].Score, 12);
+    StorePawnHash(0, 34, 1);
+    int score = 0;
+    EXPECT_TRUE(ProbePawnHash(0, score));
+    EXPECT_EQ(score, 34);
+}
+
+TEST_F(SearchTest, ALargeTableIsMadeAndEmptiedWithoutTouchingItsMemory) {
+    // The tables come zeroed from the system, untouched, so a GUI waiting for "readyok"
+    // behind a new size of gigabytes gets it at once: the resident size grows only by what
+    // the program writes. (The sanitizers' shadow memory makes the sizes meaningless.)
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "resident sizes under the address sanitizer say nothing";
+#endif
+    const auto residentKb = [] {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+        return -1L;
+    };
+    Hash = 1024;
+    PawnHash = 256;
+    const long before = residentKb();
+    AllocateHashTables();
+    if (Hash != 1024) GTEST_SKIP() << "the machine has no gigabyte to spare";
+    Key[0] = 4242;
+    HashAge = 3;
+    StoreHash(10, 0, 100, 35, 55, 0, false, 2);
+    ClearHashTables();
+    EXPECT_LT(ProbeHash().Index, 0);
+    EXPECT_LT(residentKb() - before, 64 * 1024) << "kB resident after 1280 MB of tables";
+    Hash = 8;
+    PawnHash = 2;
+    AllocateHashTables();
 }
 
 TEST_F(SearchTest, ClearingWithMessageSaysSo) {
