@@ -3,11 +3,13 @@
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
+#include "shell/settings.h"
 #include "shell/text.h"
 
 void CmdHash(const CommandLine& line) {
     const int megabytes = GetWordAsInt(line.Received, ' ', 2);
-    if (megabytes < 0) {  // also a missing or non-numeric size
+    // Below 0 also means a missing or non-numeric size.
+    if (megabytes < 0 || megabytes > MaxTableMegabytes) {
         GuiLine("Error (wrong hash size): " + line.Received);
         return;
     }
@@ -16,7 +18,7 @@ void CmdHash(const CommandLine& line) {
 
 void CmdPawnHash(const CommandLine& line) {
     const int megabytes = GetWordAsInt(line.Received, ' ', 2);
-    if (megabytes < 1) {
+    if (megabytes < 1 || megabytes > MaxTableMegabytes) {
         GuiLine("Error (wrong pawn hash size): " + line.Upper);
         return;
     }

@@ -113,7 +113,45 @@ void RunCommandLineCommands(const std::vector<std::string>& arguments) {
     }
 }
 
+// The text of --help.
+std::string UsageText() {
+    return "Usage: ravenmoor [xboard] [-H <MB>] [command ...]\n"
+           "A chess engine for xboard (WinBoard), UCI GUIs and the console.\n"
+           "\n"
+           "  xboard       start in xboard mode (then also run as the XBOARD command)\n"
+           "  -H <MB>      the size of the transposition table, 0 to " +
+           std::to_string(MaxTableMegabytes) +
+           " MB, before it is made\n"
+           "  command      any other argument is run as a command after start-up, in order;\n"
+           "               quit (exit, q, x) ends the program right after start-up\n"
+           "  --help       show this text and end\n"
+           "  --version    show the name, version and build date and end\n"
+           "\n"
+           "Without arguments the engine starts in the text dialogue (\"help\" lists its\n"
+           "commands). A GUI starts it as a child process and switches to its protocol with\n"
+           "\"uci\" or \"xboard\". Files are read and written in the program folder:\n"
+           "$RAVENMOOR_HOME when it is set, otherwise the folder of the executable.\n";
+}
+
 }  // namespace
+
+bool AnswerInformationArguments(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        const std::string upper = UpperCase(argument);
+        if (upper == "--HELP") {
+            std::fputs(UsageText().c_str(), stdout);
+        } else if (upper == "--VERSION") {
+            BuildDateText = ProgramFileDate();
+            std::printf("%s %s (P) %s\n%s\n", ProgramName, VersionText.c_str(),
+                        BuildDateText.c_str(), AuthorCreditLine().c_str());
+        } else {
+            continue;
+        }
+        std::fflush(stdout);
+        return true;
+    }
+    return false;
+}
 
 void ApplyCommandLineOptions(const std::vector<std::string>& arguments) {
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -124,7 +162,9 @@ void ApplyCommandLineOptions(const std::vector<std::string>& arguments) {
         } else if (upper == "-H" && i + 1 < arguments.size()) {
             int megabytes = 0;
             // The number is looked at again as the next argument; it is no option itself.
-            if (TextToInt(arguments[i + 1], megabytes) && megabytes >= 0) Hash = megabytes;
+            if (TextToInt(arguments[i + 1], megabytes) && megabytes >= 0 &&
+                megabytes <= MaxTableMegabytes)
+                Hash = megabytes;
         }
     }
 }
@@ -250,6 +290,9 @@ int RunProgram(int argc, char** argv) {
     // of its input, not die of the signal.
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // Asked for its usage or its version, the program says it and ends, before it reads a
+    // file, opens a log or shows its banner.
+    if (AnswerInformationArguments(arguments)) return 0;
     PrepareStart(arguments);
     StartReader();
     try {

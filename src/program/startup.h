@@ -8,6 +8,9 @@
 // Everything from the built-in values to the end of the main loop; the process exit code.
 int RunProgram(int argc, char** argv);
 
+// "--help" or "--version" among the arguments (the first of them counts): its text on standard
+// output, and true: the program then ends without starting.
+bool AnswerInformationArguments(const std::vector<std::string>& arguments);
 // Start-up before the reader thread: the dialogue's rules handed down, built-in values,
 // settings file, engine profile, and the option pass over the command-line arguments.
 void PrepareStart(const std::vector<std::string>& arguments);

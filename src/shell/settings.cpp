@@ -125,7 +125,7 @@ constexpr SettingKey Flag(const char* section, const char* key, std::atomic<bool
 }
 
 // Sizes in MB: a table of a terabyte is refused by the memory check anyway.
-constexpr Range Megabytes{0, 1 << 20};
+constexpr Range Megabytes{0, MaxTableMegabytes};
 constexpr Range Counter{1, INT_MAX};
 
 constexpr Written Every = Written::Every;

@@ -36,6 +36,11 @@ std::string DefaultsSettingsFileName();
 
 // ---- [VARIOUS] -------------------------------------------------------------------------------
 
+// The largest table size in MB that every way of setting one takes (the settings file, -H,
+// HASH and PAWNHASH, the UCI options); a size the machine's free memory cannot hold is still
+// refused when the tables are made. Hash 0 is taken as 1 MB.
+constexpr int MaxTableMegabytes = 1 << 20;
+
 extern int Hash;                 // transposition table, MB
 extern int PawnHash;             // pawn hash table, MB
 extern std::string TBPath;       // folder of the tablebase files

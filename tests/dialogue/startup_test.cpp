@@ -75,6 +75,13 @@ TEST(StartUp, HashOptionIsSetBeforeCommandsRun) {
     EXPECT_NE(engine.ReadHomeFile("ravenmoor.ini").find("\nHash=64\n"), std::string::npos);
     // The option and its number are no commands.
     EXPECT_EQ(engine.Output().find("Error ("), std::string::npos);
+
+    // A size beyond the largest any setting takes leaves the size as it was.
+    Dialogue beyond({.Arguments = {"-H", "1048577", "save ini"}});
+    EXPECT_TRUE(beyond.WaitForLine("configuration saved to the ini file"));
+    beyond.Send("quit");
+    EXPECT_EQ(beyond.WaitForExit(), 0);
+    EXPECT_NE(beyond.ReadHomeFile("ravenmoor.ini").find("\nHash=8\n"), std::string::npos);
 }
 
 TEST(StartUp, QuitArgumentEndsBeforeTheSettingsReport) {
@@ -85,6 +92,37 @@ TEST(StartUp, QuitArgumentEndsBeforeTheSettingsReport) {
         EXPECT_EQ(engine.Output().find("type \"info\""), std::string::npos) << word;
         EXPECT_EQ(engine.Output().find("memory and settings"), std::string::npos) << word;
     }
+}
+
+TEST(StartUp, HelpAndVersionArgumentsAnswerAndEndAtOnce) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        const char* FirstLine;
+    };
+    const Case cases[] = {
+        {{"--help"}, "Usage: ravenmoor [xboard] [-H <MB>] [command ...]"},
+        {{"--version"}, "Ravenmoor 1.0 (P) "},
+        {{"xboard", "--VERSION", "--help"}, "Ravenmoor 1.0 (P) "},  // the first of them counts
+    };
+    for (const Case& c : cases) {
+        Dialogue engine({.Arguments = c.Arguments, .HomeInside = "home"});
+        // Without a line of input: the program ends by itself.
+        EXPECT_EQ(engine.WaitForExit(), 0) << c.Arguments[0];
+        const std::string& out = engine.Output();
+        EXPECT_EQ(out.rfind(c.FirstLine, 0), 0u) << out;
+        EXPECT_EQ(out.find("feature done=0"), std::string::npos) << out;
+        EXPECT_EQ(out.find("Welcome"), std::string::npos) << out;
+        // No program folder made, so no settings, profile or log written.
+        EXPECT_FALSE(std::filesystem::exists(engine.HomeFile("home"))) << out;
+    }
+    Dialogue help({.Arguments = {"--help"}});
+    ASSERT_EQ(help.WaitForExit(), 0);
+    for (const char* part : {"\n  --help ", "\n  --version ", "\n  -H <MB> ", "\n  xboard "})
+        EXPECT_NE(help.Output().find(part), std::string::npos) << part;
+    Dialogue version({.Arguments = {"--version"}});
+    ASSERT_EQ(version.WaitForExit(), 0);
+    EXPECT_NE(version.Output().find("\nby the Ravenmoor authors, "), std::string::npos)
+        << version.Output();
 }
 
 TEST(StartUp, TooLittleFreeMemoryEndsTheProgram) {

@@ -37,6 +37,8 @@ TEST_F(SearchTest, HashTakesANewSizeOrRefusesTheLine) {
         {"hash -4", 1, "Error (wrong hash size): hash -4\n"},
         {"hash", 1, "Error (wrong hash size): hash\n"},
         {"hash lots", 1, "Error (wrong hash size): hash lots\n"},
+        // Beyond the largest size any setting takes (the UCI option offers the same range).
+        {"hash 1048577", 1, "Error (wrong hash size): hash 1048577\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RunCommand(CmdHash, c.Line), c.Output) << c.Line;
@@ -52,6 +54,8 @@ TEST_F(SearchTest, PawnHashNeedsAtLeastOneMegabyte) {
     EXPECT_EQ(PawnHash, 4);
     EXPECT_EQ(RunCommand(CmdPawnHash, "pawnhash 0"), "Error (wrong pawn hash size): PAWNHASH 0\n");
     EXPECT_EQ(RunCommand(CmdPawnHash, "pawnhash"), "Error (wrong pawn hash size): PAWNHASH\n");
+    EXPECT_EQ(RunCommand(CmdPawnHash, "pawnhash 1048577"),
+              "Error (wrong pawn hash size): PAWNHASH 1048577\n");
     EXPECT_EQ(PawnHash, 4);
 }
 
