@@ -9,8 +9,9 @@
 //   position startpos|fen <fen> [moves m1 m2 ...]
 //                           set up the position; no reply unless a move is illegal
 //   setoption name <id> [value <x>]
-//                           Hash, PawnHash, LogFile, NalimovPath, NalimovCache, OwnBook,
-//                           Ponder, Clear_Hash; other names are ignored
+//                           Hash, PawnHash, LogFile, NalimovPath, NalimovCache (and their
+//                           plainer names GaviotaTbPath, GaviotaTbCache), OwnBook, Ponder,
+//                           Clear_Hash; other names are ignored
 //   ucinewgame              a new game, as NEW
 //   anything else           the text interpreter ("quit", "stop", every text command)
 
@@ -49,6 +50,10 @@
 namespace {
 
 constexpr const char* StartPositionFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+// How UCI writes an empty string value, in an option's default and in "setoption".
+constexpr const char* EmptyUciString = "<empty>";
+// The tablebase cache the option offers, in MB (the range of TBCacheSize and of TB CACHE).
+constexpr int MaxTablebaseCache = 64;
 
 }  // namespace
 
@@ -127,12 +132,36 @@ void PlayListedMove(const std::string& move) {
     BuildMoveTexts(0);
     std::string coordinate;
     if (ParseMoveText(move, coordinate) < 0 || !PlayUserMove(move)) {
-        GuiLine("info illegal move: " + move);
+        GuiLine("info string illegal move: " + move);
         if (positionFault.empty()) positionFault = "illegal move: " + move;
         return;
     }
     AccumulateStatistics(false);
 }
+
+// "mate 0" when the side to move is mated, "cp 0" when it is stalemated; empty when it has a
+// legal move.
+std::string NoLegalMoveScore() {
+    BuildMoveTexts(0);
+    if (ListStart[1] > ListStart[0]) return "";
+    return InCheck(SideToMove) ? "mate 0" : "cp 0";
+}
+
+// The value of a string option: the rest of the line after "value", trimmed (a path may hold
+// blanks); empty when no value came.
+std::string StringValue(const CommandLine& line) {
+    const size_t at = line.Upper.find(" VALUE ");
+    return at == std::string::npos ? "" : TrimText(line.Received.substr(at + 7));
+}
+
+// A whole number beyond `largest` (also one too long for an int).
+bool BeyondLargest(const std::string& word, int largest) {
+    if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos) return false;
+    return word.size() > 10 || std::stoll(word) > largest;
+}
+
+// A string option's default: its value, or "<empty>".
+std::string UciString(const std::string& value) { return value.empty() ? EmptyUciString : value; }
 
 // Waits for the "stop" of an infinite search that ended on its own, or for the "ponderhit" or
 // "stop" of a ponder search that did. "isready" is answered meanwhile; any other line (or the
@@ -187,6 +216,10 @@ void UciGo(const CommandLine& line) {
     const InputClass waiting = WaitingInput();
     const bool leaving = waiting == InputClass::Quit || OutputLost.load();
     if (!bestMoveSent && !leaving) {
+        // A GUI reads the score of the final position from the line before the null move:
+        // the side to move is mated, or it is stalemate.
+        const std::string score = NoLegalMoveScore();
+        if (!score.empty()) GuiLine("info depth 0 score " + score);
         if (UciInfiniteSearch || OnOpponentsTime) AwaitStop();
         GuiLine("bestmove 0000");
     }
@@ -208,34 +241,56 @@ void UciPonderHit(const CommandLine&) { OnOpponentsTime = false; }
 void UciPosition(const CommandLine& line) { SetUciPosition(line.Received); }
 
 // A size option: 0 or less (or no number) keeps the size, a new size reallocates the tables.
-void SetTableSize(int megabytes, int requested, void (*resize)(int)) {
+// A size beyond the largest the option offers is refused, and the size in force stays.
+void SetTableSize(const CommandLine& line, int megabytes, void (*resize)(int)) {
+    if (BeyondLargest(Word(line.Upper, 5), MaxTableMegabytes)) {
+        GuiLine("info string Error (wrong hash size): " + line.Received);
+        return;
+    }
+    const int requested = GetWordAsInt(line.Upper, ' ', 5);
     if (requested > 0 && requested != megabytes) resize(requested);
+}
+
+// The tablebase folder. No value means the folder in force; "<empty>" no folder (no tables).
+// A new folder, or one whose tables did not load, has the tables looked for anew.
+void SetTablebasePath(const std::string& value) {
+    const std::string path = value.empty() ? TBPath : value == EmptyUciString ? "" : value;
+    if (path != TBPath || !TablebasesAvailable) {
+        TBPath = path;
+        SetupTablebases();
+    }
+}
+
+void SetTablebaseCache(const CommandLine& line) {
+    const int megabytes = GetWordAsInt(line.Upper, ' ', 5);
+    if (BeyondLargest(Word(line.Upper, 5), MaxTablebaseCache)) {
+        GuiLine("info string Error (wrong table base cache size): " + line.Received);
+        return;
+    }
+    if (megabytes <= 0 || megabytes == TBCacheSize) return;
+    ConsoleLine("table base cache size changed from " + std::to_string(TBCacheSize) + " to " +
+                std::to_string(megabytes));
+    TBCacheSize = megabytes;
+    SetupTablebases();
 }
 
 void UciSetOption(const CommandLine& line) {
     const std::string name = Word(line.Upper, 3);
     const std::string value = Word(line.Upper, 5);
     if (name == "HASH") {
-        SetTableSize(Hash, GetWordAsInt(line.Upper, ' ', 5), ResizeHash);
+        SetTableSize(line, Hash, ResizeHash);
     } else if (name == "PAWNHASH") {
-        SetTableSize(PawnHash, GetWordAsInt(line.Upper, ' ', 5), ResizePawnHash);
+        SetTableSize(line, PawnHash, ResizePawnHash);
     } else if (name == "LOGFILE") {
         const bool wanted = value == "TRUE";
         if (wanted != UseLogfile) LogCommand(wanted ? "LOG ON" : "LOG OFF");
     } else if (name == "NALIMOVPATH") {
-        std::string path = TrimText(Word(line.Received, 5));
-        if (path.empty()) path = TBPath;
-        if (path != TBPath || !TablebasesAvailable) {
-            TBPath = path;
-            SetupTablebases();
-        }
-    } else if (name == "NALIMOVCACHE") {
-        const int megabytes = GetWordAsInt(line.Upper, ' ', 5);
-        if (megabytes <= 0 || megabytes == TBCacheSize) return;
-        ConsoleLine("table base cache size changed from " + std::to_string(TBCacheSize) + " to " +
-                    std::to_string(megabytes));
-        TBCacheSize = megabytes;
-        SetupTablebases();
+        // The older name keeps its older reading: the path ends at its first blank.
+        SetTablebasePath(TrimText(Word(line.Received, 5)));
+    } else if (name == "GAVIOTATBPATH") {
+        SetTablebasePath(StringValue(line));
+    } else if (name == "NALIMOVCACHE" || name == "GAVIOTATBCACHE") {
+        SetTablebaseCache(line);
     } else if (name == "OWNBOOK") {
         if (value.empty()) return;
         const bool wanted = value == "TRUE";
@@ -278,10 +333,15 @@ void SwitchToUci() {
     GuiLine("");
     GuiLine("id name " + std::string(ProgramName) + " " + VersionText + "u");
     GuiLine("id author " + std::string(AuthorName));
-    GuiLine("option name Hash type spin default " + std::to_string(Hash) + " min 1 max 1024");
-    GuiLine("option name NalimovCache type spin default " + std::to_string(TBCacheSize) +
-            " min 1 max 64");
-    GuiLine("option name NalimovPath type string default " + TBPath);
+    GuiLine("option name Hash type spin default " + std::to_string(std::max(Hash, 1)) +
+            " min 1 max " + std::to_string(MaxTableMegabytes));
+    // The tablebases are Gaviota's; the Nalimov names stay for the GUIs set up with them.
+    const std::string cache = " type spin default " + std::to_string(TBCacheSize) + " min 1 max " +
+                              std::to_string(MaxTablebaseCache);
+    GuiLine("option name NalimovCache" + cache);
+    GuiLine("option name NalimovPath type string default " + UciString(TBPath));
+    GuiLine("option name GaviotaTbCache" + cache);
+    GuiLine("option name GaviotaTbPath type string default " + UciString(TBPath));
     GuiLine("option name OwnBook type check default " + BoolToText(UseBook));
     GuiLine("option name Ponder type check default false");
     GuiLine("option name Clear_Hash type button");

@@ -14,9 +14,11 @@ const std::vector<std::string> Identification = {
     "",
     "id name Ravenmoor 1.0u",
     "id author " + std::string(AuthorName),
-    "option name Hash type spin default 8 min 1 max 1024",
+    "option name Hash type spin default 8 min 1 max 1048576",
     "option name NalimovCache type spin default 1 min 1 max 64",
-    "option name NalimovPath type string default ",
+    "option name NalimovPath type string default <empty>",
+    "option name GaviotaTbCache type spin default 1 min 1 max 64",
+    "option name GaviotaTbPath type string default <empty>",
     "option name OwnBook type check default true",
     "option name Ponder type check default false",
     "option name Clear_Hash type button",
@@ -56,6 +58,13 @@ std::string BestMove(Dialogue& engine, std::vector<std::string>* infos = nullptr
         }
         if (infos && line.rfind("info ", 0) == 0) infos->push_back(line);
     }
+    return "";
+}
+
+// The last "info depth" line of `infos`, "" when there is none.
+std::string LastDepthLine(const std::vector<std::string>& infos) {
+    for (size_t i = infos.size(); i-- > 0;)
+        if (infos[i].rfind("info depth ", 0) == 0) return infos[i];
     return "";
 }
 
@@ -115,10 +124,12 @@ TEST(UciDialogue, SetOptionChangesTheValuesShownAsDefaults) {
     engine.Send("setoption name Unknown value 3");
     std::vector<std::string> lines = SwitchToUci(engine);
     ASSERT_EQ(lines.size(), Identification.size());
-    EXPECT_EQ(lines[3], "option name Hash type spin default 16 min 1 max 1024");
+    EXPECT_EQ(lines[3], "option name Hash type spin default 16 min 1 max 1048576");
     EXPECT_EQ(lines[4], "option name NalimovCache type spin default 4 min 1 max 64");
     EXPECT_EQ(lines[5], "option name NalimovPath type string default /no/tables");
-    EXPECT_EQ(lines[6], "option name OwnBook type check default false");
+    EXPECT_EQ(lines[6], "option name GaviotaTbCache type spin default 4 min 1 max 64");
+    EXPECT_EQ(lines[7], "option name GaviotaTbPath type string default /no/tables");
+    EXPECT_EQ(lines[8], "option name OwnBook type check default false");
     // The options answered nothing: "uci" was the next thing to reply.
     EXPECT_EQ(engine.Output().find("Error"), std::string::npos);
     engine.Send("quit");
@@ -148,16 +159,14 @@ TEST(UciDialogue, GoUnderEveryKindOfLimitAnswersALegalMove) {
         std::vector<std::string> infos;
         const std::string move = BestMove(engine, &infos);
         EXPECT_TRUE(IsUciMove(move)) << c.Go << ": " << move;
-        ASSERT_FALSE(infos.empty()) << c.Go;
-        EXPECT_EQ(infos.back().rfind("info depth ", 0), 0u) << infos.back();
+        EXPECT_NE(LastDepthLine(infos), "") << c.Go;
     }
     // A fixed depth is searched to exactly that depth.
     engine.Send("position startpos");
     engine.Send("go depth 4");
     std::vector<std::string> infos;
     BestMove(engine, &infos);
-    ASSERT_FALSE(infos.empty());
-    EXPECT_EQ(infos.back().rfind("info depth 4 ", 0), 0u) << infos.back();
+    EXPECT_EQ(LastDepthLine(infos).rfind("info depth 4 ", 0), 0u) << LastDepthLine(infos);
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(), 0);
 }
@@ -177,9 +186,32 @@ TEST(UciDialogue, PositionsDrawnByARuleStillGetAMove) {
         engine.Send("go depth 3");
         EXPECT_TRUE(IsUciMove(BestMove(engine))) << position;
     }
-    engine.Send("position fen k7/1Q6/1K6/8/8/8/8/8 b - - 0 1");
-    engine.Send("go depth 3");
-    EXPECT_EQ(BestMove(engine), "0000");
+    // Without a legal move, the score a GUI reads from the line before the null move: mated,
+    // or stalemate; also under "go infinite", where the answer waits for "stop".
+    struct Case {
+        const char* Fen;
+        const char* Go;
+        const char* Score;
+    };
+    const Case ends[] = {
+        {"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", "go depth 3", "info depth 0 score mate 0"},
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "go depth 3", "info depth 0 score cp 0"},
+        {"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", "go infinite", "info depth 0 score mate 0"},
+    };
+    for (const Case& c : ends) {
+        engine.Send(std::string("position fen ") + c.Fen);
+        engine.Send(c.Go);
+        std::string line;
+        ASSERT_TRUE(engine.ReadLine(line));
+        EXPECT_EQ(line, c.Score) << c.Fen;
+        if (std::string(c.Go) == "go infinite") {
+            EXPECT_TRUE(NoBestMoveFor(engine, 300));
+            engine.Send("stop");
+        }
+        std::vector<std::string> infos;
+        EXPECT_EQ(BestMove(engine, &infos), "0000") << c.Fen;
+        EXPECT_TRUE(infos.empty()) << infos.front();
+    }
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(), 0);
 }
@@ -194,8 +226,7 @@ TEST(UciDialogue, AGoStoppedAtOnceOrOnAnEmptyClockStillGetsALegalMove) {
         engine.Send("stop");
         std::vector<std::string> infos;
         EXPECT_TRUE(IsUciMove(BestMove(engine, &infos))) << go;
-        ASSERT_FALSE(infos.empty()) << go;
-        EXPECT_NE(infos.back().find(" pv "), std::string::npos) << infos.back();
+        EXPECT_NE(LastDepthLine(infos).find(" pv "), std::string::npos) << LastDepthLine(infos);
     }
     // Clocks that are (nearly) empty, and a go without any limit, which reads as empty clocks.
     for (const char* go : {"go wtime 10 btime 10", "go wtime 0 btime 0 winc 0", "go"}) {
@@ -296,7 +327,7 @@ TEST(UciDialogue, PositionContinuesFromTheEnginesOwnMove) {
     fresh.Send("position startpos moves e2e4 e2e5 e7e5");
     std::string line;
     ASSERT_TRUE(fresh.ReadLine(line));
-    EXPECT_EQ(line, "info illegal move: e2e5");
+    EXPECT_EQ(line, "info string illegal move: e2e5");
     EXPECT_EQ(CurrentFen(fresh), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2");
 }
 

@@ -70,9 +70,11 @@ TEST_F(Uci, SwitchIdentifiesWithTheValuesInForce) {
               "id author " +
                   std::string(AuthorName) +
                   "\n"
-                  "option name Hash type spin default 64 min 1 max 1024\n"
+                  "option name Hash type spin default 64 min 1 max 1048576\n"
                   "option name NalimovCache type spin default 1 min 1 max 64\n"
                   "option name NalimovPath type string default /tables\n"
+                  "option name GaviotaTbCache type spin default 1 min 1 max 64\n"
+                  "option name GaviotaTbPath type string default /tables\n"
                   "option name OwnBook type check default true\n"
                   "option name Ponder type check default false\n"
                   "option name Clear_Hash type button\n"
@@ -81,6 +83,16 @@ TEST_F(Uci, SwitchIdentifiesWithTheValuesInForce) {
     EXPECT_FALSE(XboardMode.load());
     EXPECT_EQ(Notation, "CN");
     EXPECT_FALSE(OutputFlags.MoveNr);
+
+    // UCI writes an empty string as "<empty>" (a bare "default" names no value).
+    TBPath.clear();
+    const std::string reply = Reply("uci");
+    EXPECT_NE(reply.find("option name NalimovPath type string default <empty>\n"),
+              std::string::npos)
+        << reply;
+    EXPECT_NE(reply.find("option name GaviotaTbPath type string default <empty>\n"),
+              std::string::npos)
+        << reply;
 }
 
 TEST_F(Uci, ReadyDebugEchoAndHandOver) {
@@ -180,7 +192,7 @@ TEST_F(Uci, PositionSetsUpAndPlaysTheMoves) {
     EXPECT_EQ(GameMoves(), "");
 
     // An illegal move is reported and skipped; the others are still played.
-    EXPECT_EQ(Reply("position startpos moves e2e4 e2e5 e7e5"), "info illegal move: e2e5\n");
+    EXPECT_EQ(Reply("position startpos moves e2e4 e2e5 e7e5"), "info string illegal move: e2e5\n");
     EXPECT_EQ(GameMoves(), "e2e4 e7e5");
 }
 
@@ -276,6 +288,51 @@ TEST_F(Uci, SetOptionChangesEveryOption) {
     // Clear_Hash and unknown names answer nothing.
     EXPECT_EQ(Reply("setoption name Clear_Hash"), "");
     EXPECT_EQ(Reply("setoption name Style value Risky"), "");
+}
+
+TEST_F(Uci, TablebaseOptionsWorkUnderBothNames) {
+    struct Case {
+        const char* Line;
+        const char* Path;  // TBPath afterwards
+        int Cache;         // TBCacheSize afterwards
+        const char* Reply;
+    };
+    const Case cases[] = {
+        {"setoption name GaviotaTbPath value /data/TB files", "/data/TB files", 1, ""},
+        {"setoption name GaviotaTbPath value", "/data/TB files", 1, ""},  // no value: kept
+        {"setoption name GaviotaTbPath value <empty>", "", 1, ""},
+        {"setoption name NalimovPath value /data/TB", "/data/TB", 1, ""},
+        {"setoption name NalimovPath value <empty>", "", 1, ""},
+        {"setoption name GaviotaTbCache value 16", "", 16, ""},
+        {"setoption name NalimovCache value 64", "", 64, ""},
+        {"setoption name GaviotaTbCache value 0", "", 64, ""},
+        {"setoption name GaviotaTbCache value 65", "", 64,
+         "info string Error (wrong table base cache size): setoption name GaviotaTbCache value "
+         "65\n"},
+        {"setoption name NalimovCache value 65", "", 64,
+         "info string Error (wrong table base cache size): setoption name NalimovCache value "
+         "65\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Reply(c.Line), c.Reply) << c.Line;
+        EXPECT_EQ(TBPath, c.Path) << c.Line;
+        EXPECT_EQ(TBCacheSize, c.Cache) << c.Line;
+    }
+}
+
+TEST_F(Uci, TableSizesBeyondTheLargestOfferedAreRefused) {
+    const int hash = Hash, pawnHash = PawnHash;
+    for (const char* line :
+         {"setoption name Hash value 1048577", "setoption name Hash value 99999999999",
+          "setoption name PawnHash value 1048577"}) {
+        EXPECT_EQ(Reply(line), "info string Error (wrong hash size): " + std::string(line) + "\n");
+        EXPECT_EQ(Hash, hash) << line;
+        EXPECT_EQ(PawnHash, pawnHash) << line;
+    }
+    // The largest offered is taken (and then refused by the memory check of any machine that
+    // has less than a terabyte free).
+    const std::string reply = Reply("setoption name Hash value 1048576");
+    EXPECT_EQ(reply.find("wrong hash size"), std::string::npos) << reply;
 }
 
 TEST_F(Uci, NewGameIsTheTextNewGame) {
