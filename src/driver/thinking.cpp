@@ -283,6 +283,27 @@ void VariationOfBestMoveOnly() {
     UpdateVariationText();
 }
 
+// The reply a UCI GUI may ponder on after the engine's book move, on the position after it:
+// the book's best answer, else the move the transposition table keeps, when it is legal there.
+// Empty when neither knows one.
+std::string ReplyAfterBookMove() {
+    std::string candidates;
+    const std::string book = ProbeBook(ProbeMode::List, candidates);
+    BuildMoveTexts(0);
+    std::string coordinate;
+    const int index = book.empty() ? -1 : ParseMoveText(book, coordinate);
+    if (index >= 0) return GuiMoveText(index);
+    ComputeKeys(0);
+    Move stored{};
+    if (!StoredMove(Key[0], true, stored)) return "";
+    for (int i = ListStart[0]; i < ListStart[1]; ++i) {
+        const Move& m = MoveList[i];
+        if (m.From == stored.From && m.To == stored.To && m.Promotion == stored.Promotion)
+            return GuiMoveText(i);
+    }
+    return "";
+}
+
 // The book step of the turn: probes the book (drawing by weight early in the game, the best
 // weight later) and plays, announces and records its move. False when the book has no move
 // that is legal here; the engine then searches.
@@ -314,7 +335,7 @@ bool PlayBookMove(int side) {
     BookThinkingLine(bookMove, candidates);
     if (!UciMode.load())
         KibitzLine('B', 0, Iteration, ElapsedThinkingTime(), bookMove + " (opening book)");
-    AnnounceMoveText(bookMove);
+    AnnounceMoveText(bookMove, UciMode.load() ? ReplyAfterBookMove() : "");
     ScoreHistory[HistoryLength] = 0;
     return true;
 }

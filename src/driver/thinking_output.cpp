@@ -26,6 +26,30 @@ namespace {
 
 BestMoveHook beforeBestMove = nullptr;  // registered by the UCI interpreter
 
+// What the last "info depth" line said, and for which search (the start of its clock): the
+// final line of a search that found nothing new since would only repeat it.
+struct SentInfoLine {
+    bool Sent = false;
+    ClockReading Start{};
+    int Iteration = 0;
+    int Score = 0;
+    char Mark = 0;
+    std::string Pv;
+    std::int64_t Nodes = 0;
+};
+SentInfoLine lastInfoLine;
+
+bool RepeatsLastInfoLine(const ThinkingNumbers& n) {
+    const SentInfoLine& last = lastInfoLine;
+    return last.Sent && last.Start == OutputState.Start && last.Iteration == n.Iteration &&
+           last.Score == n.Score && last.Mark == OutputState.Mark && last.Pv == n.Pv;
+}
+
+void RememberInfoLine(const ThinkingNumbers& n) {
+    lastInfoLine = SentInfoLine{
+        true, OutputState.Start, n.Iteration, n.Score, OutputState.Mark, n.Pv, n.Nodes};
+}
+
 constexpr int BrightRed = ColourIntensity | ColourRed;
 constexpr int BrightCyan = ColourIntensity | ColourGreen | ColourBlue;
 
@@ -158,6 +182,11 @@ std::string FormatUciInfoLine(const ThinkingNumbers& n) {
     return line;
 }
 
+std::string FormatUciCountsLine(const ThinkingNumbers& n) {
+    const std::int64_t t = std::max<std::int64_t>(std::int64_t{n.Elapsed} * 10, 1);
+    return "info time " + std::to_string(t) + " nodes " + std::to_string(n.Nodes) + UciTail(n, t);
+}
+
 std::string KibitzScoreText(int score) {
     int magnitude = std::abs(score);
     std::string sign = score < 0 ? "-" : "+";
@@ -190,6 +219,12 @@ void ThinkingLine(int rootIndex, bool final) {
 }
 
 void BookThinkingLine(const std::string& move, const std::string& comment) {
+    // A UCI GUI takes only protocol lines: the book's choice is a text for it to show.
+    if (UciMode.load()) {
+        GuiLine("info string book move " + move + " " + comment);
+        OutputState.Mark = 0;
+        return;
+    }
     ThinkingNumbers n = CurrentNumbers(-1);
     SetConsoleColour(BrightCyan);
     EmitThinkingLine(FormatBookLine(n, move, comment), true, n.Elapsed);
@@ -199,7 +234,14 @@ void BookThinkingLine(const std::string& move, const std::string& comment) {
 
 void UciInfoLine(bool final) {
     ThinkingNumbers n = CurrentNumbers(-1);
-    if (n.Elapsed * 10 > 248 || final) GuiLine(FormatUciInfoLine(n));
+    if (final && RepeatsLastInfoLine(n)) {
+        // The line of this depth, score and variation went out already: the GUI only gets
+        // the counts of the search's end, when the search went on after it.
+        if (n.Nodes != lastInfoLine.Nodes) GuiLine(FormatUciCountsLine(n));
+    } else if (n.Elapsed * 10 > 248 || final) {
+        GuiLine(FormatUciInfoLine(n));
+        RememberInfoLine(n);
+    }
     OutputState.Mark = 0;
 }
 
@@ -255,7 +297,7 @@ void Announce(const std::string& move, const std::string& reply) {
 
 }  // namespace
 
-void AnnounceMoveText(const std::string& move) { Announce(move, ""); }
+void AnnounceMoveText(const std::string& move, const std::string& reply) { Announce(move, reply); }
 
 std::string GuiMoveText(const Move& move) {
     std::string text = SquareName(move.From) + SquareName(move.To);

@@ -48,14 +48,18 @@ std::string FormatBookLine(const ThinkingNumbers& numbers, const std::string& mo
                            const std::string& comment);
 // "info depth ..." with the principal variation last, as UCI GUIs read it.
 std::string FormatUciInfoLine(const ThinkingNumbers& numbers);
+// "info time ... nodes ..." and the counts that follow them, without depth, score or variation.
+std::string FormatUciCountsLine(const ThinkingNumbers& numbers);
 // The score of a kibitz line: +0.35, -1.20, mate in 3, -mate in ?.
 std::string KibitzScoreText(int score);
 
 // The thinking line for root move `rootIndex` (-1: none), or the UCI info line in UCI mode.
 void ThinkingLine(int rootIndex, bool final);
-// The book move's thinking line (always printed).
+// The book move's thinking line (always printed); in UCI mode an "info string" with the move
+// and the book's candidates.
 void BookThinkingLine(const std::string& move, const std::string& comment);
-// "info depth ..." (UCI).
+// "info depth ..." (UCI). The final line of a search says nothing the last line did not
+// (the same depth, score, bound and variation): then only the counts go out, when they grew.
 void UciInfoLine(bool final);
 // "info currmove ..." (UCI), at most every half second once two seconds have passed.
 void UciCurrentMove(int rootIndex, bool final);
@@ -66,8 +70,9 @@ void KibitzLine(char kind, int score, int iteration, int elapsed, const std::str
 // " ponder e2e4" when `reply`, the expected answer, has a From square); a beep follows with
 // MakeBeep on.
 void AnnounceMove(int index, const Move& reply = Move{});
-// The same for a move given as its GUI text (a book move), without the beep.
-void AnnounceMoveText(const std::string& move);
+// The same for a move given as its GUI text (a book move), without the beep; `reply` as the
+// text of the expected answer (empty: none).
+void AnnounceMoveText(const std::string& move, const std::string& reply = "");
 // What the UCI dialogue does with the engine's move right before "bestmove" goes out (an
 // infinite search holds its answer until "stop"; the move joins the dialogue's game line);
 // registered by the UCI interpreter. Null: nothing.

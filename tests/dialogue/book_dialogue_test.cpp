@@ -80,10 +80,24 @@ TEST(BookDialogue, UciEnginePlaysFromTheBookUnlessOwnBookIsOff) {
     const std::vector<std::string> replies = BookMoves(engine);
     ASSERT_FALSE(replies.empty());
     engine.Send("go wtime 60000 btime 60000");
-    const std::string best = engine.WaitForLineContaining("bestmove ");
-    EXPECT_TRUE(Contains(replies, best.substr(9))) << best;
-    // A book move is no search: no info line before it.
-    EXPECT_EQ(engine.Output().find("info depth"), std::string::npos);
+    // A book move is no search: its candidates come as the one protocol line a GUI shows as
+    // text, and the book's best answer to it is named for pondering.
+    std::vector<std::string> lines;
+    std::string line;
+    while (engine.ReadLine(line) && line.rfind("bestmove ", 0) != 0) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u) << line;
+    EXPECT_EQ(lines[0].rfind("info string book move ", 0), 0u) << lines[0];
+    const size_t ponder = line.find(" ponder ");
+    ASSERT_NE(ponder, std::string::npos) << line;
+    const std::string best = line.substr(9, ponder - 9);
+    EXPECT_TRUE(Contains(replies, best)) << line;
+    EXPECT_EQ(lines[0].find(" " + best + " ("), std::string("info string book move").size())
+        << lines[0];
+    engine.Send("ucinewgame");  // "bk" may use the book only in a game that began with it
+    engine.Send("position startpos moves d2d4 " + best);
+    const std::vector<std::string> answers = BookMoves(engine);
+    ASSERT_FALSE(answers.empty());
+    EXPECT_EQ(line.substr(ponder + 8), answers[0]) << line;
 
     engine.Send("setoption name OwnBook value false");
     engine.Send("position startpos moves d2d4");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "board/fen.h"
@@ -175,6 +177,52 @@ TEST_F(ThinkingOutputTest, UciInfoLines) {
     EXPECT_EQ(FormatUciInfoLine(numbers),
               "info depth 5 seldepth 9 time 1 nodes 12345 score cp 0 hashfull 12 nps 12345000 "
               "tbhits 3 pv e7e8q d7d8");
+}
+
+TEST_F(ThinkingOutputTest, UciFinalLineNeverRepeatsTheLastDepthLine) {
+    UciMode = true;
+    Iteration = 7;
+    BestScore = 25;
+    PrincipalVariationLine = "e2e4 e7e5 ";
+    Stats.Nodes = 50000;
+    OutputState.Start = ClockNow() - std::chrono::seconds(1);
+    const std::string line = Output([] { UciInfoLine(false); });
+    ASSERT_EQ(line.rfind("info depth 7 ", 0), 0u) << line;
+    // The search ends right after it: the same line again would say nothing new.
+    EXPECT_EQ(Output([] { UciInfoLine(true); }), "");
+    // It went on (into an iteration it did not finish): only the counts of its end.
+    Stats.Nodes = 80000;
+    const std::string counts = Output([] { UciInfoLine(true); });
+    EXPECT_EQ(counts.rfind("info time ", 0), 0u) << counts;
+    EXPECT_NE(counts.find(" nodes 80000 nps "), std::string::npos) << counts;
+    EXPECT_EQ(counts.find("depth"), std::string::npos) << counts;
+    EXPECT_EQ(counts.find("score"), std::string::npos) << counts;
+
+    // A final line that says something new goes out whole: another score, the exact score
+    // after a bound, another variation, or the first line of a new search.
+    const std::function<void()> changes[] = {
+        [] { BestScore = 30; },
+        [] { OutputState.Mark = '!'; },
+        [] { PrincipalVariationLine = "d2d4 d7d5 "; },
+        [] { OutputState.Start = ClockNow() - std::chrono::seconds(2); },
+    };
+    for (const auto& change : changes) {
+        Output([] { UciInfoLine(false); });
+        change();
+        const bool bound = OutputState.Mark != 0;
+        if (bound) Output([] { UciInfoLine(false); });  // the bound line, then the exact one
+        const std::string final = Output([] { UciInfoLine(true); });
+        EXPECT_EQ(final.rfind("info depth 7 ", 0), 0u) << final;
+        EXPECT_EQ(final.find("bound"), std::string::npos) << final;
+    }
+}
+
+TEST_F(ThinkingOutputTest, UciBookMoveIsAnInfoString) {
+    UciMode = true;
+    EXPECT_EQ(Output([] { BookThinkingLine("c7c5", "(C7C5 23153=47% | E7E5 21207=43%)"); }),
+              "info string book move c7c5 (C7C5 23153=47% | E7E5 21207=43%)\n");
+    EXPECT_EQ(Output([] { AnnounceMoveText("c7c5", "g1f3"); }), "bestmove c7c5 ponder g1f3\n");
+    EXPECT_EQ(Output([] { AnnounceMoveText("c7c5"); }), "bestmove c7c5\n");
 }
 
 TEST_F(ThinkingOutputTest, KibitzScores) {
