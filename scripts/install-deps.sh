@@ -25,6 +25,9 @@ command -v xauth >/dev/null || need+=(xauth)
 # The opponent of the end-to-end draw game relays fairymax through a python3 script, and the
 # match script's report is tested with python3.
 command -v python3 >/dev/null || need+=(python3)
+# The UCI client end-to-end test runs node-uci (installed by the test from the npm registry).
+command -v node >/dev/null || need+=(nodejs)
+command -v npm >/dev/null || need+=(npm)
 # make fuzz: clang with its libFuzzer runtime.
 command -v clang++ >/dev/null || need+=(clang)
 compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null ||
