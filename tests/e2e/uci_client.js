@@ -143,6 +143,8 @@ async function main(path) {
           "tablebase cache after setoption: " + defaults.GaviotaTbCache);
     await step("setoption NalimovCache", engine.setoption("NalimovCache", 2));
     check((await listedDefaults(engine)).GaviotaTbCache === "2", "NalimovCache sets the cache");
+    // The searches below need no gigabyte (the search would make it resident as it writes).
+    await step("setoption Hash", engine.setoption("Hash", 64));
 
     // A book move: only UCI lines before it, and a reply to ponder on.
     await step("ucinewgame", engine.ucinewgame());
