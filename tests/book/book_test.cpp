@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -434,19 +435,68 @@ TEST_F(BookTest, AReadOnlyBookIsLeftUntouchedAndSaysSoOnce) {
     const std::string bytes = Bytes({Record(start, "e2e4", 3, 2), Record(afterE4E5, "g1f3", 4, 2)});
     WriteFile(BookFileName, bytes);
     chmod(BookFileName.c_str(), 0444);
-    Output([] { OpenBook(); });
+    // Said when learning meets the book (here, as it opens), and not again.
+    std::string out = Output([] { OpenBook(); });
     ASSERT_TRUE(BookOpen);
     EXPECT_TRUE(BookReadOnly);
     Probe(ProbeMode::Best);
     Play("e4");
     Play("e5");
     Probe(ProbeMode::Best);
-    const std::string out = Output([] { LearnFromGame("1-0", White, White); });
+    out += Output([] { LearnFromGame("1-0", White, White); });
     const std::string notice = "is read-only: book learning leaves it unchanged";
-    ASSERT_NE(out.find(notice), std::string::npos);
+    ASSERT_NE(out.find(notice), std::string::npos) << out;
     EXPECT_EQ(out.find(notice), out.rfind(notice));
     EXPECT_EQ(ReadFile(BookFileName), bytes);
     chmod(BookFileName.c_str(), 0644);
+}
+
+// A relative book name found beside the executable (the build's default book, when
+// RAVENMOOR_HOME names another folder) is the installation's book, shared by every program
+// folder: it is read, and learning never writes into it. Learning switched on says so once.
+TEST_F(BookTest, TheBookBesideTheExecutableIsNeverWritten) {
+    const std::string besideName =
+        "rm_beside_" + std::to_string(getpid()) + "_" + std::to_string(std::rand()) + ".hbk";
+    const std::string besidePath = ExecutableFolder() + "/" + besideName;
+    ASSERT_NE(ExecutableFolder(), folder.Path());
+    struct Remove {
+        std::string Path;
+        ~Remove() { std::remove(Path.c_str()); }
+    } remove{besidePath};
+    const HashKey afterE4E5 = KeyAfter({"e4", "e5"});
+    const std::string bytes = Bytes({Record(start, "e2e4", 3, 2), Record(afterE4E5, "g1f3", 4, 2)});
+    WriteFile(besidePath, bytes);
+    BookFileName = besideName;
+
+    BookLearning = 1;
+    std::string out = Output([] { OpenBook(); });
+    ASSERT_TRUE(BookOpen) << out;
+    EXPECT_EQ(BookPath, besidePath);
+    EXPECT_TRUE(BookReadOnly);
+    EXPECT_TRUE(BookBesideExecutable);
+    const std::string notice = " belongs to the installation: book learning leaves it unchanged";
+    EXPECT_EQ(out.find(notice), std::string::npos);  // the exclusion list alone is no write
+    out = Output([] { HandleCommand("book learn 3"); });
+    EXPECT_NE(out.find("book file " + besidePath + notice + " (copy it into " + folder.Path()),
+              std::string::npos)
+        << out;
+    Probe(ProbeMode::Best);
+    Play("e4");
+    Play("e5");
+    Probe(ProbeMode::Best);
+    Play("Nf3");
+    for (const char* result : {"0-1", "1-0"}) {
+        const std::string learned = Output([result] { LearnFromGame(result, White, White); });
+        EXPECT_EQ(learned.find(notice), std::string::npos) << learned;
+    }
+    EXPECT_EQ(ReadFile(besidePath), bytes);
+
+    // The same name in the program folder is the user's own book, and learns.
+    WriteFile(folder.File(besideName), bytes);
+    Output([] { OpenBook(); });
+    EXPECT_EQ(BookPath, folder.File(besideName));
+    EXPECT_FALSE(BookReadOnly);
+    EXPECT_FALSE(BookBesideExecutable);
 }
 
 TEST_F(BookTest, LearningNeedsAnOpenBookAndAComputerSide) {
