@@ -1,5 +1,6 @@
 #include "book/book_probe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -21,6 +22,9 @@ BookHintList BookHints;
 namespace {
 
 constexpr int MaxCandidates = 21;  // the first record of a key and the 20 after it
+// With learning into the book, the share of its book score a move that learned nothing yet
+// weighs.
+constexpr double FreshShare = 0.4;
 
 struct Candidate {
     std::string Text;  // E2E4
@@ -84,12 +88,16 @@ void Weigh(Candidate& c, const BookRecord& r) {
     if (games == 0) return;
     c.Score = 10 * points + games;
     c.LearnedPercentage = LearnedPercentage(r);
-    if (BookLearning < 2)
+    if (BookLearning < 2) {
         c.Weight = c.Score;
-    else if (learnedGames == 1)
-        c.Weight = RoundEven(c.Score * 0.4);
-    else
-        c.Weight = RoundEven(learnedPoints / (2.0 * learnedGames) * c.Score);
+        return;
+    }
+    // A record starts with 2 learned points in 1 learned game: no game yet, but as a share those
+    // figures say 100%, and a first loss (2 in 2, 50%) would raise a fresh move's weight. So the
+    // starting game counts at the share of a fresh move instead, and every learned game pulls
+    // the weight toward its own result: a win never lowers it, a loss never raises it.
+    const double learned = std::max(0.0, learnedPoints - 2 + 2 * FreshShare);
+    c.Weight = RoundEven(learned / (2.0 * learnedGames) * c.Score);
 }
 
 std::string LearnedSuffix(const Candidate& c) {

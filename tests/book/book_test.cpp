@@ -298,6 +298,54 @@ TEST_F(BookTest, ADamagedRecordsExtremeLearnedFiguresSaturate) {
 
 // ---- Learning -----------------------------------------------------------------------------------
 
+// With learning into the book a move's weight follows what it learned: every learned game pulls
+// it toward its own result, so a loss never raises it and a win never lowers it, from a fresh
+// record (2 learned points in 1 game, weighing 40% of its book score) as from any other.
+TEST_F(BookTest, ALearnedLossNeverRaisesAWeightAndAWinNeverLowersIt) {
+    BookLearning = 2;
+    // The weight of a single e2e4 record of book score 150 (points 14, games 10).
+    auto weight = [&](int learnedPoints, int learnedGames) {
+        UseBookWith({Record(start, "e2e4", 14, 10, learnedPoints, learnedGames)});
+        std::string text;
+        Probe(ProbeMode::List, &text);
+        const std::size_t blank = text.find(' '), equals = text.find('=');
+        EXPECT_NE(equals, std::string::npos) << text;
+        return std::stoi(text.substr(blank + 1, equals - blank - 1));
+    };
+    EXPECT_EQ(weight(2, 1), 60);  // fresh: 40%
+
+    const struct {
+        int LearnedPoints, LearnedGames;
+    } records[] = {{2, 1}, {2, 2}, {4, 2}, {3, 2}, {5, 4}, {2, 6}, {12, 6}, {30, 20}};
+    for (const auto& r : records) {
+        const int before = weight(r.LearnedPoints, r.LearnedGames);
+        const int afterLoss = weight(r.LearnedPoints, r.LearnedGames + 1);
+        const int afterDraw = weight(r.LearnedPoints + 1, r.LearnedGames + 1);
+        const int afterWin = weight(r.LearnedPoints + 2, r.LearnedGames + 1);
+        const std::string at =
+            std::to_string(r.LearnedPoints) + " in " + std::to_string(r.LearnedGames);
+        EXPECT_LE(afterLoss, before) << at;
+        if (before > 0) {
+            EXPECT_LT(afterLoss, before) << at;
+        }
+        EXPECT_GE(afterWin, before) << at;
+        EXPECT_LE(afterLoss, afterDraw) << at;
+        EXPECT_LE(afterDraw, afterWin) << at;
+    }
+
+    // Through learning: a lost game lowers the share of the move played (with book val 100,
+    // the best weight is played, so it is the move learning reads).
+    BookValue = 100;
+    UseBookWith({Record(start, "e2e4", 14, 10), Record(start, "d2d4", 12, 10)});
+    std::string text;
+    EXPECT_EQ(Probe(ProbeMode::Best, &text), "E2E4");
+    EXPECT_EQ(text, "(E2E4 60=54% | D2D4 52=46%)");
+    Output([] { LearnFromGame("0-1", White, White); });
+    EXPECT_EQ(Probe(ProbeMode::List, &text), "E2E4");  // the book's own score is unchanged
+    EXPECT_EQ(Probe(ProbeMode::Best, &text), "D2D4");
+    EXPECT_EQ(text, "(D2D4 52=63% | E2E4 30=37%[50])");
+}
+
 TEST_F(BookTest, AWonGameAddsToTheLearnedFigures) {
     BookLearning = 3;
     const HashKey afterE4E5 = KeyAfter({"e4", "e5"});
