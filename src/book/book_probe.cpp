@@ -1,9 +1,12 @@
 #include "book/book_probe.h"
 
 #include <algorithm>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "board/fen.h"
@@ -20,6 +23,17 @@ bool BookUsable = true;
 BookHintList BookHints;
 
 namespace {
+
+std::mt19937_64 bookRandom;
+
+// Spreads the bits of a value over the whole word (the finaliser of SplitMix64), so sources
+// that differ in a few low bits give unrelated seeds.
+std::uint64_t Mix(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
 
 constexpr int MaxCandidates = 21;  // the first record of a key and the 20 after it
 // With learning into the book, the share of its book score a move that learned nothing yet
@@ -128,6 +142,24 @@ bool OpenBook() {
     return true;
 }
 
+std::uint64_t FreshBookSeed() {
+    std::uint64_t device = 0;
+    try {
+        std::random_device source;
+        device = std::uint64_t{source()} << 32 | source();
+    } catch (const std::exception&) {
+        // No random device: the clock and the process id still tell engines apart.
+    }
+    const auto ticks = static_cast<std::uint64_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto wall = static_cast<std::uint64_t>(
+        std::chrono::system_clock::now().time_since_epoch().count());
+    const auto process = static_cast<std::uint64_t>(getpid());
+    return Mix(device ^ Mix(ticks ^ Mix(wall ^ Mix(process))));
+}
+
+void SeedBookChoice(std::uint64_t seed) { bookRandom.seed(seed); }
+
 void ResetBookForNewGame() {
     BookUsable = true;
     for (BookResultRow& row : BookResults) row = BookResultRow{};
@@ -202,7 +234,8 @@ std::string ProbeBook(ProbeMode mode, std::string& candidates) {
             for (int j = i + 1; j < count; ++j)
                 if (value(list[j]) > value(list[i])) std::swap(list[i], list[j]);
         const std::int64_t limit = (100 - BookValue) * total / 100;
-        const std::int64_t m = limit <= 0 ? 1 : std::rand() % limit + 1;
+        const std::int64_t m =
+            limit <= 0 ? 1 : std::uniform_int_distribution<std::int64_t>(1, limit)(bookRandom);
         if (mode == ProbeMode::List || (mode == ProbeMode::Best && remaining > 0)) {
             chosen = &list[0];
         } else if (mode == ProbeMode::Weighted && remaining > 0) {

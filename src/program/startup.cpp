@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <exception>
 #include <iterator>
 #include <memory>
@@ -179,7 +178,7 @@ void MainRoutine(const std::vector<std::string>& arguments) {
     // Before anything else, so that an xboard GUI waits for the later "feature done=1".
     GuiLine("feature done=0");
     QuitFlag = false;
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    SeedBookChoice(FreshBookSeed());
     BuildDateText = ProgramFileDate();
     ShowBanner();
 

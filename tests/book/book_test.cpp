@@ -75,7 +75,7 @@ protected:
         ASSERT_TRUE(SetProgramFolder(folder.Path()));
         ResetEngine();
         BookFileName = folder.File("test.hbk");
-        std::srand(12345);
+        SeedBookChoice(12345);
     }
     void TearDown() override {
         CloseBook();
@@ -219,6 +219,28 @@ TEST_F(BookTest, WeightedDrawFollowsTheWeights) {
     for (int i = 0; i < 2000; ++i) first += Probe(ProbeMode::Weighted) == "E2E4";
     EXPECT_GT(first, 1450);
     EXPECT_LT(first, 1750);
+}
+
+// The seed of the book's choice differs between engines started at the same moment: a clock
+// in whole seconds gave them all the same book lines.
+TEST_F(BookTest, TheChoiceIsSeededFromMoreThanTheSecond) {
+    std::vector<std::uint64_t> seeds;
+    for (int i = 0; i < 8; ++i) seeds.push_back(FreshBookSeed());
+    std::sort(seeds.begin(), seeds.end());
+    EXPECT_EQ(std::unique(seeds.begin(), seeds.end()), seeds.end());
+
+    // The same seed, the same choices; another seed, other choices.
+    UseBookWith({Record(start, "d2d4", 5, 10), Record(start, "e2e4", 5, 10),
+                 Record(start, "c2c4", 5, 10), Record(start, "g1f3", 5, 10)});
+    BookValue = 0;
+    auto choices = [](std::uint64_t seed) {
+        SeedBookChoice(seed);
+        std::string moves;
+        for (int i = 0; i < 24; ++i) moves += Probe(ProbeMode::Weighted);
+        return moves;
+    };
+    EXPECT_EQ(choices(7), choices(7));
+    EXPECT_NE(choices(FreshBookSeed()), choices(FreshBookSeed()));
 }
 
 TEST_F(BookTest, SingleCandidateEdgesAndWhenTheBookIsNotAsked) {

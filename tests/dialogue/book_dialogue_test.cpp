@@ -93,3 +93,28 @@ TEST(BookDialogue, UciEnginePlaysFromTheBookUnlessOwnBookIsOff) {
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(), 0);
 }
+
+// Two engines started at the same moment (a tournament's restarts, self-play) play different
+// book lines: the random choice is seeded from more than the clock's second.
+TEST(BookDialogue, EnginesStartedTogetherChooseTheirOwnBookMoves) {
+    Dialogue first({.Arguments = {"xboard", "book val 0"}});
+    Dialogue second({.Arguments = {"xboard", "book val 0"}});
+    auto firstMoves = [](Dialogue& engine) {
+        engine.Send("protover 2");
+        EXPECT_TRUE(engine.WaitForLine("feature done=1"));
+        std::string moves;
+        for (int i = 0; i < 16; ++i) {
+            engine.Send("new");
+            engine.Send("go");
+            const std::string move = engine.WaitForLineContaining("move ");
+            moves += move.substr(move.find("move ") + 5) + " ";
+        }
+        engine.Send("quit");
+        EXPECT_EQ(engine.WaitForExit(), 0);
+        return moves;
+    };
+    const std::string a = firstMoves(first), b = firstMoves(second);
+    EXPECT_EQ(a.size() % 5, 0u) << a;
+    EXPECT_GE(a.size(), 16u * 5) << a;
+    EXPECT_NE(a, b);
+}
