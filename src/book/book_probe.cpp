@@ -35,7 +35,9 @@ std::uint64_t Mix(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
-constexpr int MaxCandidates = 21;  // the first record of a key and the 20 after it
+// Every record of a key is a candidate: no position has more legal moves than this, so only a
+// damaged book could hold more records of one key, and a probe never reads without end.
+constexpr int MaxCandidates = 256;
 // With learning into the book, the share of its book score a move that learned nothing yet
 // weighs.
 constexpr double FreshShare = 0.4;

@@ -135,6 +135,11 @@ void RunFileAnalysis(FileKind kind, const std::string& name, int number, Command
 
 void FanalyzeCommand(const std::string& received, CommandRunner run) {
     const std::string type = UpperCase(GetWord(received, ' ', 2));
+    // A refused command changes nothing, the level included.
+    if (type != "EPD" && type != "FEN") {
+        ConsoleLine("Error (unknown command): " + received);
+        return;
+    }
     // The arguments follow the command word, a blank, the three-letter type and a blank.
     std::string arguments = received.size() > 13 ? received.substr(13) : "";
     std::string fileName, level, numberWord;
@@ -170,10 +175,6 @@ void FanalyzeCommand(const std::string& received, CommandRunner run) {
 
     int number = -1;
     if (!TextToInt(TrimText(numberWord), number)) number = -1;
-    if (type == "EPD")
-        RunFileAnalysis(FileKind::Epd, TrimText(fileName), number, run);
-    else if (type == "FEN")
-        RunFileAnalysis(FileKind::Fen, TrimText(fileName), number, run);
-    else
-        ConsoleLine("Error (unknown command): " + received);
+    RunFileAnalysis(type == "EPD" ? FileKind::Epd : FileKind::Fen, TrimText(fileName), number,
+                    run);
 }

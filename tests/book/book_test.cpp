@@ -301,6 +301,25 @@ TEST_F(BookTest, BkShowsTheFirstTenAndTheLast) {
     EXPECT_EQ(BookHints.Entries[10], "g2g4 1=1%");
 }
 
+// Every book move of a position can be played, however many there are: a probe read only the
+// first 21 records of a key, so in a position with more moves the later ones never came.
+TEST_F(BookTest, EveryCandidateOfAPositionCounts) {
+    // 31 records of the start position (a probe does not ask whether a move is legal): thirty
+    // of little score, and the last in file order the best.
+    std::vector<BookRecord> records;
+    for (int i = 0; i < 31; ++i) {
+        const char file = static_cast<char>('a' + i % 8), rank = static_cast<char>('3' + i / 8);
+        records.push_back(Record(start, std::string{file, '2', file, rank}, 0, i == 30 ? 50 : 1));
+    }
+    UseBookWith(records);
+    std::string text;
+    EXPECT_EQ(Probe(ProbeMode::Best, &text), "G2G6");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '|'), 30) << text;
+    EXPECT_EQ(BookResults[1].Candidates, 31);
+    ListBookMoves();
+    EXPECT_EQ(BookHints.Entries[0], "g2g6 50=62%");
+}
+
 TEST_F(BookTest, AKeyFromAnotherTableFindsNothing) {
     UseBookWith({Record(start ^ 0x5555, "e2e4", 3, 2)});
     EXPECT_EQ(Probe(ProbeMode::List), "");
@@ -638,6 +657,14 @@ TEST_F(CreateBookTest, BookFromAPgnFileWithKnownCounts) {
     EXPECT_NE(out.find("\n3 white moves written to new book file\n"), std::string::npos);
     EXPECT_NE(out.find("\n1 black moves written to new book file\n"), std::string::npos);
     EXPECT_NE(out.find("\n4 total moves written to new book file\n"), std::string::npos);
+    // A position counts once, for its side, when a move of it was written: 1. d4 and 1. e4 in
+    // the start position and 2. Nf3 after 1. e4 e5 for White, 1... c5 for Black.
+    EXPECT_NE(out.find("\n2 different white positions written to new book file\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\n1 different black positions written to new book file\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("\n3 total positions written to new book file\n"), std::string::npos);
 
     EXPECT_EQ(ReadFile(folder.File("clean50.hbk")), Bytes(expected));
 
@@ -655,6 +682,40 @@ TEST_F(CreateBookTest, BookFromAPgnFileWithKnownCounts) {
     const std::string e4Line =
         std::string(19 - startText.size(), ' ') + startText + "L\\" + "2" + "1";
     EXPECT_EQ(std::count(lines.begin(), lines.end(), e4Line), 3);  // won e4 games: A, B, H
+}
+
+// The report counts a position once, for its side, when at least one of its moves went into
+// the book; one whose moves all fell below the thresholds is no book position.
+TEST_F(CreateBookTest, ThePositionCountsFollowTheMovesWritten) {
+    const struct {
+        const char* Pgn;
+        int WhiteMoves, BlackMoves, WhitePositions, BlackPositions;
+    } cases[] = {
+        // Two games that share no move: nothing is played twice, nothing is written.
+        {"[Event \"a\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 1-0\n\n"
+         "[Event \"b\"]\n\n1. d4 d5 2. c4 e6 0-1\n",
+         0, 0, 0, 0},
+        // 1. e4 won twice and lost twice (50%): not written, and its position not counted;
+        // 1... c5 won twice by Black after 1. e4: one move and one position for Black.
+        {"[Event \"a\"]\n\n1. e4 c5 2. Nf3 0-1\n\n[Event \"b\"]\n\n1. e4 c5 2. Nc3 0-1\n\n"
+         "[Event \"c\"]\n\n1. e4 e5 2. d4 1-0\n\n[Event \"d\"]\n\n1. e4 e6 2. d4 1-0\n",
+         0, 1, 0, 1},
+        {CleanGames, 3, 1, 2, 1},
+    };
+    for (const auto& c : cases) {
+        WriteFile(folder.File("counts.pgn"), c.Pgn);
+        const std::string out = Run("createbook counts.pgn 10");
+        auto count = [&](const std::string& what) {
+            const std::size_t at = out.find(" " + what + " written to new book file\n");
+            EXPECT_NE(at, std::string::npos) << what << "\n" << out;
+            const std::size_t start = out.rfind('\n', at) + 1;
+            return std::stoi(out.substr(start, at - start));
+        };
+        EXPECT_EQ(count("white moves"), c.WhiteMoves) << c.Pgn;
+        EXPECT_EQ(count("black moves"), c.BlackMoves) << c.Pgn;
+        EXPECT_EQ(count("different white positions"), c.WhitePositions) << c.Pgn;
+        EXPECT_EQ(count("different black positions"), c.BlackPositions) << c.Pgn;
+    }
 }
 
 TEST_F(CreateBookTest, SecondPassRebuildsFromTheStepOneFile) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "records/analyze_files.h"
 #include "records/test_suite.h"
@@ -52,4 +53,21 @@ TEST(TestRunVerdict, BestMovesSolveAndAvoidMovesDoNot) {
     }
     BestMoveList.clear();
     AvoidMoveList.clear();
+}
+
+namespace {
+std::vector<std::string> issued;  // the commands a FANALYZE line issued
+void Issue(const std::string& line) { issued.push_back(line); }
+}  // namespace
+
+// A FANALYZE of a type it cannot run is refused before anything changes: the level too.
+TEST(TestRunCommand, AnUnknownTypeChangesNothing) {
+    for (const char* command : {"fanalyze pgn wac 5", "fanalyze pgn wac 3s", "FANALYZE xyz a 7 2"}) {
+        issued.clear();
+        ::testing::internal::CaptureStdout();
+        FanalyzeCommand(command, Issue);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, "Error (unknown command): " + std::string(command) + "\n");
+        EXPECT_TRUE(issued.empty()) << command << ": " << issued.front();
+    }
 }
