@@ -645,10 +645,13 @@ TEST_F(CreateBookTest, BookFromAPgnFileWithKnownCounts) {
          Record(KeyAfter({"e4"}), "c7c5", 4, 2), Record(KeyAfter({"e4", "e5"}), "g1f3", 4, 2)});
     WriteFile(folder.File("clean.pgn"), CleanGames);
     const std::string out = Run("createbook clean.pgn 50");
-    // The game settings keep the last Event and Site read; the board the last game.
+    // The game settings keep the last Event and Site read; the board holds a new game, not the
+    // last game read, whose moves have no texts.
     EXPECT_EQ(Event, "H");
     EXPECT_EQ(Site, "Here");
-    EXPECT_EQ(HistoryLength, 2);
+    EXPECT_EQ(HistoryLength, 0);
+    EXPECT_EQ(HistoryStart, 0);
+    EXPECT_EQ(PositionToFen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     EXPECT_NE(out.find("creating a new book started"), std::string::npos);
     EXPECT_NE(out.find("Error (illegal move in game 8) Ke3"), std::string::npos);
     EXPECT_NE(out.find("1 lines that belong to no game skipped"), std::string::npos);
