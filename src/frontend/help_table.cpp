@@ -148,7 +148,7 @@ constexpr Line SetboardPage[] = {
     "=",
     "enter SETBOARD, a blank and the position as a FEN string (the whole line can",
     "hold up to 65536 characters; a move number beyond the 1000 half moves a game",
-    "can hold is refused)",
+    "can hold is refused; a refused string leaves the game on the board as it was)",
     "-",
     "example with the initial position:",
     "SETBOARD rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
