@@ -82,7 +82,8 @@ constexpr Line CheckPage[] = {
     "CHECK FEN \"my tests\" 12",
     "   checks only the 12th position of the file my tests.fen",
     "-",
-    "errors and warnings are written to the file analyze/error_filename.txt;",
+    "errors and warnings are written to the file analyze/error_filename.txt (a",
+    "file that is no .epd file keeps its extension: analyze/error_my tests.fen.txt);",
     "sound positions go to analyze/io_filename, faulty ones to analyze/nio_filename",
     "=",
 };
@@ -137,6 +138,7 @@ constexpr Line FanalyzePage[] = {
     "error_filename.txt  - errors and warnings of the positions",
     "s_filename.epd      - the solved positions",
     "u_filename.epd      - the unsolved positions",
+    "(a file that is no .epd file keeps its extension: result_tests.fen.txt)",
     "=",
 };
 

@@ -37,6 +37,16 @@ mode_t CreationMode() {
     return 0666 & ~mask;
 }
 
+// The report and the error file name the input file: wac.epd gives wac.txt, and any other
+// name keeps its extension (pos.fen gives pos.fen.txt), so the checks of t.epd and t.fen, or
+// of a.b.epd and a.c.epd, never write over each other's files.
+std::string ReportName(const std::string& input) {
+    const std::string epd = ".epd";
+    if (input.size() > epd.size() && input.compare(input.size() - epd.size(), epd.size(), epd) == 0)
+        return input.substr(0, input.size() - epd.size()) + ".txt";
+    return input + ".txt";
+}
+
 }  // namespace
 
 std::string AnalyzeFileName(AnalyzeFile which, FileKind kind, const std::string& inputName) {
@@ -45,10 +55,10 @@ std::string AnalyzeFileName(AnalyzeFile which, FileKind kind, const std::string&
     std::string name;
     switch (which) {
         case AnalyzeFile::Result:
-            name = "result_" + ChangeExtension(base, "txt");
+            name = "result_" + ReportName(WithDefaultExtension(base, positions));
             break;
         case AnalyzeFile::Error:
-            name = "error_" + ChangeExtension(base, "txt");
+            name = "error_" + ReportName(WithDefaultExtension(base, positions));
             break;
         case AnalyzeFile::Sound:
             name = "io_" + WithDefaultExtension(base, positions);

@@ -4,12 +4,13 @@
 // both make.
 //
 // For an input file whose name without folders is N the files are:
-//   result_N.txt  the report of a run (N up to its first "." and "txt", or N + ".txt")
-//   error_N.txt   every faulty position with its error or warning, and the counts
+//   result_R      the report of a run
+//   error_R       every faulty position with its error or warning, and the counts
 //   io_N, nio_N   the position lines without and with an error or warning
 //   s_N, u_N      the lines of the solved and the unsolved positions
-// where io_ and nio_ give N the extension "fen" or "epd" by the kind of the file when it has
-// none, and s_ and u_ always "epd".
+// where io_, nio_, result_ and error_ give N the extension "fen" or "epd" by the kind of the
+// file when it has none, and s_ and u_ always "epd"; R is that N with ".epd" replaced by ".txt"
+// (wac.epd: result_wac.txt), any other N with ".txt" added (pos.fen: result_pos.fen.txt).
 //
 // Every file is written under a temporary name beside its place and renamed into place when the
 // run ends, so an interrupted run or a full disk never leaves a half-written report over the

@@ -342,7 +342,7 @@ std::string MoveListText(const std::string& given) {
 }
 
 void SaveCommand(const std::string& text) {
-    ResetLoadedFile();
+    // The file LOAD read stays known: LOAD NEXT after a save goes on in it.
     if (text.find('"') == std::string::npos) {
         MissingFileName();
         return;
@@ -403,7 +403,6 @@ void ShowMoveList() {
 }
 
 void Autosave(const std::string& result) {
-    ResetLoadedFile();
     if (GameAlreadySaved || !HasMoves() || (!AutoSavePGN && !AutoSaveList)) return;
     if (AutoSavePGN) SavePgn("games.pgn", result);
     if (AutoSaveList) {

@@ -164,7 +164,7 @@ TEST(TestRuns, FanalyzeOnePositionByTimeAndTheArgumentErrors) {
     // A depth above 64 plies is cut; a position beyond the end is reported.
     EXPECT_TRUE(Contains(out, "64 plys"));
     EXPECT_TRUE(Contains(out, "end of file or position not found"));
-    EXPECT_TRUE(fs::exists(engine.HomeFile("analyze/result_pos.txt")));
+    EXPECT_TRUE(fs::exists(engine.HomeFile("analyze/result_pos.fen.txt")));
     EXPECT_TRUE(fs::exists(engine.HomeFile("analyze/io_pos.fen")));
     EXPECT_TRUE(fs::exists(engine.HomeFile("analyze/s_pos.epd")));
 }
@@ -209,7 +209,7 @@ TEST(TestRuns, CheckReportsEveryFenFaultWithItsPositionAndLine) {
     ASSERT_TRUE(engine.WaitForLine("pong 1", &seen));
     const std::string out = engine.Output();
     EXPECT_TRUE(Contains(out, "\n1 warnings\n10 errors\n")) << out;
-    EXPECT_TRUE(Contains(out, "... see file \"analyze/error_faults.txt\""));
+    EXPECT_TRUE(Contains(out, "... see file \"analyze/error_faults.fen.txt\""));
     // Small hash tables during the check, the old sizes afterwards.
     ASSERT_NE(out.find("10 errors"), std::string::npos);
     EXPECT_LT(out.find("1 MB for hash table allocated"), out.find("10 errors"));
@@ -217,7 +217,7 @@ TEST(TestRuns, CheckReportsEveryFenFaultWithItsPositionAndLine) {
     EXPECT_TRUE(Contains(after, "8 MB for hash table allocated"));
     EXPECT_TRUE(Contains(after, "2 MB for pawn hash table allocated"));
 
-    const std::string errors = engine.ReadHomeFile("analyze/error_faults.txt");
+    const std::string errors = engine.ReadHomeFile("analyze/error_faults.fen.txt");
     for (std::size_t i = 0; i < cases.size(); ++i) {
         if (cases[i].Entry.empty()) continue;
         // Positions count from 1; the comment and the empty line count as lines.
@@ -229,13 +229,13 @@ TEST(TestRuns, CheckReportsEveryFenFaultWithItsPositionAndLine) {
     EXPECT_TRUE(Contains(errors, "; 1 warnings\n; 10 errors\n\n"));
     EXPECT_EQ(engine.ReadHomeFile("analyze/io_faults.fen"), cases[1].Fen + "\n");
     EXPECT_EQ(LinesOf(engine.ReadHomeFile("analyze/nio_faults.fen")).size(), cases.size() - 1);
-    EXPECT_FALSE(fs::exists(engine.HomeFile("analyze/result_faults.txt")));
+    EXPECT_FALSE(fs::exists(engine.HomeFile("analyze/result_faults.fen.txt")));
 
     // One position: the third, on the fifth line.
     engine.Send("check fen \"faults.fen\" 3");
     engine.Send("ping 2");
     ASSERT_TRUE(engine.WaitForLine("pong 2"));
-    EXPECT_EQ(engine.ReadHomeFile("analyze/error_faults.txt"),
+    EXPECT_EQ(engine.ReadHomeFile("analyze/error_faults.fen.txt"),
               cases[2].Fen + "\n" + cases[2].Entry +
                   "\n; in position 3 (line 5)\n\n; 0 warnings\n; 1 errors\n\n");
     EXPECT_EQ(engine.ReadHomeFile("analyze/nio_faults.fen"), cases[2].Fen + "\n");
@@ -244,8 +244,21 @@ TEST(TestRuns, CheckReportsEveryFenFaultWithItsPositionAndLine) {
     EXPECT_TRUE(Contains(rest, "Error (unknown command): check pgn faults\n"));
     // A position beyond the end: the message, and no summary claims a result.
     EXPECT_TRUE(Contains(rest, "end of file or position not found"));
-    EXPECT_FALSE(fs::exists(engine.HomeFile("analyze/error_faults.txt")));
+    EXPECT_FALSE(fs::exists(engine.HomeFile("analyze/error_faults.fen.txt")));
     EXPECT_EQ(engine.ReadHomeFile("analyze/nio_faults.fen"), "");
+}
+
+// Two position files of one name and different kinds keep their own error files: the check of
+// t.fen no longer deletes what the check of t.epd found (both were error_t.txt).
+TEST(TestRuns, ChecksOfFilesOfOneNameKeepTheirOwnErrorFiles) {
+    Dialogue engine({.Files = {{"t.epd", Capture + " bm Kf3;\n"}, {"t.fen", "bad fen\n"}}});
+    const std::string out = RunLines(engine, {"check epd t", "check fen t"});
+    EXPECT_TRUE(Contains(out, "... see file \"analyze/error_t.txt\"")) << out;
+    EXPECT_TRUE(Contains(out, "... see file \"analyze/error_t.fen.txt\""));
+    EXPECT_TRUE(Contains(engine.ReadHomeFile("analyze/error_t.txt"),
+                         "; WARNING: illegal best move \"Kf3\""));
+    EXPECT_TRUE(Contains(engine.ReadHomeFile("analyze/error_t.fen.txt"),
+                         "bad fen\n; ERROR: illegal character in FEN string\n"));
 }
 
 TEST(TestRuns, TheShippedSuitesAreFoundBesideTheEngineAndCheckClean) {
