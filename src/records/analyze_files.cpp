@@ -21,8 +21,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* AnalyzeFolder = "analyze";
-// Lines this long or longer cannot be EPD records of the usual tools.
-constexpr std::size_t LongLine = 256;
+// Lines this long or longer are taken for something other than an EPD record. The suites of
+// today carry long comments (the STS records of v4 run to some 370 characters).
+constexpr std::size_t LongLine = 1024;
 
 std::string BaseName(const std::string& name) {
     const std::string trimmed = TrimText(name);
@@ -209,7 +210,7 @@ bool ForEachFilePosition(FileKind kind, const std::string& name, CommandRunner r
         AvoidMoveList.clear();
         if (FenError.empty() && kind == FileKind::Epd) ParseEpdSolutions(line);
         if (reader.FullLength() >= LongLine)
-            FenWarning = "FEN/EPD string in file is longer than 255 characters";
+            FenWarning = "FEN/EPD string in file is longer than 1023 characters";
         if (!each()) break;
     }
     return true;

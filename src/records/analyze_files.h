@@ -74,7 +74,7 @@ private:
 // Walks the positions of a FEN or EPD file: every line that is neither empty nor begins with
 // ";" is set up through `run` ("setboard " + the line) with the EPD solutions read for EPD
 // files, and handed to `each`, with the loaded-file state naming the file, the position number
-// and the line number; `each` returns false to end the walk. A line of 256 characters or more
+// and the line number; `each` returns false to end the walk. A line of 1024 characters or more
 // sets the warning text. False, with
 // "ERROR: " + errno + " (Can't open " + the name in double quotes on the console channel and in
 // the error reason, when the file cannot be opened.

@@ -197,8 +197,8 @@ TEST(TestRuns, CheckReportsEveryFenFaultWithItsPositionAndLine) {
         {"4k3/ppppppppp/8/8/8/8/8/4K3 w - - 0 1",
          "; ERROR: too much pieces or empty fields in a row"},
         {"4k3/8/8/8/8/8/8/4K3", "; ERROR: illegal FEN string: 4k3/8/8/8/8/8/8/4K3"},
-        {std::string(260, ' ') + "4k3/8/8/8/8/8/8/4K3 w - - 0 1",
-         "; WARNING: FEN/EPD string in file is longer than 255 characters"},
+        {std::string(1000, ' ') + "4k3/8/8/8/8/8/8/4K3 w - - 0 1",
+         "; WARNING: FEN/EPD string in file is longer than 1023 characters"},
     };
     std::string file = "; the faults CHECK knows\n\n";
     for (const Case& c : cases) file += c.Fen + "\n";
@@ -268,17 +268,16 @@ TEST(TestRuns, TheShippedSuitesAreFoundBesideTheEngineAndCheckClean) {
                                      {"check epd wac", "check epd bk", "check epd ecm",
                                       "check epd sts_v3_original", "check epd sts_v4_sf15"},
                                      4 * DialogueTimeoutMs);
-    EXPECT_EQ(CountOf(out, " warnings\n0 errors\n"), 5) << out;
-    EXPECT_EQ(CountOf(out, "\n0 warnings\n0 errors\n"), 3);
+    // Every shipped suite reads cleanly: the STS records carry long comments (up to some 370
+    // characters in v4), which the long-line warning leaves alone.
+    EXPECT_EQ(CountOf(out, "\n0 warnings\n0 errors\n"), 5) << out;
+    EXPECT_FALSE(Contains(out, "... see file")) << out;
     EXPECT_EQ(LinesOf(engine.ReadHomeFile("analyze/io_wac.epd")).size(), 300u);
     EXPECT_EQ(LinesOf(engine.ReadHomeFile("analyze/io_bk.epd")).size(), 24u);
     EXPECT_EQ(LinesOf(engine.ReadHomeFile("analyze/io_ecm.epd")).size(), 879u);
-    // The STS records carry long comments: lines of 256 characters and more are sound but
-    // warned about, as the tools of the time could not read them.
-    EXPECT_TRUE(Contains(out, "\n2 warnings\n0 errors\n"));
-    EXPECT_EQ(LinesOf(engine.ReadHomeFile("analyze/io_sts_v4_sf15.epd")).size() +
-                  LinesOf(engine.ReadHomeFile("analyze/nio_sts_v4_sf15.epd")).size(),
-              1500u);
+    EXPECT_EQ(LinesOf(engine.ReadHomeFile("analyze/io_sts_v3_original.epd")).size(), 1500u);
+    EXPECT_EQ(LinesOf(engine.ReadHomeFile("analyze/io_sts_v4_sf15.epd")).size(), 1500u);
+    EXPECT_EQ(engine.ReadHomeFile("analyze/nio_sts_v4_sf15.epd"), "");
 }
 
 TEST(TestRuns, BatchFilesRunTheirLinesAndNest) {
