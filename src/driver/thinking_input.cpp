@@ -109,6 +109,8 @@ PollVerdict ThinkingPoll() {
 
 void SetDialogueSearchRule(DialogueSearchRule rule) { dialogueRule = rule; }
 
+bool DialogueEnding() { return EndsTheDialogue(WaitingInput()); }
+
 void SleepMode() {
     ClockReading start = ClockNow();
     ConsoleLine(std::string(ProgramName) + " in sleep mode (enter RESUME to finish sleep mode)");

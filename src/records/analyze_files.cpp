@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "board/fen.h"
+#include "driver/thinking_input.h"
 #include "records/record_file.h"
 #include "shell/channels.h"
 #include "shell/input_class.h"
@@ -216,7 +217,7 @@ bool ForEachFilePosition(FileKind kind, const std::string& name, CommandRunner r
     return true;
 }
 
-bool QuitWaiting() { return WaitingInput() == InputClass::Quit; }
+bool QuitWaiting() { return DialogueEnding(); }
 
 std::string DateTimeNow() {
     const std::time_t now = std::time(nullptr);

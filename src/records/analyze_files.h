@@ -81,8 +81,9 @@ private:
 bool ForEachFilePosition(FileKind kind, const std::string& name, CommandRunner run,
                          const std::function<bool()>& each);
 
-// Whether QUIT waits in the command mailbox: a run of many positions ends then, rather than
-// going through the rest with every search cut short.
+// Whether QUIT waits in the command mailbox (or the dialogue ended with nobody left to hear the
+// moves): a run of many positions ends then, rather than going through the rest with every
+// search cut short.
 bool QuitWaiting();
 
 // The current date and time, "YYYY-MM-DD HH:MM:SS".

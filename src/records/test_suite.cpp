@@ -38,14 +38,16 @@ bool ContainsWord(const std::string& list, const std::string& word) {
     return false;
 }
 
-// Searches the position set up last and judges the move played.
-void AnalyzePosition(AnalyzeOutput& out, SuiteCounts& counts, CommandRunner run) {
+// Searches the position set up last and judges the move played. False when QUIT (or the end of
+// the dialogue) cut the search short without a move: the position is not judged then.
+bool AnalyzePosition(AnalyzeOutput& out, SuiteCounts& counts, CommandRunner run) {
     if (!FenError.empty()) {
         ++counts.NoSolutions;
     } else {
         ClearHashTables();
         const int before = HistoryLength;
         run("go");
+        if (HistoryLength == before && QuitWaiting()) return false;
         if (BestMoveList.empty() && AvoidMoveList.empty()) {
             ++counts.NoSolutions;
         } else {
@@ -80,6 +82,7 @@ void AnalyzePosition(AnalyzeOutput& out, SuiteCounts& counts, CommandRunner run)
     ConsoleLine(" ");
     out.Line(AnalyzeFile::Result, "");
     SetConsoleColour(BrightWhite);
+    return true;
 }
 
 std::string SummaryLine(int count, const char* what) {
@@ -106,15 +109,30 @@ void RunFileAnalysis(FileKind kind, const std::string& name, int number, Command
              std::string(ProgramName) + " " + VersionText + " (P) " + BuildDateText);
     out.Line(AnalyzeFile::Result, RepeatChar('=', 68));
 
+    // QUIT ends the run: after the position it cut short, which is not judged, or after the one
+    // whose search it found done.
+    std::string interrupted;
     auto analyze = [&] {
         out.RecordPosition(counts.Errors, counts.Warnings);
-        AnalyzePosition(out, counts, run);
-        return !QuitWaiting();
+        const int position = LoadedFile.Number;
+        if (!AnalyzePosition(out, counts, run)) {
+            interrupted = "run interrupted: position " + std::to_string(position) +
+                          " was cut short and not judged";
+            return false;
+        }
+        if (number >= 1 || !QuitWaiting()) return true;
+        interrupted = "run interrupted after position " + std::to_string(position);
+        return false;
     };
     if (number >= 1) {
         if (LoadFilePosition(kind, name, number, run)) analyze();
     } else {
         ForEachFilePosition(kind, name, run, analyze);
+    }
+    if (!interrupted.empty()) {
+        if (number < 1) interrupted += "; the positions after it were not analysed";
+        ConsoleLine(interrupted);
+        out.Line(AnalyzeFile::Result, interrupted);
     }
 
     out.ErrorSummary(counts.Errors, counts.Warnings);

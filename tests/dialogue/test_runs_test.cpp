@@ -169,6 +169,30 @@ TEST(TestRuns, FanalyzeOnePositionByTimeAndTheArgumentErrors) {
     EXPECT_TRUE(fs::exists(engine.HomeFile("analyze/s_pos.epd")));
 }
 
+// QUIT during a run ends it after the search it cuts short; that position played no move, so it
+// is not judged, and the summary says the run was interrupted.
+TEST(TestRuns, QuitDuringFanalyzeLeavesTheCutPositionUnjudged) {
+    for (const char* number : {"", " 2"}) {
+        Dialogue engine({.Files = {{"suite.epd", SuiteText()}}});
+        engine.Send(std::string("fanalyze epd suite 30s") + number);
+        engine.Send("quit");
+        ASSERT_EQ(engine.WaitForExit(), 0);
+        const std::string out = engine.Output();
+        const std::string position = *number == 0 ? "1" : "2";
+        const std::string notice = "run interrupted: position " + position +
+                                   " was cut short and not judged" +
+                                   (*number == 0 ? "; the positions after it were not analysed"
+                                                 : "");
+        EXPECT_TRUE(Contains(out, notice + "\n")) << out;
+        EXPECT_FALSE(Contains(out, "NOT solved"));
+        EXPECT_TRUE(Contains(out, "     0 positions unsolved\n     0 positions with error or no "
+                                  "solutions\n     0 positions total\n"));
+        const std::string result = engine.ReadHomeFile("analyze/result_suite.txt");
+        EXPECT_TRUE(Contains(result, notice + "\n")) << result;
+        EXPECT_EQ(engine.ReadHomeFile("analyze/u_suite.epd"), "");
+    }
+}
+
 TEST(TestRuns, AnAnalyzeFolderThatCannotBeWrittenStopsTheRunBeforeAnySearch) {
     // A file where the folder should be: nothing can be created in it.
     Dialogue engine({.Files = {{"suite.epd", SuiteText()}, {"analyze", "not a folder\n"}}});
