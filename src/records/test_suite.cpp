@@ -5,6 +5,7 @@
 
 #include "board/fen.h"
 #include "board/position.h"
+#include "board/score.h"
 #include "driver/thinking.h"
 #include "eval/parameters.h"
 #include "records/analyze_files.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr int BrightRed = ColourIntensity | ColourRed;
 constexpr int MaxFixedDepth = 64;
-// A score this high is a mate the engine found.
-constexpr int MateFound = 30000;
 
 // The counters of one run.
 struct SuiteCounts {
@@ -67,7 +66,7 @@ bool AnalyzePosition(AnalyzeOutput& out, SuiteCounts& counts, CommandRunner run)
                 ++counts.Unsolved;
                 SetConsoleColour(BrightRed);
                 ConsoleLine("* NOT solved: " + san);
-                if (HistoryLength > before && BestScore >= MateFound) {
+                if (HistoryLength > before && BestScore >= MateThreshold) {
                     ConsoleLine("ups mate found - but not inside the solution?");
                     out.Line(AnalyzeFile::Result, "ups mate found - but not inside the solution?");
                 }
