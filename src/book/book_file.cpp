@@ -133,8 +133,8 @@ bool OpenBookFile() {
                            BookPath != InProgramFolder(BookFileName);
     // A file without any write permission bit is read-only for us, whoever we run as.
     struct stat info {};
-    BookReadOnly = BookBesideExecutable ||
-                   (stat(BookPath.c_str(), &info) == 0 && (info.st_mode & 0222) == 0);
+    BookReadOnly =
+        BookBesideExecutable || (stat(BookPath.c_str(), &info) == 0 && (info.st_mode & 0222) == 0);
     bookFd = open(BookPath.c_str(), (BookReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (bookFd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
         bookFd = open(BookPath.c_str(), O_RDONLY | O_CLOEXEC);

@@ -64,8 +64,9 @@ extern std::string BookPath;      // the path the open book was found under
 std::string BookFilePath(const std::string& name);
 
 // Opens BookFileName for reading and writing (for reading only when the file is read-only or
-// lies beside the executable rather than in the program's folder) and checks it: a file whose records are not sorted by key is refused. Messages as the dialogue
-// expects them ("N different moves in bookfile found", or the error). True when open.
+// lies beside the executable rather than in the program's folder) and checks it: a file whose
+// records are not sorted by key is refused. Messages as the dialogue expects them ("N different
+// moves in bookfile found", or the error). True when open.
 bool OpenBookFile();
 // Closes the book file when it is open.
 void CloseBook();

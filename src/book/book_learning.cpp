@@ -64,7 +64,8 @@ void NoteUnchangedBook() {
     if (BookBesideExecutable)
         ConsoleLine("book file " + BookPath +
                     " belongs to the installation: book learning leaves it unchanged (copy it "
-                    "into " + ProgramFolder() + " to learn into it)");
+                    "into " +
+                    ProgramFolder() + " to learn into it)");
     else
         ConsoleLine("book file " + BookPath + " is read-only: book learning leaves it unchanged");
 }

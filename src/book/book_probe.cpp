@@ -1,8 +1,8 @@
 #include "book/book_probe.h"
 
-#include <algorithm>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -152,10 +152,10 @@ std::uint64_t FreshBookSeed() {
     } catch (const std::exception&) {
         // No random device: the clock and the process id still tell engines apart.
     }
-    const auto ticks = static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    const auto wall = static_cast<std::uint64_t>(
-        std::chrono::system_clock::now().time_since_epoch().count());
+    const auto ticks =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto wall =
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     const auto process = static_cast<std::uint64_t>(getpid());
     return Mix(device ^ Mix(ticks ^ Mix(wall ^ Mix(process))));
 }

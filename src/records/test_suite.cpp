@@ -192,6 +192,5 @@ void FanalyzeCommand(const std::string& received, CommandRunner run) {
 
     int number = -1;
     if (!TextToInt(TrimText(numberWord), number)) number = -1;
-    RunFileAnalysis(type == "EPD" ? FileKind::Epd : FileKind::Fen, TrimText(fileName), number,
-                    run);
+    RunFileAnalysis(type == "EPD" ? FileKind::Epd : FileKind::Fen, TrimText(fileName), number, run);
 }

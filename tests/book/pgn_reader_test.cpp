@@ -174,9 +174,9 @@ TEST(PgnReaderTest, DamagedGamesEndCleanlyAndTheRestIsRead) {
 
 // A file that starts with a UTF-8 byte-order mark keeps its first tag.
 TEST(PgnReaderTest, AByteOrderMarkIsSkipped) {
-    std::vector<PgnGame> games =
-        ReadAll("\xEF\xBB\xBF[Event \"first\"]\n[White \"Alice\"]\n\n1. e4 e5 1-0\n\n"
-                "[Event \"second\"]\n\n1. d4 0-1\n");
+    std::vector<PgnGame> games = ReadAll(
+        "\xEF\xBB\xBF[Event \"first\"]\n[White \"Alice\"]\n\n1. e4 e5 1-0\n\n"
+        "[Event \"second\"]\n\n1. d4 0-1\n");
     ASSERT_EQ(games.size(), 2u);
     EXPECT_EQ(games[0].Tag("Event"), "first");
     EXPECT_EQ(games[0].Tag("White"), "Alice");
@@ -185,8 +185,9 @@ TEST(PgnReaderTest, AByteOrderMarkIsSkipped) {
     EXPECT_EQ(Joined(games[0].Moves), "e4 e5");
     EXPECT_EQ(games[1].Tag("Event"), "second");
     // Files joined together keep their marks; a line that only starts like one is junk.
-    games = ReadAll("[Event \"a\"]\n\n1. e4 1-0\n\n\xEF\xBB\xBF[Event \"b\"]\n\n1. d4 0-1\n"
-                    "\xEF\xBB[Event \"c\"]\n\n1. c4 1-0\n\n[Event \"d\"]\n\n1. b3 1-0\n");
+    games = ReadAll(
+        "[Event \"a\"]\n\n1. e4 1-0\n\n\xEF\xBB\xBF[Event \"b\"]\n\n1. d4 0-1\n"
+        "\xEF\xBB[Event \"c\"]\n\n1. c4 1-0\n\n[Event \"d\"]\n\n1. b3 1-0\n");
     ASSERT_EQ(games.size(), 3u);
     EXPECT_EQ(games[1].Tag("Event"), "b");
     EXPECT_EQ(Joined(games[1].Moves), "d4");

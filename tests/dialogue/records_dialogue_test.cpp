@@ -362,12 +362,13 @@ TEST(RecordsDialogue, XboardGameAutosavedOnceOnResult) {
 // comment with a blank line in it. SAVE and the autosave keep the file LOAD read, so LOAD NEXT
 // goes on through it.
 TEST(RecordsDialogue, LoadNextGoesOnThroughAFileAfterSavesAndResults) {
-    Dialogue engine({.Files = {{"t.pgn",
-                                "\xEF\xBB\xBF[Event \"first\"]\n[White \"Alice\"]\n[Black \"Bob\"]\n\n"
-                                "1. e4 e5 1-0\n\n"
-                                "[Event \"second\"]\n[White \"Carol\"]\n\n"
-                                "1. d4 {a comment\n\nwith a blank line} d5 2. c4 0-1\n\n"
-                                "[Event \"third\"]\n[White \"Dan\"]\n\n1. c4 c5 1/2-1/2\n"}}});
+    Dialogue engine(
+        {.Files = {{"t.pgn",
+                    "\xEF\xBB\xBF[Event \"first\"]\n[White \"Alice\"]\n[Black \"Bob\"]\n\n"
+                    "1. e4 e5 1-0\n\n"
+                    "[Event \"second\"]\n[White \"Carol\"]\n\n"
+                    "1. d4 {a comment\n\nwith a blank line} d5 2. c4 0-1\n\n"
+                    "[Event \"third\"]\n[White \"Dan\"]\n\n1. c4 c5 1/2-1/2\n"}}});
     engine.Send("load pgn t");
     EXPECT_FALSE(engine.WaitForLineContaining("result: 1-0").empty());
     engine.Send("save pgn \"first\"");

@@ -78,8 +78,8 @@ TEST(StartUp, XboardModeFromTheStartKeepsTheBannerAndTheSettingsOffStandardOutpu
         ASSERT_EQ(engine.WaitForExit(), 0);
         const std::string& out = engine.Output();
         EXPECT_EQ(out.rfind("feature done=0\n", 0), 0u) << out;
-        for (const char* part : {"Welcome to", "[_______]", "MB are free before", "memory and settings",
-                                 "> hash size", "=========="})
+        for (const char* part : {"Welcome to", "[_______]", "MB are free before",
+                                 "memory and settings", "> hash size", "=========="})
             EXPECT_EQ(out.find(part), std::string::npos) << part << "\n" << out;
         const std::string log = engine.ReadHomeFile("log/log00001.txt");
         EXPECT_NE(log.find("\nWelcome to ... Ravenmoor"), std::string::npos) << log;

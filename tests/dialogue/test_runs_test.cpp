@@ -179,14 +179,14 @@ TEST(TestRuns, QuitDuringFanalyzeLeavesTheCutPositionUnjudged) {
         ASSERT_EQ(engine.WaitForExit(), 0);
         const std::string out = engine.Output();
         const std::string position = *number == 0 ? "1" : "2";
-        const std::string notice = "run interrupted: position " + position +
-                                   " was cut short and not judged" +
-                                   (*number == 0 ? "; the positions after it were not analysed"
-                                                 : "");
+        const std::string notice =
+            "run interrupted: position " + position + " was cut short and not judged" +
+            (*number == 0 ? "; the positions after it were not analysed" : "");
         EXPECT_TRUE(Contains(out, notice + "\n")) << out;
         EXPECT_FALSE(Contains(out, "NOT solved"));
-        EXPECT_TRUE(Contains(out, "     0 positions unsolved\n     0 positions with error or no "
-                                  "solutions\n     0 positions total\n"));
+        EXPECT_TRUE(Contains(out,
+                             "     0 positions unsolved\n     0 positions with error or no "
+                             "solutions\n     0 positions total\n"));
         const std::string result = engine.ReadHomeFile("analyze/result_suite.txt");
         EXPECT_TRUE(Contains(result, notice + "\n")) << result;
         EXPECT_EQ(engine.ReadHomeFile("analyze/u_suite.epd"), "");

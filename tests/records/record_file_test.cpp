@@ -102,7 +102,8 @@ TEST_F(RecordFile, LinesAreReadInBoundedMemory) {
     EXPECT_FALSE(reader.Next(line));
 
     // A byte-order mark at the start is no part of the first line.
-    std::ofstream(Path("marked.epd"), std::ios::binary) << "\xEF\xBB\xBF" << "first\nsecond\n";
+    std::ofstream(Path("marked.epd"), std::ios::binary) << "\xEF\xBB\xBF"
+                                                        << "first\nsecond\n";
     ASSERT_TRUE(reader.Open(Path("marked.epd")));
     ASSERT_TRUE(reader.Next(line));
     EXPECT_EQ(line, "first");

@@ -24,8 +24,7 @@ TEST(TestRunFiles, NamesFollowTheInputFile) {
          "analyze/s_pos.fen"},
         {FileKind::Epd, "/abs/a.b.epd", "analyze/result_a.b.txt", "analyze/io_a.b.epd",
          "analyze/s_a.b.epd"},
-        {FileKind::Epd, "t.txt", "analyze/result_t.txt.txt", "analyze/io_t.txt",
-         "analyze/s_t.txt"},
+        {FileKind::Epd, "t.txt", "analyze/result_t.txt.txt", "analyze/io_t.txt", "analyze/s_t.txt"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AnalyzeFileName(AnalyzeFile::Result, c.Kind, c.Input), c.Result) << c.Input;
@@ -41,12 +40,14 @@ TEST(TestRunFiles, NamesFollowTheInputFile) {
     const struct {
         FileKind Kind;
         const char* Input;
-    } inputs[] = {{FileKind::Epd, "t"},     {FileKind::Fen, "t"},     {FileKind::Epd, "t.fen"},
+    } inputs[] = {{FileKind::Epd, "t"},       {FileKind::Fen, "t"},       {FileKind::Epd, "t.fen"},
                   {FileKind::Epd, "a.b.epd"}, {FileKind::Epd, "a.c.epd"}, {FileKind::Epd, "t.txt"}};
     for (const auto& a : inputs)
         for (const auto& b : inputs) {
-            const std::string fileA = WithDefaultExtension(a.Input, a.Kind == FileKind::Fen ? "fen" : "epd");
-            const std::string fileB = WithDefaultExtension(b.Input, b.Kind == FileKind::Fen ? "fen" : "epd");
+            const std::string fileA =
+                WithDefaultExtension(a.Input, a.Kind == FileKind::Fen ? "fen" : "epd");
+            const std::string fileB =
+                WithDefaultExtension(b.Input, b.Kind == FileKind::Fen ? "fen" : "epd");
             if (fileA == fileB) continue;  // the same input file, whatever the kind
             for (AnalyzeFile which : {AnalyzeFile::Result, AnalyzeFile::Error})
                 EXPECT_NE(AnalyzeFileName(which, a.Kind, a.Input),
@@ -85,7 +86,8 @@ void Issue(const std::string& line) { issued.push_back(line); }
 
 // A FANALYZE of a type it cannot run is refused before anything changes: the level too.
 TEST(TestRunCommand, AnUnknownTypeChangesNothing) {
-    for (const char* command : {"fanalyze pgn wac 5", "fanalyze pgn wac 3s", "FANALYZE xyz a 7 2"}) {
+    for (const char* command :
+         {"fanalyze pgn wac 5", "fanalyze pgn wac 3s", "FANALYZE xyz a 7 2"}) {
         issued.clear();
         ::testing::internal::CaptureStdout();
         FanalyzeCommand(command, Issue);
