@@ -1,6 +1,7 @@
 // FEN set-up and the FEN of the current position. The set-up works on a scratch record and
 // commits it only when the whole text has been checked, so a rejected text never leaves a
-// half-built position behind: it leaves a fresh game in the initial position.
+// half-built position behind: it leaves a fresh game in the initial position. The same check
+// alone (FenRefusal) touches nothing, for callers that keep the game when a text is refused.
 
 #include "board/fen.h"
 
@@ -42,7 +43,6 @@ void ResetForSetup() {
     // The board part of a new game. The hash tables, the search statistics and the time
     // control belong to the search and the driver: the game layer's set-up resets them.
     NewGamePosition();
-    QueenCount = {0, 0};
 }
 
 // Reads the placement field; returns the error reason or "".
@@ -70,7 +70,6 @@ std::string ReadPlacement(const std::string& field, ScratchPosition& pos) {
                 pos.board[10 * row + column] = kind * side;
                 ++pos.count[SideIndex(side)][kind];
                 ++pos.pieces[SideIndex(side)];
-                if (kind == Queen) ++QueenCount[SideIndex(side)];
                 if (kind == Pawn && (row == 2 || row == 9)) error = "pawn in row 1 or 8";
                 ++column;
             }
@@ -205,6 +204,53 @@ std::string ReadOtherFields(std::string rest, ScratchPosition& pos) {
     return "";
 }
 
+// Whether the king of `side` stands attacked on the scratch board (10x12 squares: +10 is one
+// rank up, +1 one file to the right).
+bool ScratchInCheck(const ScratchPosition& pos, int side) {
+    const auto& b = pos.board;
+    Square king = 0;
+    for (Square s = A1; s <= H8; ++s)
+        if (b[s] == King * side) king = s;
+    if (king == 0) return false;
+    const int them = -side;
+    // A pawn of theirs attacks diagonally forward, toward our side of the board.
+    if (b[king + 9 * side] == Pawn * them || b[king + 11 * side] == Pawn * them) return true;
+    static constexpr int KnightSteps[8] = {8, 12, 19, 21, -8, -12, -19, -21};
+    static constexpr int KingSteps[8] = {1, -1, 10, -10, 9, 11, -9, -11};
+    for (int step : KnightSteps)
+        if (b[king + step] == Knight * them) return true;
+    for (int step : KingSteps)
+        if (b[king + step] == King * them) return true;
+    for (int i = 0; i < 8; ++i) {
+        const int step = KingSteps[i];
+        const int slider = i < 4 ? Rook : Bishop;  // the first four steps are straight
+        Square s = king + step;
+        while (b[s] == Empty) s += step;
+        if (b[s] == slider * them || b[s] == Queen * them) return true;
+    }
+    return false;
+}
+
+// Reads the whole text onto the scratch position; the reason it is refused for, or "". Only
+// FenWarning is touched outside the scratch position.
+std::string ReadFen(const std::string& text, ScratchPosition& pos) {
+    pos.board.fill(OffBoard);
+    for (int s = 0; s < 64; ++s) pos.board[SquareOf64[s]] = Empty;
+    pos.count = {};
+    pos.pieces = {0, 0};
+    const std::size_t blank = text.find(' ');
+    if (blank == std::string::npos) return "illegal FEN string: " + text;
+    std::string error = ReadPlacement(TrimText(text.substr(0, blank)), pos);
+    if (error.empty()) error = CheckPieceCounts(pos);
+    if (error.empty()) error = ReadOtherFields(TrimText(text.substr(blank + 1)), pos);
+    if (!error.empty()) return error;
+    if (pos.side == White && ScratchInCheck(pos, Black))
+        return "white to move but black king in check";
+    if (pos.side == Black && ScratchInCheck(pos, White))
+        return "black to move but white king in check";
+    return "";
+}
+
 void CommitPosition(const ScratchPosition& pos) {
     SideToMove = pos.side;
     EnPassantSquare[0] = EnPassantSquare[1] = SetupEnPassantSquare = pos.enPassant;
@@ -246,33 +292,12 @@ bool SetupFromFen(const std::string& input) {
     ConsoleLine(text);
 
     ScratchPosition pos;
-    pos.board.fill(OffBoard);
-    for (int s = 0; s < 64; ++s) pos.board[SquareOf64[s]] = Empty;
-    pos.count = {};
-    pos.pieces = {0, 0};
-
-    const std::size_t blank = text.find(' ');
-    if (blank == std::string::npos) {
-        FenError = "illegal FEN string: " + text;
-    } else {
-        FenError = ReadPlacement(TrimText(text.substr(0, blank)), pos);
-        if (FenError.empty()) FenError = CheckPieceCounts(pos);
-        if (FenError.empty()) FenError = ReadOtherFields(TrimText(text.substr(blank + 1)), pos);
-    }
+    FenError = ReadFen(text, pos);
     if (!FenError.empty()) {
         ReportFailure(text);
         return false;
     }
-
     CommitPosition(pos);
-    if (SideToMove == White && InCheck(Black))
-        FenError = "white to move but black king in check";
-    else if (SideToMove == Black && InCheck(White))
-        FenError = "black to move but white king in check";
-    if (!FenError.empty()) {
-        ReportFailure(text);
-        return false;
-    }
 
     // TODO(driver): move the next time control of a moves-per-control level past the new move
     // number, once its owner exists. (The caller marks the opening book unusable for the game.)
@@ -282,6 +307,14 @@ bool SetupFromFen(const std::string& input) {
     ConsoleLine(StartFen);
     if (!FenWarning.empty()) ConsoleLine("WARNING: (" + FenWarning + ")");
     return true;
+}
+
+std::string FenRefusal(const std::string& input) {
+    const std::string warning = FenWarning;
+    ScratchPosition pos;
+    const std::string reason = ReadFen(TrimText(input), pos);
+    FenWarning = warning;
+    return reason;
 }
 
 std::string PositionToFen() {

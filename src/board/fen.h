@@ -12,5 +12,8 @@ extern std::string StartFen;    // FEN of the game's start position (empty for t
 // board's part of a new game is reset here: a game is set up through SetUpGame (driver/game.h),
 // which resets the rest and computes the keys afterwards.
 bool SetupFromFen(const std::string& text);
+// The reason SetupFromFen would refuse the text for ("illegal FEN string: ...", "illegal number
+// of kings", ...), or "" when it would set it up. Nothing is changed or written.
+std::string FenRefusal(const std::string& text);
 // The FEN of the current position.
 std::string PositionToFen();

@@ -379,14 +379,12 @@ public:
         ++lines_;
         if (lines_ == 1) {
             Start(note);
-            (note.Side() == 1 ? counters_.WhitePositions : counters_.BlackPositions) += 1;
         } else if (note.Key == group_.Key && note.KeyAndMoveRest() == group_.KeyAndMoveRest()) {
             ++games_;
             points_ += static_cast<std::uint64_t>(note.Points());
         } else {
-            const bool written = Close();
-            if (written && note.Key != group_.Key)
-                (group_.Side() == 1 ? counters_.WhitePositions : counters_.BlackPositions) += 1;
+            if (Close()) positionWritten_ = true;
+            if (note.Key != group_.Key) ClosePosition();
             Start(note);
         }
         if (lines_ % 50000 == 0)
@@ -396,10 +394,19 @@ public:
     }
 
     void Finish() {
-        if (lines_ > 0) Close();
+        if (lines_ == 0) return;
+        if (Close()) positionWritten_ = true;
+        ClosePosition();
     }
 
 private:
+    // A position counts once, for its side, when at least one of its moves went into the book.
+    void ClosePosition() {
+        if (positionWritten_)
+            (group_.Side() == 1 ? counters_.WhitePositions : counters_.BlackPositions) += 1;
+        positionWritten_ = false;
+    }
+
     void Start(const Note& note) {
         group_ = note;
         games_ = 1;
@@ -434,6 +441,7 @@ private:
     Counters& counters_;
     Note group_{};
     std::uint64_t games_ = 0, points_ = 0, lines_ = 0;
+    bool positionWritten_ = false;  // a move of the current position was written
 };
 
 }  // namespace

@@ -31,7 +31,8 @@ struct CreateBookRequest {
 bool CheckCreateBookCommand(const std::string& received, CreateBookRequest& request);
 
 // Makes the book. The caller has started a new game in force mode; afterwards the board holds the
-// last game read at its last replayed move.
+// last game read at its last replayed move, its game record without move texts, so the caller
+// starts a new game again.
 void CreateBook(const CreateBookRequest& request);
 
 // The book and step-1 file names for a PGN file and a half-move count.

@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 bool BookOpen = false;
 std::int64_t BookRecords = 0;
 bool BookReadOnly = false;
+bool BookBesideExecutable = false;
 std::string BookPath;
 
 namespace {
@@ -126,9 +127,14 @@ std::string BookFilePath(const std::string& name) { return FindProgramFile(name)
 bool OpenBookFile() {
     CloseBook();
     BookPath = BookFilePath(BookFileName);
+    // A relative name found beside the executable is the installation's book: learning in one
+    // program folder must not change what every other one plays.
+    BookBesideExecutable = !BookFileName.empty() && BookFileName[0] != '/' &&
+                           BookPath != InProgramFolder(BookFileName);
     // A file without any write permission bit is read-only for us, whoever we run as.
     struct stat info {};
-    BookReadOnly = stat(BookPath.c_str(), &info) == 0 && (info.st_mode & 0222) == 0;
+    BookReadOnly =
+        BookBesideExecutable || (stat(BookPath.c_str(), &info) == 0 && (info.st_mode & 0222) == 0);
     bookFd = open(BookPath.c_str(), (BookReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (bookFd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
         bookFd = open(BookPath.c_str(), O_RDONLY | O_CLOEXEC);

@@ -54,15 +54,19 @@ bool IsValidBookMove(const BookMove& move);
 extern bool BookOpen;             // the book file is open
 extern std::int64_t BookRecords;  // records in the open file (N)
 extern bool BookReadOnly;         // opened for reading only: learning cannot write into it
+// The open book was found beside the executable, not in the program's folder: it belongs to the
+// installation, which every program folder shares, so it is opened for reading only.
+extern bool BookBesideExecutable;
 extern std::string BookPath;      // the path the open book was found under
 
 // The path a book file name stands for: an absolute name as it is; a relative one in the
 // program's folder, or beside the executable when it is not in the program's folder.
 std::string BookFilePath(const std::string& name);
 
-// Opens BookFileName for reading and writing (for reading only when the file is read-only) and
-// checks it: a file whose records are not sorted by key is refused. Messages as the dialogue
-// expects them ("N different moves in bookfile found", or the error). True when open.
+// Opens BookFileName for reading and writing (for reading only when the file is read-only or
+// lies beside the executable rather than in the program's folder) and checks it: a file whose
+// records are not sorted by key is refused. Messages as the dialogue expects them ("N different
+// moves in bookfile found", or the error). True when open.
 bool OpenBookFile();
 // Closes the book file when it is open.
 void CloseBook();

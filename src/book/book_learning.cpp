@@ -56,6 +56,20 @@ bool SaveBookNodes() {
     return WriteFileSafely(InProgramFolder(BookNodeFileName), text, FileWrite::Replace).Ok;
 }
 
+// Learning into the book (BookLearning 2 or 3) cannot change a book opened for reading only:
+// said once, when learning meets that book.
+void NoteUnchangedBook() {
+    if (readOnlyReported) return;
+    readOnlyReported = true;
+    if (BookBesideExecutable)
+        ConsoleLine("book file " + BookPath +
+                    " belongs to the installation: book learning leaves it unchanged (copy it "
+                    "into " +
+                    ProgramFolder() + " to learn into it)");
+    else
+        ConsoleLine("book file " + BookPath + " is read-only: book learning leaves it unchanged");
+}
+
 void AddBookNode(const std::string& line) {
     auto at = std::lower_bound(bookNodes.begin(), bookNodes.end(), line, LessIgnoringCase);
     if (at != bookNodes.end() && !LessIgnoringCase(line, *at)) return;
@@ -67,6 +81,7 @@ void AddBookNode(const std::string& line) {
 void OpenLearningFiles() {
     readOnlyReported = false;
     if (BookLearning <= 0) return;
+    if (BookLearning >= 2 && BookOpen && BookReadOnly) NoteUnchangedBook();
     if (learnLog == nullptr) {
         learnLog = std::fopen(InProgramFolder(LearnLogName).c_str(), "a");
         LearnFileOpen = learnLog != nullptr;
@@ -130,10 +145,7 @@ void LearnFromGame(const std::string& result, int computerSide, int lastMoverSid
             GuiLine("Error in book leaarning (location to a wrong book move: " +
                     std::to_string(row.Record) + " " + std::to_string(row.Key) + ")");
         } else if (BookLearning >= 2 && BookReadOnly) {
-            if (!readOnlyReported)
-                ConsoleLine("book file " + BookPath +
-                            " is read-only: book learning leaves it unchanged");
-            readOnlyReported = true;
+            NoteUnchangedBook();
         } else if (BookLearning >= 2) {
             record.LearnedPoints = static_cast<std::uint16_t>(record.LearnedPoints + q);
             record.LearnedGames = static_cast<std::uint16_t>(record.LearnedGames + 1);

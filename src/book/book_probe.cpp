@@ -1,8 +1,12 @@
 #include "book/book_probe.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "board/fen.h"
@@ -20,7 +24,23 @@ BookHintList BookHints;
 
 namespace {
 
-constexpr int MaxCandidates = 21;  // the first record of a key and the 20 after it
+std::mt19937_64 bookRandom;
+
+// Spreads the bits of a value over the whole word (the finaliser of SplitMix64), so sources
+// that differ in a few low bits give unrelated seeds.
+std::uint64_t Mix(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// Every record of a key is a candidate: no position has more legal moves than this, so only a
+// damaged book could hold more records of one key, and a probe never reads without end.
+constexpr int MaxCandidates = 256;
+// With learning into the book, the share of its book score a move that learned nothing yet
+// weighs.
+constexpr double FreshShare = 0.4;
 
 struct Candidate {
     std::string Text;  // E2E4
@@ -84,12 +104,16 @@ void Weigh(Candidate& c, const BookRecord& r) {
     if (games == 0) return;
     c.Score = 10 * points + games;
     c.LearnedPercentage = LearnedPercentage(r);
-    if (BookLearning < 2)
+    if (BookLearning < 2) {
         c.Weight = c.Score;
-    else if (learnedGames == 1)
-        c.Weight = RoundEven(c.Score * 0.4);
-    else
-        c.Weight = RoundEven(learnedPoints / (2.0 * learnedGames) * c.Score);
+        return;
+    }
+    // A record starts with 2 learned points in 1 learned game: no game yet, but as a share those
+    // figures say 100%, and a first loss (2 in 2, 50%) would raise a fresh move's weight. So the
+    // starting game counts at the share of a fresh move instead, and every learned game pulls
+    // the weight toward its own result: a win never lowers it, a loss never raises it.
+    const double learned = std::max(0.0, learnedPoints - 2 + 2 * FreshShare);
+    c.Weight = RoundEven(learned / (2.0 * learnedGames) * c.Score);
 }
 
 std::string LearnedSuffix(const Candidate& c) {
@@ -119,6 +143,24 @@ bool OpenBook() {
     OpenLearningFiles();
     return true;
 }
+
+std::uint64_t FreshBookSeed() {
+    std::uint64_t device = 0;
+    try {
+        std::random_device source;
+        device = std::uint64_t{source()} << 32 | source();
+    } catch (const std::exception&) {
+        // No random device: the clock and the process id still tell engines apart.
+    }
+    const auto ticks =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto wall =
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const auto process = static_cast<std::uint64_t>(getpid());
+    return Mix(device ^ Mix(ticks ^ Mix(wall ^ Mix(process))));
+}
+
+void SeedBookChoice(std::uint64_t seed) { bookRandom.seed(seed); }
 
 void ResetBookForNewGame() {
     BookUsable = true;
@@ -194,7 +236,8 @@ std::string ProbeBook(ProbeMode mode, std::string& candidates) {
             for (int j = i + 1; j < count; ++j)
                 if (value(list[j]) > value(list[i])) std::swap(list[i], list[j]);
         const std::int64_t limit = (100 - BookValue) * total / 100;
-        const std::int64_t m = limit <= 0 ? 1 : std::rand() % limit + 1;
+        const std::int64_t m =
+            limit <= 0 ? 1 : std::uniform_int_distribution<std::int64_t>(1, limit)(bookRandom);
         if (mode == ProbeMode::List || (mode == ProbeMode::Best && remaining > 0)) {
             chosen = &list[0];
         } else if (mode == ProbeMode::Weighted && remaining > 0) {

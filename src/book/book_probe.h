@@ -47,6 +47,13 @@ bool OpenBook();
 // A new game: the book is usable again and the results table is empty.
 void ResetBookForNewGame();
 
+// The weighted random choice draws from its own generator, seeded once at start-up. Engines
+// started at the same moment (a tournament's restarts, self-play) must not play the same book
+// lines, so the seed mixes the system's random device, the steady clock and the process id.
+std::uint64_t FreshBookSeed();
+// Seeds the generator (start-up with FreshBookSeed(); tests with a fixed number).
+void SeedBookChoice(std::uint64_t seed);
+
 // The book move for the current position: upper-case coordinate text (E2E4), a fixed first move
 // from the settings as it is written there, or "" when the book has none. `candidates` gets the
 // candidate text, "(E2E4 150=60% | D2D4 100=40%[75])", "(set)" for a fixed first move, or "".

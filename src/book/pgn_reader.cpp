@@ -132,6 +132,18 @@ bool PgnReader::FindGameStart(PgnGame* game) {
         if (!atLineStart_) SkipRestOfLine();
         const std::uint64_t lineOffset = offset_, lineNumber = line_;
         SkipBlanks();
+        // A UTF-8 byte-order mark (editors on some systems write one at the start of a file, and
+        // joined files keep theirs) is no part of the line: left there, it hides a tag line.
+        if (Peek() == 0xEF) {
+            Get();
+            if (Peek() != 0xBB || (Get(), Peek() != 0xBF)) {
+                ++skipped;  // a line that only starts like one
+                SkipRestOfLine();
+                continue;
+            }
+            Get();
+            SkipBlanks();
+        }
         const int c = Peek();
         if (c == EOF) return false;
         if (c == '\n') {
@@ -223,13 +235,21 @@ void PgnReader::ReadMoveText(PgnGame* game) {
     std::string token;
     int depth = 0;  // open variations
     bool inComment = false, ended = false;
+    // A comment may hold blank lines; one still open at a tag line after such a blank line was
+    // never closed, and that line starts the next game.
+    bool blankInComment = false;
     while (!ended) {
         if (atLineStart_) {
             AddToken(game, token, ended);
             if (ended) break;
             SkipBlanks();
             const int first = Peek();
-            if (first == EOF || first == '\n') {
+            if (first == '\n' && inComment) {
+                Get();
+                blankInComment = true;
+                continue;
+            }
+            if (first == EOF || first == '\n' || (inComment && blankInComment && first == '[')) {
                 if (inComment) AddNote(game, "unterminated comment");
                 if (depth > 0) AddNote(game, "unterminated variation");
                 if (first == '\n') Get();
@@ -252,7 +272,7 @@ void PgnReader::ReadMoveText(PgnGame* game) {
             break;
         }
         if (inComment) {
-            if (c == '}') inComment = false;
+            if (c == '}') inComment = blankInComment = false;
             continue;
         }
         const bool delimiter = c == '\n' || IsBlank(c) || c == '{' || c == '}' || c == ';' ||

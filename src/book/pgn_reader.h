@@ -17,8 +17,11 @@
 //     (the next game's tags: the game lacked its result), or at the end of the file.
 //   - A game that ends without a result token has an empty Result.
 //   - "{...}" and ";..." comments, "(...)" variations (nested), "$n" NAGs, "!"/"?" annotations,
-//     "e.p." marks and lines starting with "%" are dropped. A comment or variation that is still
-//     open at a blank line or at the end of the file ends there, and the game says so in Notes.
+//     "e.p." marks and lines starting with "%" are dropped. A "{...}" comment may hold blank
+//     lines. A comment still open at a tag line after a blank line (the next game) or at the
+//     end of the file, and a variation still open at a blank line or at the end of the file,
+//     end the game there, and the game says so in Notes.
+//   - A UTF-8 byte-order mark at the start of the file is skipped.
 //
 // Memory stays bounded whatever the file holds: the file is read through one fixed buffer, and a
 // game keeps at most MaxTags tags (values up to MaxTagValueLength characters), MaxMoves move texts

@@ -25,11 +25,6 @@ std::string ResultCharacters(const std::string& line) {
     return line.size() > 7 ? line.substr(7, 3) : "";
 }
 
-// Whether a class stands for a waiting line (rather than for no line).
-bool IsLine(InputClass waiting) {
-    return waiting != InputClass::None && waiting != InputClass::Ended;
-}
-
 // QUIT, and an end of the dialogue that leaves nobody to receive a move, end the turn without
 // one. A GUI never closes the xboard dialogue with a move still wanted, while a person may pipe
 // "go" into the text dialogue and wait for the answer, and a UCI script its "go" lines.
@@ -84,17 +79,11 @@ PollVerdict ThinkingPoll() {
     }
     if (!Pondering && !AnalyzeMode && dialogueRule != nullptr && dialogueRule())
         return {AbortCommand, true};
-    if (IsLine(waiting)) {
-        // TODO(pondering, analysis): while pondering every line goes to PonderCommand, and
-        // analyze mode serves ".", "BK" and "HINT" itself; both register their own poll then.
-        // Until those drivers exist both stop for every line but "move now", which leaves it
-        // pending for the driver's own loop.
-        if (Pondering && waiting != InputClass::MoveNow) return {AbortPonderOther, true};
-        if (AnalyzeMode) return {AbortCommand, true};
-        if (waiting == InputClass::Force) {
-            ComputerSide = 0;
-            return {AbortCommand, true};
-        }
+    // Pondering and analyze mode answer their lines through polls of their own (PonderPoll,
+    // AnalysisPoll); in the engine's own thinking a waiting FORCE stops the search at once.
+    if (waiting == InputClass::Force) {
+        ComputerSide = 0;
+        return {AbortCommand, true};
     }
     PollVerdict verdict{AbortNone, false};
     if (!Pondering && !OnOpponentsTime && TimeControl.Type > LevelDepth &&
@@ -108,6 +97,8 @@ PollVerdict ThinkingPoll() {
 }
 
 void SetDialogueSearchRule(DialogueSearchRule rule) { dialogueRule = rule; }
+
+bool DialogueEnding() { return EndsTheDialogue(WaitingInput()); }
 
 void SleepMode() {
     ClockReading start = ClockNow();

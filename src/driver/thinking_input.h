@@ -26,6 +26,11 @@ InputVerdict CheckInput();
 // and "move now" is taken and stops it as a move-now stop.
 PollVerdict ThinkingPoll();
 
+// Whether the dialogue is ending as the thinking driver sees it: QUIT waits, or the input has
+// ended (or the output is lost) with nobody left to receive a move. A turn then ends at once
+// without a move, so a caller that asked for one knows why none came.
+bool DialogueEnding();
+
 // PAUSE: waits until RESUME, taking every other line but QUIT (which stays for the main loop);
 // the end of the input ends it too. A pause is not charged to the thinking clock.
 void SleepMode();

@@ -97,7 +97,21 @@ void PerftLine(int depth, std::uint64_t nodes, std::chrono::steady_clock::time_p
 // Handlers
 
 void CmdSetboard(const CommandLine& line) {
-    SetUpGame(GameSetup::Fen, RestFrom(line.Received, 10, std::string::npos));
+    const std::string fen = RestFrom(line.Received, 10, std::string::npos);
+    // A person's mistyped FEN must not cost the game on the board: in the text dialogue a
+    // refused text is answered as the set-up answers it, and the game stays. A GUI (and a load
+    // of a file's position) gets the set-up's fresh game in the initial position.
+    if (TextMode() && !IssuedCommandRunning()) {
+        const std::string reason = FenRefusal(fen);
+        if (!reason.empty()) {
+            FenError = reason;
+            FenWarning.clear();
+            ConsoleLine(TrimText(fen));
+            ConsoleLine("ERROR (" + reason + ")");
+            return;
+        }
+    }
+    SetUpGame(GameSetup::Fen, fen);
 }
 
 void CmdShow(const CommandLine&) { ShowBoardAndFen(); }

@@ -2,6 +2,7 @@
 
 #include "book/book_create.h"
 #include "book/book_probe.h"
+#include "driver/game.h"
 #include "driver/game_state.h"
 #include "frontend/play_commands.h"
 
@@ -17,4 +18,7 @@ void CmdCreateBook(const CommandLine& line) {
     NewGameSequence();
     ComputerSide = 0;
     CreateBook(request);
+    // The replay leaves the last game read on the board, its moves without texts (a book needs
+    // none): no game to list, save or autosave. The new game the command began with stands.
+    StartNewGame();
 }

@@ -269,6 +269,20 @@ void HandleCommand(const std::string& received) {
     MoveFallback(line);
 }
 
+namespace {
+int issuedDepth = 0;  // loads and test runs issuing their lines, nested
+}  // namespace
+
+void HandleIssuedCommand(const std::string& received) {
+    struct Issued {
+        Issued() { ++issuedDepth; }
+        ~Issued() { --issuedDepth; }
+    } issued;
+    HandleCommand(received);
+}
+
+bool IssuedCommandRunning() { return issuedDepth > 0; }
+
 std::string Word(const std::string& text, int k) { return GetWord(text, ' ', k); }
 
 std::string RestFrom(const std::string& text, int position, size_t limit) {

@@ -82,7 +82,8 @@ constexpr Line CheckPage[] = {
     "CHECK FEN \"my tests\" 12",
     "   checks only the 12th position of the file my tests.fen",
     "-",
-    "errors and warnings are written to the file analyze/error_filename.txt;",
+    "errors and warnings are written to the file analyze/error_filename.txt (a",
+    "file that is no .epd file keeps its extension: analyze/error_my tests.fen.txt);",
     "sound positions go to analyze/io_filename, faulty ones to analyze/nio_filename",
     "=",
 };
@@ -137,6 +138,7 @@ constexpr Line FanalyzePage[] = {
     "error_filename.txt  - errors and warnings of the positions",
     "s_filename.epd      - the solved positions",
     "u_filename.epd      - the unsolved positions",
+    "(a file that is no .epd file keeps its extension: result_tests.fen.txt)",
     "=",
 };
 
@@ -148,7 +150,7 @@ constexpr Line SetboardPage[] = {
     "=",
     "enter SETBOARD, a blank and the position as a FEN string (the whole line can",
     "hold up to 65536 characters; a move number beyond the 1000 half moves a game",
-    "can hold is refused)",
+    "can hold is refused; a refused string leaves the game on the board as it was)",
     "-",
     "example with the initial position:",
     "SETBOARD rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",

@@ -28,8 +28,10 @@ namespace {
 constexpr int RuleLength = 75;
 constexpr int DefineColumn = 32;
 
-void Line(const std::string& text) { GuiLine(text); }
-void Rule(char c) { GuiLine(RepeatChar(c, RuleLength)); }
+bool reportOnConsole = false;  // the report's lines go to the console channel only
+
+void Line(const std::string& text) { (reportOnConsole ? ConsoleLine : GuiLine)(text); }
+void Rule(char c) { Line(RepeatChar(c, RuleLength)); }
 
 std::string N(long long value) { return std::to_string(value); }
 std::string EnabledText(bool on) { return on ? "enabled" : "disabled"; }
@@ -119,8 +121,12 @@ void PonderingAndResigning() {
 }
 
 void LevelAndMode() {
-    PartialLine("> level         : ");
-    GuiLine(LevelText());
+    if (reportOnConsole) {
+        Line("> level         : " + LevelText());
+    } else {
+        PartialLine("> level         : ");
+        GuiLine(LevelText());
+    }
     Line("> offer draw    : " + EnabledText(OfferDraw));
     Line("> accept draw   : " + EnabledText(AcceptDraw));
     Line("> poll frequency: " + N(PollFrequency));
@@ -172,7 +178,8 @@ void SearchAndEvaluation() {
 
 }  // namespace
 
-void SettingsReport(bool longForm) {
+void SettingsReport(bool longForm, bool consoleOnly) {
+    reportOnConsole = consoleOnly;
     Line("");
     Rule('=');
     Line("memory and settings");
@@ -185,6 +192,7 @@ void SettingsReport(bool longForm) {
     if (longForm) SearchAndEvaluation();
     Rule('=');
     Line("");
+    reportOnConsole = false;
 }
 
 void ShowDefines() {

@@ -31,8 +31,10 @@ extern const std::span<const DefineGroup> DefineGroups;
 
 // The framed report of memory, hash tables, book, tablebases, pondering and resigning, then (long
 // form) level, draws, poll frequency, profile and mode, then the output settings, then (long
-// form) the search and evaluation values.
-void SettingsReport(bool longForm);
+// form) the search and evaluation values. Its lines go out on the GUI channel (INFO in xboard
+// mode reaches the GUI), or with `consoleOnly` on the console channel: the start-up report of an
+// engine started for a GUI stays off its standard output and only goes to the log.
+void SettingsReport(bool longForm, bool consoleOnly = false);
 // "Defines:" and every group of build options, each option marked enabled or disabled.
 void ShowDefines();
 

@@ -13,15 +13,15 @@ void CmdList(const CommandLine&) { ShowMoveList(); }
 
 void CmdLoad(const CommandLine& line) {
     ClearPredictedReply();
-    LoadCommand(RestFrom(line.Received, 6), HandleCommand);
+    LoadCommand(RestFrom(line.Received, 6), HandleIssuedCommand);
 }
 
 void CmdLoadNext(const CommandLine&) {
     ClearPredictedReply();
-    LoadNext(HandleCommand);
+    LoadNext(HandleIssuedCommand);
 }
 
 void CmdLoadPrev(const CommandLine&) {
     ClearPredictedReply();
-    LoadPrev(HandleCommand);
+    LoadPrev(HandleIssuedCommand);
 }

@@ -7,8 +7,8 @@
 
 void CmdBatch(const CommandLine& line) { BatchCommand(line.Received, HandleCommand); }
 
-void CmdBench(const CommandLine&) { RunBenchmark(HandleCommand); }
+void CmdBench(const CommandLine&) { RunBenchmark(HandleIssuedCommand); }
 
-void CmdCheck(const CommandLine& line) { CheckCommand(line.Received, HandleCommand); }
+void CmdCheck(const CommandLine& line) { CheckCommand(line.Received, HandleIssuedCommand); }
 
-void CmdFanalyze(const CommandLine& line) { FanalyzeCommand(line.Received, HandleCommand); }
+void CmdFanalyze(const CommandLine& line) { FanalyzeCommand(line.Received, HandleIssuedCommand); }

@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <exception>
 #include <iterator>
 #include <memory>
@@ -191,22 +190,25 @@ void PrepareStart(const std::vector<std::string>& arguments) {
 void ShowBanner() {
     SetConsoleColour(BrightWhite);
     if (UciMode.load()) return;
-    for (int i = 0; i < 3; ++i) GuiLine(" ");
+    // An engine started in xboard mode (the argument "xboard", or the setting) talks to a GUI
+    // from its first line: the banner goes to the log only, not into the GUI's console.
+    const auto show = XboardMode.load() ? ConsoleLine : GuiLine;
+    for (int i = 0; i < 3; ++i) show(" ");
     SetConsoleColour(BrightBlue);
-    for (size_t i = 0; i + 1 < std::size(BannerPicture); ++i) GuiLine(BannerPicture[i]);
-    GuiLine(std::string(BannerPicture[std::size(BannerPicture) - 1]) + "   " + ProgramName);
+    for (size_t i = 0; i + 1 < std::size(BannerPicture); ++i) show(BannerPicture[i]);
+    show(std::string(BannerPicture[std::size(BannerPicture) - 1]) + "   " + ProgramName);
     SetConsoleColour(BrightYellow);
-    GuiLine("");
-    GuiLine(std::string("Welcome to ... ") + ProgramName + " " + VersionText +
-            " (Winboard and UCI chess engine)");
-    GuiLine("(P) " + BuildDateText);
-    GuiLine("written " + AuthorCreditLine());
-    GuiLine("a chess engine for the xboard (Winboard) and UCI protocols and the console");
-    GuiLine("comments and bug reports are welcome");
+    show("");
+    show(std::string("Welcome to ... ") + ProgramName + " " + VersionText +
+         " (Winboard and UCI chess engine)");
+    show("(P) " + BuildDateText);
+    show("written " + AuthorCreditLine());
+    show("a chess engine for the xboard (Winboard) and UCI protocols and the console");
+    show("comments and bug reports are welcome");
     SetConsoleColour(BrightWhite);
-    GuiLine(" ");
-    GuiLine(MemoryLine("before"));
-    GuiLine("...");
+    show(" ");
+    show(MemoryLine("before"));
+    show("...");
 }
 
 void ShowPrompt() {
@@ -219,7 +221,7 @@ void MainRoutine(const std::vector<std::string>& arguments) {
     // Before anything else, so that an xboard GUI waits for the later "feature done=1".
     GuiLine("feature done=0");
     QuitFlag = false;
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    SeedBookChoice(FreshBookSeed());
     BuildDateText = ProgramFileDate();
     ShowBanner();
 
@@ -245,7 +247,8 @@ void MainRoutine(const std::vector<std::string>& arguments) {
     AdvanceLogNumber();
 
     RunCommandLineCommands(arguments);
-    SettingsReport(false);
+    // Like the banner, the start-up report stays out of a GUI's dialogue.
+    SettingsReport(false, !TextMode());
     ConsoleLine("type \"info\" for a more detailed settings output ....");
     ConsoleLine("");
     if (XboardMode.load())

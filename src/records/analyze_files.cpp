@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "board/fen.h"
+#include "driver/thinking_input.h"
 #include "records/record_file.h"
 #include "shell/channels.h"
 #include "shell/input_class.h"
@@ -21,8 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* AnalyzeFolder = "analyze";
-// Lines this long or longer cannot be EPD records of the usual tools.
-constexpr std::size_t LongLine = 256;
+// Lines this long or longer are taken for something other than an EPD record. The suites of
+// today carry long comments (the STS records of v4 run to some 370 characters).
+constexpr std::size_t LongLine = 1024;
 
 std::string BaseName(const std::string& name) {
     const std::string trimmed = TrimText(name);
@@ -37,6 +39,16 @@ mode_t CreationMode() {
     return 0666 & ~mask;
 }
 
+// The report and the error file name the input file: wac.epd gives wac.txt, and any other
+// name keeps its extension (pos.fen gives pos.fen.txt), so the checks of t.epd and t.fen, or
+// of a.b.epd and a.c.epd, never write over each other's files.
+std::string ReportName(const std::string& input) {
+    const std::string epd = ".epd";
+    if (input.size() > epd.size() && input.compare(input.size() - epd.size(), epd.size(), epd) == 0)
+        return input.substr(0, input.size() - epd.size()) + ".txt";
+    return input + ".txt";
+}
+
 }  // namespace
 
 std::string AnalyzeFileName(AnalyzeFile which, FileKind kind, const std::string& inputName) {
@@ -45,10 +57,10 @@ std::string AnalyzeFileName(AnalyzeFile which, FileKind kind, const std::string&
     std::string name;
     switch (which) {
         case AnalyzeFile::Result:
-            name = "result_" + ChangeExtension(base, "txt");
+            name = "result_" + ReportName(WithDefaultExtension(base, positions));
             break;
         case AnalyzeFile::Error:
-            name = "error_" + ChangeExtension(base, "txt");
+            name = "error_" + ReportName(WithDefaultExtension(base, positions));
             break;
         case AnalyzeFile::Sound:
             name = "io_" + WithDefaultExtension(base, positions);
@@ -199,13 +211,13 @@ bool ForEachFilePosition(FileKind kind, const std::string& name, CommandRunner r
         AvoidMoveList.clear();
         if (FenError.empty() && kind == FileKind::Epd) ParseEpdSolutions(line);
         if (reader.FullLength() >= LongLine)
-            FenWarning = "FEN/EPD string in file is longer than 255 characters";
+            FenWarning = "FEN/EPD string in file is longer than 1023 characters";
         if (!each()) break;
     }
     return true;
 }
 
-bool QuitWaiting() { return WaitingInput() == InputClass::Quit; }
+bool QuitWaiting() { return DialogueEnding(); }
 
 std::string DateTimeNow() {
     const std::time_t now = std::time(nullptr);

@@ -4,12 +4,13 @@
 // both make.
 //
 // For an input file whose name without folders is N the files are:
-//   result_N.txt  the report of a run (N up to its first "." and "txt", or N + ".txt")
-//   error_N.txt   every faulty position with its error or warning, and the counts
+//   result_R      the report of a run
+//   error_R       every faulty position with its error or warning, and the counts
 //   io_N, nio_N   the position lines without and with an error or warning
 //   s_N, u_N      the lines of the solved and the unsolved positions
-// where io_ and nio_ give N the extension "fen" or "epd" by the kind of the file when it has
-// none, and s_ and u_ always "epd".
+// where io_, nio_, result_ and error_ give N the extension "fen" or "epd" by the kind of the
+// file when it has none, and s_ and u_ always "epd"; R is that N with ".epd" replaced by ".txt"
+// (wac.epd: result_wac.txt), any other N with ".txt" added (pos.fen: result_pos.fen.txt).
 //
 // Every file is written under a temporary name beside its place and renamed into place when the
 // run ends, so an interrupted run or a full disk never leaves a half-written report over the
@@ -73,15 +74,16 @@ private:
 // Walks the positions of a FEN or EPD file: every line that is neither empty nor begins with
 // ";" is set up through `run` ("setboard " + the line) with the EPD solutions read for EPD
 // files, and handed to `each`, with the loaded-file state naming the file, the position number
-// and the line number; `each` returns false to end the walk. A line of 256 characters or more
+// and the line number; `each` returns false to end the walk. A line of 1024 characters or more
 // sets the warning text. False, with
 // "ERROR: " + errno + " (Can't open " + the name in double quotes on the console channel and in
 // the error reason, when the file cannot be opened.
 bool ForEachFilePosition(FileKind kind, const std::string& name, CommandRunner run,
                          const std::function<bool()>& each);
 
-// Whether QUIT waits in the command mailbox: a run of many positions ends then, rather than
-// going through the rest with every search cut short.
+// Whether QUIT waits in the command mailbox (or the dialogue ended with nobody left to hear the
+// moves): a run of many positions ends then, rather than going through the rest with every
+// search cut short.
 bool QuitWaiting();
 
 // The current date and time, "YYYY-MM-DD HH:MM:SS".

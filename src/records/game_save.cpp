@@ -9,6 +9,7 @@
 #include "board/fen.h"
 #include "board/game_end.h"
 #include "board/position.h"
+#include "board/score.h"
 #include "driver/game_state.h"
 #include "driver/thinking.h"
 #include "driver/time_control.h"
@@ -289,11 +290,12 @@ void ResetRecords() {
 std::string MoveScoreText(int halfMove, int side) {
     int s = ScoreHistory[halfMove];
     if (side == Black) s = -s;
-    if (s >= 31001) return "mate " + std::to_string((MateScore - s) / 2);
-    if (s >= 30000) return "mate ?";
+    // A mate whose distance is known shows it; one found without a known distance does not.
+    if (s > KnownMateThreshold) return "mate " + std::to_string(MateInMoves(s));
+    if (s >= MateThreshold) return "mate ?";
     if (s == -MateScore) return "fail low";
-    if (s < -31000) return "-mate " + std::to_string((MateScore + s) / 2);
-    if (s < -29999) return "-mate ?";
+    if (s < -KnownMateThreshold) return "-mate " + std::to_string(MateInMoves(s));
+    if (s <= -MateThreshold) return "-mate ?";
     const int a = s < 0 ? -s : s;
     return std::string(s < 0 ? "-" : "+") + std::to_string(a / 100) + "," +
            IntToStrZero(2, a % 100);
@@ -342,7 +344,7 @@ std::string MoveListText(const std::string& given) {
 }
 
 void SaveCommand(const std::string& text) {
-    ResetLoadedFile();
+    // The file LOAD read stays known: LOAD NEXT after a save goes on in it.
     if (text.find('"') == std::string::npos) {
         MissingFileName();
         return;
@@ -403,7 +405,6 @@ void ShowMoveList() {
 }
 
 void Autosave(const std::string& result) {
-    ResetLoadedFile();
     if (GameAlreadySaved || !HasMoves() || (!AutoSavePGN && !AutoSaveList)) return;
     if (AutoSavePGN) SavePgn("games.pgn", result);
     if (AutoSaveList) {

@@ -20,8 +20,9 @@ std::string AvoidMoveList;
 namespace {
 
 constexpr std::size_t MaxOperandLength = 255;
-// Lines this long or longer are no EPD records any more, whatever they set up.
-constexpr std::size_t LongLine = 256;
+// Lines this long or longer are no EPD records any more, whatever they set up (the STS records
+// of v4, with their long comments, run to some 370 characters).
+constexpr std::size_t LongLine = 1024;
 
 // The blank-separated words of a text, empty fields left out.
 std::vector<std::string> WordsOf(const std::string& text) {
@@ -117,7 +118,7 @@ bool LoadFilePosition(FileKind kind, const std::string& name, int n, CommandRunn
     AvoidMoveList.clear();
     if (FenError.empty() && kind == FileKind::Epd) ParseEpdSolutions(line);
     if (reader.FullLength() >= LongLine) {
-        FenWarning = "EPD string in file is longer than 255 characters";
+        FenWarning = "EPD string in file is longer than 1023 characters";
         ConsoleLine("WARNING: (" + FenWarning + ")");
     }
     return true;

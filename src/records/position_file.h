@@ -33,7 +33,8 @@ extern LoadedFileState LoadedFile;
 extern std::string BestMoveList;
 extern std::string AvoidMoveList;
 
-// Forgets the loaded file (SAVE, the autosave, and a new test run do this).
+// Forgets the loaded file (a new test run or check does this; SAVE and the autosave keep it, so
+// LOAD NEXT goes on in the file after a save).
 void ResetLoadedFile();
 
 // `name` with "." + `extension` appended when its last path part holds no "."; trimmed.

@@ -27,6 +27,10 @@ bool LineReader::Open(const std::string& path) {
         errno = EISDIR;
         return false;
     }
+    // A UTF-8 byte-order mark is no part of the first line.
+    unsigned char mark[3];
+    if (std::fread(mark, 1, 3, file_) != 3 || mark[0] != 0xEF || mark[1] != 0xBB || mark[2] != 0xBF)
+        std::rewind(file_);
     return true;
 }
 

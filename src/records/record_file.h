@@ -20,7 +20,8 @@ AppendOutcome AppendToFile(const std::string& path, const std::string& text);
 
 // The lines of a text file, one at a time. A line keeps at most MaxKept characters (the rest is
 // read and dropped, but counted), so a file of one endless line or of binary junk costs no more
-// memory than a normal one. Control characters are dropped (a tab counts as a blank).
+// memory than a normal one. Control characters are dropped (a tab counts as a blank), and so is
+// a UTF-8 byte-order mark at the start of the file.
 class LineReader {
 public:
     static constexpr std::size_t MaxKept = 4096;

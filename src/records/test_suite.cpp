@@ -5,6 +5,7 @@
 
 #include "board/fen.h"
 #include "board/position.h"
+#include "board/score.h"
 #include "driver/thinking.h"
 #include "eval/parameters.h"
 #include "records/analyze_files.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr int BrightRed = ColourIntensity | ColourRed;
 constexpr int MaxFixedDepth = 64;
-// A score this high is a mate the engine found.
-constexpr int MateFound = 30000;
 
 // The counters of one run.
 struct SuiteCounts {
@@ -38,14 +37,16 @@ bool ContainsWord(const std::string& list, const std::string& word) {
     return false;
 }
 
-// Searches the position set up last and judges the move played.
-void AnalyzePosition(AnalyzeOutput& out, SuiteCounts& counts, CommandRunner run) {
+// Searches the position set up last and judges the move played. False when QUIT (or the end of
+// the dialogue) cut the search short without a move: the position is not judged then.
+bool AnalyzePosition(AnalyzeOutput& out, SuiteCounts& counts, CommandRunner run) {
     if (!FenError.empty()) {
         ++counts.NoSolutions;
     } else {
         ClearHashTables();
         const int before = HistoryLength;
         run("go");
+        if (HistoryLength == before && QuitWaiting()) return false;
         if (BestMoveList.empty() && AvoidMoveList.empty()) {
             ++counts.NoSolutions;
         } else {
@@ -65,7 +66,7 @@ void AnalyzePosition(AnalyzeOutput& out, SuiteCounts& counts, CommandRunner run)
                 ++counts.Unsolved;
                 SetConsoleColour(BrightRed);
                 ConsoleLine("* NOT solved: " + san);
-                if (HistoryLength > before && BestScore >= MateFound) {
+                if (HistoryLength > before && BestScore >= MateThreshold) {
                     ConsoleLine("ups mate found - but not inside the solution?");
                     out.Line(AnalyzeFile::Result, "ups mate found - but not inside the solution?");
                 }
@@ -80,6 +81,7 @@ void AnalyzePosition(AnalyzeOutput& out, SuiteCounts& counts, CommandRunner run)
     ConsoleLine(" ");
     out.Line(AnalyzeFile::Result, "");
     SetConsoleColour(BrightWhite);
+    return true;
 }
 
 std::string SummaryLine(int count, const char* what) {
@@ -106,15 +108,30 @@ void RunFileAnalysis(FileKind kind, const std::string& name, int number, Command
              std::string(ProgramName) + " " + VersionText + " (P) " + BuildDateText);
     out.Line(AnalyzeFile::Result, RepeatChar('=', 68));
 
+    // QUIT ends the run: after the position it cut short, which is not judged, or after the one
+    // whose search it found done.
+    std::string interrupted;
     auto analyze = [&] {
         out.RecordPosition(counts.Errors, counts.Warnings);
-        AnalyzePosition(out, counts, run);
-        return !QuitWaiting();
+        const int position = LoadedFile.Number;
+        if (!AnalyzePosition(out, counts, run)) {
+            interrupted = "run interrupted: position " + std::to_string(position) +
+                          " was cut short and not judged";
+            return false;
+        }
+        if (number >= 1 || !QuitWaiting()) return true;
+        interrupted = "run interrupted after position " + std::to_string(position);
+        return false;
     };
     if (number >= 1) {
         if (LoadFilePosition(kind, name, number, run)) analyze();
     } else {
         ForEachFilePosition(kind, name, run, analyze);
+    }
+    if (!interrupted.empty()) {
+        if (number < 1) interrupted += "; the positions after it were not analysed";
+        ConsoleLine(interrupted);
+        out.Line(AnalyzeFile::Result, interrupted);
     }
 
     out.ErrorSummary(counts.Errors, counts.Warnings);
@@ -135,6 +152,11 @@ void RunFileAnalysis(FileKind kind, const std::string& name, int number, Command
 
 void FanalyzeCommand(const std::string& received, CommandRunner run) {
     const std::string type = UpperCase(GetWord(received, ' ', 2));
+    // A refused command changes nothing, the level included.
+    if (type != "EPD" && type != "FEN") {
+        ConsoleLine("Error (unknown command): " + received);
+        return;
+    }
     // The arguments follow the command word, a blank, the three-letter type and a blank.
     std::string arguments = received.size() > 13 ? received.substr(13) : "";
     std::string fileName, level, numberWord;
@@ -170,10 +192,5 @@ void FanalyzeCommand(const std::string& received, CommandRunner run) {
 
     int number = -1;
     if (!TextToInt(TrimText(numberWord), number)) number = -1;
-    if (type == "EPD")
-        RunFileAnalysis(FileKind::Epd, TrimText(fileName), number, run);
-    else if (type == "FEN")
-        RunFileAnalysis(FileKind::Fen, TrimText(fileName), number, run);
-    else
-        ConsoleLine("Error (unknown command): " + received);
+    RunFileAnalysis(type == "EPD" ? FileKind::Epd : FileKind::Fen, TrimText(fileName), number, run);
 }

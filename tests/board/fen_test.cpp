@@ -71,14 +71,31 @@ TEST_F(FenTest, RejectedTextsGiveTheirReasonAndLeaveTheInitialPosition) {
         {"4k3/8/8/8/8/8/8/4K3 w - - 0 2147483647", "move number too high"},
         {"4k3/8/8/8/8/8/8/4K3 b - - 0 1073741825", "move number too high"},
         {"QQQQkQQQ/QQQQQQQQ/Q7/8/8/8/8/4K3 w - - 0 1", "too much white pieces"},
+        // Every kind of piece giving the check of the side not to move.
+        {"4k3/3P4/8/8/8/8/8/4K3 w - - 0 1", "white to move but black king in check"},
+        {"4k3/8/8/8/8/8/5p2/4K3 b - - 0 1", "black to move but white king in check"},
+        {"4k3/8/3N4/8/8/8/8/4K3 w - - 0 1", "white to move but black king in check"},
+        {"4k3/8/8/8/B7/8/8/4K3 w - - 0 1", "white to move but black king in check"},
+        {"4k3/8/8/8/4q3/8/8/4K3 b - - 0 1", "black to move but white king in check"},
+        {"4k3/8/8/8/8/8/8/q3K3 b - - 0 1", "black to move but white king in check"},
+        {"8/8/8/8/8/8/3k4/4K3 w - - 0 1", "white to move but black king in check"},
         {"4k3/8/8/8/8/NNN5/PPPPPPPP/4K3 w - - 0 1", "illegal number of white pawns or knights"},
         {"4k3/8/8/8/8/QQ6/PPPPPPPP/4K3 w - - 0 1", "illegal number of white pawns or queens"},
     };
     for (const RejectedFen& c : cases) {
+        // The check alone gives the same reason and leaves the position alone.
+        ASSERT_TRUE(SetupFromFen("4k3/8/8/8/8/8/8/4K3 b - - 3 40"));
+        EXPECT_EQ(FenRefusal(c.Fen), c.Error) << c.Fen;
+        EXPECT_EQ(PositionToFen(), "4k3/8/8/8/8/8/8/4K3 b - - 3 40");
+        EXPECT_EQ(HistoryLength, 79);
+
         EXPECT_FALSE(SetupFromFen(c.Fen)) << c.Fen;
         EXPECT_EQ(FenError, c.Error) << c.Fen;
         EXPECT_EQ(PositionToFen(), Start) << c.Fen;
         EXPECT_EQ(HistoryLength, 0);
+        // The initial position whole: its queens counted (the evaluation's endgame test).
+        EXPECT_EQ(QueenCount[0] + QueenCount[1], 2) << c.Fen;
+        EXPECT_TRUE(BoardIsConsistent());
     }
 }
 
@@ -108,8 +125,13 @@ TEST_F(FenTest, AcceptedTextsWithTheirWarnings) {
         // A half-move clock beyond any game's length is held at the length of the longest game.
         {"4k3/8/8/8/8/8/8/4K3 w - - 2147483647 2", "4k3/8/8/8/8/8/8/4K3 w - - 1000 1", ""},
         {"4k3/8/8/8/8/8/8/4K3 w - - 1000 2", "4k3/8/8/8/8/8/8/4K3 w - - 1000 1", ""},
+        // The side to move may stand in check; a blocked line gives none.
+        {"4k3/8/8/8/8/8/8/r3K3 w - - 0 1", "4k3/8/8/8/8/8/8/r3K3 w - - 0 1", ""},
+        {"4k3/8/8/8/8/8/8/r1N1K3 b - - 0 1", "4k3/8/8/8/8/8/8/r1N1K3 b - - 0 1", ""},
+        {"4k3/8/8/1b6/8/3P4/8/5K2 b - - 0 1", "4k3/8/8/1b6/8/3P4/8/5K2 b - - 0 1", ""},
     };
     for (const AcceptedFen& c : cases) {
+        EXPECT_EQ(FenRefusal(c.Fen), "") << c.Fen;
         ASSERT_TRUE(SetupFromFen(c.Fen)) << c.Fen << ": " << FenError;
         ComputeKeys(0);
         EXPECT_EQ(PositionToFen(), c.WrittenBack) << c.Fen;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -74,7 +75,7 @@ protected:
         ASSERT_TRUE(SetProgramFolder(folder.Path()));
         ResetEngine();
         BookFileName = folder.File("test.hbk");
-        std::srand(12345);
+        SeedBookChoice(12345);
     }
     void TearDown() override {
         CloseBook();
@@ -220,6 +221,28 @@ TEST_F(BookTest, WeightedDrawFollowsTheWeights) {
     EXPECT_LT(first, 1750);
 }
 
+// The seed of the book's choice differs between engines started at the same moment: a clock
+// in whole seconds gave them all the same book lines.
+TEST_F(BookTest, TheChoiceIsSeededFromMoreThanTheSecond) {
+    std::vector<std::uint64_t> seeds;
+    for (int i = 0; i < 8; ++i) seeds.push_back(FreshBookSeed());
+    std::sort(seeds.begin(), seeds.end());
+    EXPECT_EQ(std::unique(seeds.begin(), seeds.end()), seeds.end());
+
+    // The same seed, the same choices; another seed, other choices.
+    UseBookWith({Record(start, "d2d4", 5, 10), Record(start, "e2e4", 5, 10),
+                 Record(start, "c2c4", 5, 10), Record(start, "g1f3", 5, 10)});
+    BookValue = 0;
+    auto choices = [](std::uint64_t seed) {
+        SeedBookChoice(seed);
+        std::string moves;
+        for (int i = 0; i < 24; ++i) moves += Probe(ProbeMode::Weighted);
+        return moves;
+    };
+    EXPECT_EQ(choices(7), choices(7));
+    EXPECT_NE(choices(FreshBookSeed()), choices(FreshBookSeed()));
+}
+
 TEST_F(BookTest, SingleCandidateEdgesAndWhenTheBookIsNotAsked) {
     // The position's records are the very first and the very last of the file.
     const HashKey afterE4 = KeyAfter({"e4"});
@@ -278,6 +301,25 @@ TEST_F(BookTest, BkShowsTheFirstTenAndTheLast) {
     EXPECT_EQ(BookHints.Entries[10], "g2g4 1=1%");
 }
 
+// Every book move of a position can be played, however many there are: a probe read only the
+// first 21 records of a key, so in a position with more moves the later ones never came.
+TEST_F(BookTest, EveryCandidateOfAPositionCounts) {
+    // 31 records of the start position (a probe does not ask whether a move is legal): thirty
+    // of little score, and the last in file order the best.
+    std::vector<BookRecord> records;
+    for (int i = 0; i < 31; ++i) {
+        const char file = static_cast<char>('a' + i % 8), rank = static_cast<char>('3' + i / 8);
+        records.push_back(Record(start, std::string{file, '2', file, rank}, 0, i == 30 ? 50 : 1));
+    }
+    UseBookWith(records);
+    std::string text;
+    EXPECT_EQ(Probe(ProbeMode::Best, &text), "G2G6");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '|'), 30) << text;
+    EXPECT_EQ(BookResults[1].Candidates, 31);
+    ListBookMoves();
+    EXPECT_EQ(BookHints.Entries[0], "g2g6 50=62%");
+}
+
 TEST_F(BookTest, AKeyFromAnotherTableFindsNothing) {
     UseBookWith({Record(start ^ 0x5555, "e2e4", 3, 2)});
     EXPECT_EQ(Probe(ProbeMode::List), "");
@@ -296,6 +338,54 @@ TEST_F(BookTest, ADamagedRecordsExtremeLearnedFiguresSaturate) {
 }
 
 // ---- Learning -----------------------------------------------------------------------------------
+
+// With learning into the book a move's weight follows what it learned: every learned game pulls
+// it toward its own result, so a loss never raises it and a win never lowers it, from a fresh
+// record (2 learned points in 1 game, weighing 40% of its book score) as from any other.
+TEST_F(BookTest, ALearnedLossNeverRaisesAWeightAndAWinNeverLowersIt) {
+    BookLearning = 2;
+    // The weight of a single e2e4 record of book score 150 (points 14, games 10).
+    auto weight = [&](int learnedPoints, int learnedGames) {
+        UseBookWith({Record(start, "e2e4", 14, 10, learnedPoints, learnedGames)});
+        std::string text;
+        Probe(ProbeMode::List, &text);
+        const std::size_t blank = text.find(' '), equals = text.find('=');
+        EXPECT_NE(equals, std::string::npos) << text;
+        return std::stoi(text.substr(blank + 1, equals - blank - 1));
+    };
+    EXPECT_EQ(weight(2, 1), 60);  // fresh: 40%
+
+    const struct {
+        int LearnedPoints, LearnedGames;
+    } records[] = {{2, 1}, {2, 2}, {4, 2}, {3, 2}, {5, 4}, {2, 6}, {12, 6}, {30, 20}};
+    for (const auto& r : records) {
+        const int before = weight(r.LearnedPoints, r.LearnedGames);
+        const int afterLoss = weight(r.LearnedPoints, r.LearnedGames + 1);
+        const int afterDraw = weight(r.LearnedPoints + 1, r.LearnedGames + 1);
+        const int afterWin = weight(r.LearnedPoints + 2, r.LearnedGames + 1);
+        const std::string at =
+            std::to_string(r.LearnedPoints) + " in " + std::to_string(r.LearnedGames);
+        EXPECT_LE(afterLoss, before) << at;
+        if (before > 0) {
+            EXPECT_LT(afterLoss, before) << at;
+        }
+        EXPECT_GE(afterWin, before) << at;
+        EXPECT_LE(afterLoss, afterDraw) << at;
+        EXPECT_LE(afterDraw, afterWin) << at;
+    }
+
+    // Through learning: a lost game lowers the share of the move played (with book val 100,
+    // the best weight is played, so it is the move learning reads).
+    BookValue = 100;
+    UseBookWith({Record(start, "e2e4", 14, 10), Record(start, "d2d4", 12, 10)});
+    std::string text;
+    EXPECT_EQ(Probe(ProbeMode::Best, &text), "E2E4");
+    EXPECT_EQ(text, "(E2E4 60=54% | D2D4 52=46%)");
+    Output([] { LearnFromGame("0-1", White, White); });
+    EXPECT_EQ(Probe(ProbeMode::List, &text), "E2E4");  // the book's own score is unchanged
+    EXPECT_EQ(Probe(ProbeMode::Best, &text), "D2D4");
+    EXPECT_EQ(text, "(D2D4 52=63% | E2E4 30=37%[50])");
+}
 
 TEST_F(BookTest, AWonGameAddsToTheLearnedFigures) {
     BookLearning = 3;
@@ -434,19 +524,68 @@ TEST_F(BookTest, AReadOnlyBookIsLeftUntouchedAndSaysSoOnce) {
     const std::string bytes = Bytes({Record(start, "e2e4", 3, 2), Record(afterE4E5, "g1f3", 4, 2)});
     WriteFile(BookFileName, bytes);
     chmod(BookFileName.c_str(), 0444);
-    Output([] { OpenBook(); });
+    // Said when learning meets the book (here, as it opens), and not again.
+    std::string out = Output([] { OpenBook(); });
     ASSERT_TRUE(BookOpen);
     EXPECT_TRUE(BookReadOnly);
     Probe(ProbeMode::Best);
     Play("e4");
     Play("e5");
     Probe(ProbeMode::Best);
-    const std::string out = Output([] { LearnFromGame("1-0", White, White); });
+    out += Output([] { LearnFromGame("1-0", White, White); });
     const std::string notice = "is read-only: book learning leaves it unchanged";
-    ASSERT_NE(out.find(notice), std::string::npos);
+    ASSERT_NE(out.find(notice), std::string::npos) << out;
     EXPECT_EQ(out.find(notice), out.rfind(notice));
     EXPECT_EQ(ReadFile(BookFileName), bytes);
     chmod(BookFileName.c_str(), 0644);
+}
+
+// A relative book name found beside the executable (the build's default book, when
+// RAVENMOOR_HOME names another folder) is the installation's book, shared by every program
+// folder: it is read, and learning never writes into it. Learning switched on says so once.
+TEST_F(BookTest, TheBookBesideTheExecutableIsNeverWritten) {
+    const std::string besideName =
+        "rm_beside_" + std::to_string(getpid()) + "_" + std::to_string(std::rand()) + ".hbk";
+    const std::string besidePath = ExecutableFolder() + "/" + besideName;
+    ASSERT_NE(ExecutableFolder(), folder.Path());
+    struct Remove {
+        std::string Path;
+        ~Remove() { std::remove(Path.c_str()); }
+    } remove{besidePath};
+    const HashKey afterE4E5 = KeyAfter({"e4", "e5"});
+    const std::string bytes = Bytes({Record(start, "e2e4", 3, 2), Record(afterE4E5, "g1f3", 4, 2)});
+    WriteFile(besidePath, bytes);
+    BookFileName = besideName;
+
+    BookLearning = 1;
+    std::string out = Output([] { OpenBook(); });
+    ASSERT_TRUE(BookOpen) << out;
+    EXPECT_EQ(BookPath, besidePath);
+    EXPECT_TRUE(BookReadOnly);
+    EXPECT_TRUE(BookBesideExecutable);
+    const std::string notice = " belongs to the installation: book learning leaves it unchanged";
+    EXPECT_EQ(out.find(notice), std::string::npos);  // the exclusion list alone is no write
+    out = Output([] { HandleCommand("book learn 3"); });
+    EXPECT_NE(out.find("book file " + besidePath + notice + " (copy it into " + folder.Path()),
+              std::string::npos)
+        << out;
+    Probe(ProbeMode::Best);
+    Play("e4");
+    Play("e5");
+    Probe(ProbeMode::Best);
+    Play("Nf3");
+    for (const char* result : {"0-1", "1-0"}) {
+        const std::string learned = Output([result] { LearnFromGame(result, White, White); });
+        EXPECT_EQ(learned.find(notice), std::string::npos) << learned;
+    }
+    EXPECT_EQ(ReadFile(besidePath), bytes);
+
+    // The same name in the program folder is the user's own book, and learns.
+    WriteFile(folder.File(besideName), bytes);
+    Output([] { OpenBook(); });
+    EXPECT_EQ(BookPath, folder.File(besideName));
+    EXPECT_FALSE(BookReadOnly);
+    EXPECT_FALSE(BookBesideExecutable);
 }
 
 TEST_F(BookTest, LearningNeedsAnOpenBookAndAComputerSide) {
@@ -506,10 +645,13 @@ TEST_F(CreateBookTest, BookFromAPgnFileWithKnownCounts) {
          Record(KeyAfter({"e4"}), "c7c5", 4, 2), Record(KeyAfter({"e4", "e5"}), "g1f3", 4, 2)});
     WriteFile(folder.File("clean.pgn"), CleanGames);
     const std::string out = Run("createbook clean.pgn 50");
-    // The game settings keep the last Event and Site read; the board the last game.
+    // The game settings keep the last Event and Site read; the board holds a new game, not the
+    // last game read, whose moves have no texts.
     EXPECT_EQ(Event, "H");
     EXPECT_EQ(Site, "Here");
-    EXPECT_EQ(HistoryLength, 2);
+    EXPECT_EQ(HistoryLength, 0);
+    EXPECT_EQ(HistoryStart, 0);
+    EXPECT_EQ(PositionToFen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     EXPECT_NE(out.find("creating a new book started"), std::string::npos);
     EXPECT_NE(out.find("Error (illegal move in game 8) Ke3"), std::string::npos);
     EXPECT_NE(out.find("1 lines that belong to no game skipped"), std::string::npos);
@@ -518,6 +660,14 @@ TEST_F(CreateBookTest, BookFromAPgnFileWithKnownCounts) {
     EXPECT_NE(out.find("\n3 white moves written to new book file\n"), std::string::npos);
     EXPECT_NE(out.find("\n1 black moves written to new book file\n"), std::string::npos);
     EXPECT_NE(out.find("\n4 total moves written to new book file\n"), std::string::npos);
+    // A position counts once, for its side, when a move of it was written: 1. d4 and 1. e4 in
+    // the start position and 2. Nf3 after 1. e4 e5 for White, 1... c5 for Black.
+    EXPECT_NE(out.find("\n2 different white positions written to new book file\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\n1 different black positions written to new book file\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("\n3 total positions written to new book file\n"), std::string::npos);
 
     EXPECT_EQ(ReadFile(folder.File("clean50.hbk")), Bytes(expected));
 
@@ -535,6 +685,40 @@ TEST_F(CreateBookTest, BookFromAPgnFileWithKnownCounts) {
     const std::string e4Line =
         std::string(19 - startText.size(), ' ') + startText + "L\\" + "2" + "1";
     EXPECT_EQ(std::count(lines.begin(), lines.end(), e4Line), 3);  // won e4 games: A, B, H
+}
+
+// The report counts a position once, for its side, when at least one of its moves went into
+// the book; one whose moves all fell below the thresholds is no book position.
+TEST_F(CreateBookTest, ThePositionCountsFollowTheMovesWritten) {
+    const struct {
+        const char* Pgn;
+        int WhiteMoves, BlackMoves, WhitePositions, BlackPositions;
+    } cases[] = {
+        // Two games that share no move: nothing is played twice, nothing is written.
+        {"[Event \"a\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 1-0\n\n"
+         "[Event \"b\"]\n\n1. d4 d5 2. c4 e6 0-1\n",
+         0, 0, 0, 0},
+        // 1. e4 won twice and lost twice (50%): not written, and its position not counted;
+        // 1... c5 won twice by Black after 1. e4: one move and one position for Black.
+        {"[Event \"a\"]\n\n1. e4 c5 2. Nf3 0-1\n\n[Event \"b\"]\n\n1. e4 c5 2. Nc3 0-1\n\n"
+         "[Event \"c\"]\n\n1. e4 e5 2. d4 1-0\n\n[Event \"d\"]\n\n1. e4 e6 2. d4 1-0\n",
+         0, 1, 0, 1},
+        {CleanGames, 3, 1, 2, 1},
+    };
+    for (const auto& c : cases) {
+        WriteFile(folder.File("counts.pgn"), c.Pgn);
+        const std::string out = Run("createbook counts.pgn 10");
+        auto count = [&](const std::string& what) {
+            const std::size_t at = out.find(" " + what + " written to new book file\n");
+            EXPECT_NE(at, std::string::npos) << what << "\n" << out;
+            const std::size_t start = out.rfind('\n', at) + 1;
+            return std::stoi(out.substr(start, at - start));
+        };
+        EXPECT_EQ(count("white moves"), c.WhiteMoves) << c.Pgn;
+        EXPECT_EQ(count("black moves"), c.BlackMoves) << c.Pgn;
+        EXPECT_EQ(count("different white positions"), c.WhitePositions) << c.Pgn;
+        EXPECT_EQ(count("different black positions"), c.BlackPositions) << c.Pgn;
+    }
 }
 
 TEST_F(CreateBookTest, SecondPassRebuildsFromTheStepOneFile) {

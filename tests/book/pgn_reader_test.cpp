@@ -107,11 +107,27 @@ TEST(PgnReaderTest, DamagedGamesEndCleanlyAndTheRestIsRead) {
          {"e4", "d4"},
          {"1-0", "0-1"},
          ""},
-        {"unterminated comment ends at the blank line",
+        {"unterminated comment ends at the next game's tags",
          "[Event \"a\"]\n\n1. e4 {never closed e5 2. Nf3\n\n[Event \"b\"]\n\n1. c4 1-0\n",
          {"e4", "c4"},
          {"", "1-0"},
          "unterminated comment"},
+        {"unterminated comment ends at the end of the file",
+         "[Event \"a\"]\n\n1. e4 {never closed\n\ne5 2. Nf3\n",
+         {"e4"},
+         {""},
+         "unterminated comment"},
+        {"a comment holds blank lines",
+         "[Event \"a\"]\n\n1. d4 {a comment\n\nwith blank lines\n\n} d5 2. c4 0-1\n\n"
+         "[Event \"b\"]\n\n1. c4 1-0\n",
+         {"d4 d5 c4", "c4"},
+         {"0-1", "1-0"},
+         ""},
+        {"a comment line that starts with a bracket",
+         "[Event \"a\"]\n\n1. e4 {the clock\n[%clk 0:01:00]} e5 1-0\n",
+         {"e4 e5"},
+         {"1-0"},
+         ""},
         {"unterminated variation ends at the blank line",
          "[Event \"a\"]\n\n1. e4 (1. d4 d5 e5\n\n[Event \"b\"]\n\n1. c4 1-0\n",
          {"e4", "c4"},
@@ -154,6 +170,29 @@ TEST(PgnReaderTest, DamagedGamesEndCleanlyAndTheRestIsRead) {
             EXPECT_EQ(games[0].Notes[0], c.Note);
         }
     }
+}
+
+// A file that starts with a UTF-8 byte-order mark keeps its first tag.
+TEST(PgnReaderTest, AByteOrderMarkIsSkipped) {
+    std::vector<PgnGame> games = ReadAll(
+        "\xEF\xBB\xBF[Event \"first\"]\n[White \"Alice\"]\n\n1. e4 e5 1-0\n\n"
+        "[Event \"second\"]\n\n1. d4 0-1\n");
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[0].Tag("Event"), "first");
+    EXPECT_EQ(games[0].Tag("White"), "Alice");
+    EXPECT_EQ(games[0].SkippedLines, 0u);
+    EXPECT_EQ(games[0].Offset, 0u);
+    EXPECT_EQ(Joined(games[0].Moves), "e4 e5");
+    EXPECT_EQ(games[1].Tag("Event"), "second");
+    // Files joined together keep their marks; a line that only starts like one is junk.
+    games = ReadAll(
+        "[Event \"a\"]\n\n1. e4 1-0\n\n\xEF\xBB\xBF[Event \"b\"]\n\n1. d4 0-1\n"
+        "\xEF\xBB[Event \"c\"]\n\n1. c4 1-0\n\n[Event \"d\"]\n\n1. b3 1-0\n");
+    ASSERT_EQ(games.size(), 3u);
+    EXPECT_EQ(games[1].Tag("Event"), "b");
+    EXPECT_EQ(Joined(games[1].Moves), "d4");
+    EXPECT_EQ(games[2].Tag("Event"), "d");
+    EXPECT_EQ(games[2].SkippedLines, 2u);  // the broken line and its moves
 }
 
 TEST(PgnReaderTest, GarbageLinesAreCountedWithTheNextGame) {

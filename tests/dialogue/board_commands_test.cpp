@@ -174,3 +174,44 @@ TEST(TextDialogue, ShowRotateAndTheSideToMove) {
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(), 0);
 }
+
+// A person's mistyped SETBOARD is refused with the set-up's reason, and the game on the board
+// stays, moves and all; a GUI's refused FEN (above) and a load of a file's faulty position
+// still leave the initial position.
+TEST(TextDialogue, ARefusedSetboardKeepsTheGame) {
+    Dialogue engine({.Files = {{"bad.fen", "4k3/8/8/8/8/8/8/K3K3 w - - 0 1\n"}}});
+    const std::string afterE4E5 = "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2";
+    engine.Send("force");
+    engine.Send("e2e4");
+    engine.Send("e7e5");
+    ASSERT_FALSE(engine.WaitForLineContaining(afterE4E5).empty());
+    const struct {
+        const char* Fen;
+        const char* Reason;
+    } cases[] = {
+        {"hello", "illegal FEN string: hello"},
+        {"4k3/8/8/8/8/8/8/K3K3 w - - 0 1", "illegal number of kings"},
+        {"R3k3/8/8/8/8/8/8/4K3 w - - 0 1", "white to move but black king in check"},
+        {"4k3/8/8/8/8/8/8/4K3 x - - 0 1", "wrong character for side to move"},
+    };
+    for (const auto& c : cases) {
+        engine.Send(std::string("setboard ") + c.Fen);
+        EXPECT_FALSE(engine.WaitForLineContaining(std::string("ERROR (") + c.Reason + ")").empty())
+            << c.Fen;
+        engine.Send("show");
+        EXPECT_EQ(engine.WaitForLineContaining(" w KQkq - 0 "), afterE4E5) << c.Fen;
+    }
+    // The game goes on: the moves are still there to take back.
+    engine.Send("undo");
+    EXPECT_FALSE(
+        engine.WaitForLineContaining("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1")
+            .empty());
+    // A load's faulty position is the file's fault, and gives the initial position.
+    engine.Send("load fen bad");
+    EXPECT_FALSE(engine.WaitForLineContaining("ERROR (illegal number of kings)").empty());
+    engine.Send("show");
+    EXPECT_EQ(engine.WaitForLineContaining(" w KQkq - 0 "),
+              "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+}

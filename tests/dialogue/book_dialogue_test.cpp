@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -106,4 +107,51 @@ TEST(BookDialogue, UciEnginePlaysFromTheBookUnlessOwnBookIsOff) {
     EXPECT_NE(engine.WaitForLineContaining("bestmove "), "");
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+// Two engines started at the same moment (a tournament's restarts, self-play) play different
+// book lines: the random choice is seeded from more than the clock's second.
+TEST(BookDialogue, EnginesStartedTogetherChooseTheirOwnBookMoves) {
+    Dialogue first({.Arguments = {"xboard", "book val 0"}});
+    Dialogue second({.Arguments = {"xboard", "book val 0"}});
+    auto firstMoves = [](Dialogue& engine) {
+        engine.Send("protover 2");
+        EXPECT_TRUE(engine.WaitForLine("feature done=1"));
+        std::string moves;
+        for (int i = 0; i < 16; ++i) {
+            engine.Send("new");
+            engine.Send("go");
+            const std::string move = engine.WaitForLineContaining("move ");
+            moves += move.substr(move.find("move ") + 5) + " ";
+        }
+        engine.Send("quit");
+        EXPECT_EQ(engine.WaitForExit(), 0);
+        return moves;
+    };
+    const std::string a = firstMoves(first), b = firstMoves(second);
+    EXPECT_EQ(a.size() % 5, 0u) << a;
+    EXPECT_GE(a.size(), 16u * 5) << a;
+    EXPECT_NE(a, b);
+}
+
+// CREATEBOOK replays every game on the board without move texts; afterwards a new game stands,
+// so LIST, SAVE and the autosave at QUIT find no empty moves.
+TEST(BookDialogue, CreatebookLeavesANewGame) {
+    Dialogue engine({.Files = {{"small.pgn",
+                                "[Event \"a\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 1-0\n\n"
+                                "[Event \"b\"]\n\n1. d4 d5 2. c4 e6 0-1\n"}}});
+    engine.Send("createbook small.pgn 6");
+    engine.Send("list");
+    engine.Send("save pgn \"x\"");
+    engine.Send("quit");
+    ASSERT_EQ(engine.WaitForExit(), 0);
+    const std::string& out = engine.Output();
+    EXPECT_NE(out.find("new book file \"small6.hbk\" created successful"), std::string::npos);
+    EXPECT_NE(out.find("No moves were playd at this time!"), std::string::npos) << out;
+    EXPECT_EQ(out.find("L: 1."), std::string::npos) << out;
+    // The first prompt after the run names move 1 of a new game.
+    EXPECT_NE(out.find("total positions written to new book file\nwhite(1): "), std::string::npos)
+        << out;
+    EXPECT_EQ(engine.ReadHomeFile("games/x.pgn").find("1. 2."), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(engine.HomeFile("games/games.pgn")));
 }

@@ -357,3 +357,38 @@ TEST(RecordsDialogue, XboardGameAutosavedOnceOnResult) {
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(), 0);
 }
+
+// A PGN file as editors and collections write them: a byte-order mark before the first tag, a
+// comment with a blank line in it. SAVE and the autosave keep the file LOAD read, so LOAD NEXT
+// goes on through it.
+TEST(RecordsDialogue, LoadNextGoesOnThroughAFileAfterSavesAndResults) {
+    Dialogue engine(
+        {.Files = {{"t.pgn",
+                    "\xEF\xBB\xBF[Event \"first\"]\n[White \"Alice\"]\n[Black \"Bob\"]\n\n"
+                    "1. e4 e5 1-0\n\n"
+                    "[Event \"second\"]\n[White \"Carol\"]\n\n"
+                    "1. d4 {a comment\n\nwith a blank line} d5 2. c4 0-1\n\n"
+                    "[Event \"third\"]\n[White \"Dan\"]\n\n1. c4 c5 1/2-1/2\n"}}});
+    engine.Send("load pgn t");
+    EXPECT_FALSE(engine.WaitForLineContaining("result: 1-0").empty());
+    engine.Send("save pgn \"first\"");
+    EXPECT_FALSE(engine.WaitForLineContaining("... PGN saved!").empty());
+    engine.Send("load next");
+    EXPECT_FALSE(engine.WaitForLineContaining("result: 0-1").empty());
+    engine.Send("save pgn \"second\"");
+    EXPECT_FALSE(engine.WaitForLineContaining("... PGN saved!").empty());
+    engine.Send("result 0-1");  // the game's end: the autosave
+    engine.Send("load next");
+    EXPECT_FALSE(engine.WaitForLineContaining("result: 1/2-1/2").empty());
+    engine.Send("quit");
+    ASSERT_EQ(engine.WaitForExit(), 0);
+    EXPECT_EQ(engine.Output().find("Try first to load"), std::string::npos) << engine.Output();
+    EXPECT_EQ(engine.Output().find("WARNING: unterminated comment"), std::string::npos);
+
+    const std::string first = engine.ReadHomeFile("games/first.pgn");
+    EXPECT_NE(first.find("[White \"Alice\"]"), std::string::npos) << first;
+    EXPECT_NE(first.find("[Black \"Bob\"]"), std::string::npos) << first;
+    const std::string second = engine.ReadHomeFile("games/second.pgn");
+    EXPECT_NE(second.find("[White \"Carol\"]"), std::string::npos) << second;
+    EXPECT_NE(second.find("\n1. d4 d5 2. c4\n"), std::string::npos) << second;
+}

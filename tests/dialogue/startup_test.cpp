@@ -67,6 +67,33 @@ TEST(StartUp, XboardArgumentSwitchesModeBeforeTheFirstLine) {
     EXPECT_NE(log.find("\nswitched to xboard mode\n"), std::string::npos);
 }
 
+// The argument (or the setting) "xboard" keeps the banner and the settings box out of the GUI's
+// console: standard output carries the protocol lines alone, and the log keeps the rest.
+TEST(StartUp, XboardModeFromTheStartKeepsTheBannerAndTheSettingsOffStandardOutput) {
+    for (const DialogueSetup& setup :
+         {DialogueSetup{.Arguments = {"xboard"}},
+          DialogueSetup{.Files = {{"ravenmoor.ini", "[VARIOUS]\nxboard=1\n"}}}}) {
+        Dialogue engine(setup);
+        engine.Send("quit");
+        ASSERT_EQ(engine.WaitForExit(), 0);
+        const std::string& out = engine.Output();
+        EXPECT_EQ(out.rfind("feature done=0\n", 0), 0u) << out;
+        for (const char* part : {"Welcome to", "[_______]", "MB are free before",
+                                 "memory and settings", "> hash size", "=========="})
+            EXPECT_EQ(out.find(part), std::string::npos) << part << "\n" << out;
+        const std::string log = engine.ReadHomeFile("log/log00001.txt");
+        EXPECT_NE(log.find("\nWelcome to ... Ravenmoor"), std::string::npos) << log;
+        EXPECT_NE(log.find("\nmemory and settings\n"), std::string::npos);
+    }
+    // INFO asked for in xboard mode still answers.
+    Dialogue engine({.Arguments = {"xboard"}});
+    engine.Send("info");
+    EXPECT_TRUE(engine.WaitForLine("memory and settings"));
+    EXPECT_FALSE(engine.WaitForLineContaining("> level         : ").empty());
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
 TEST(StartUp, HashOptionIsSetBeforeCommandsRun) {
     Dialogue engine({.Arguments = {"-H", "64", "save ini"}});
     EXPECT_TRUE(engine.WaitForLine("configuration saved to the ini file"));

@@ -164,9 +164,33 @@ TEST(TestRuns, FanalyzeOnePositionByTimeAndTheArgumentErrors) {
     // A depth above 64 plies is cut; a position beyond the end is reported.
     EXPECT_TRUE(Contains(out, "64 plys"));
     EXPECT_TRUE(Contains(out, "end of file or position not found"));
-    EXPECT_TRUE(fs::exists(engine.HomeFile("analyze/result_pos.txt")));
+    EXPECT_TRUE(fs::exists(engine.HomeFile("analyze/result_pos.fen.txt")));
     EXPECT_TRUE(fs::exists(engine.HomeFile("analyze/io_pos.fen")));
     EXPECT_TRUE(fs::exists(engine.HomeFile("analyze/s_pos.epd")));
+}
+
+// QUIT during a run ends it after the search it cuts short; that position played no move, so it
+// is not judged, and the summary says the run was interrupted.
+TEST(TestRuns, QuitDuringFanalyzeLeavesTheCutPositionUnjudged) {
+    for (const char* number : {"", " 2"}) {
+        Dialogue engine({.Files = {{"suite.epd", SuiteText()}}});
+        engine.Send(std::string("fanalyze epd suite 30s") + number);
+        engine.Send("quit");
+        ASSERT_EQ(engine.WaitForExit(), 0);
+        const std::string out = engine.Output();
+        const std::string position = *number == 0 ? "1" : "2";
+        const std::string notice =
+            "run interrupted: position " + position + " was cut short and not judged" +
+            (*number == 0 ? "; the positions after it were not analysed" : "");
+        EXPECT_TRUE(Contains(out, notice + "\n")) << out;
+        EXPECT_FALSE(Contains(out, "NOT solved"));
+        EXPECT_TRUE(Contains(out,
+                             "     0 positions unsolved\n     0 positions with error or no "
+                             "solutions\n     0 positions total\n"));
+        const std::string result = engine.ReadHomeFile("analyze/result_suite.txt");
+        EXPECT_TRUE(Contains(result, notice + "\n")) << result;
+        EXPECT_EQ(engine.ReadHomeFile("analyze/u_suite.epd"), "");
+    }
 }
 
 TEST(TestRuns, AnAnalyzeFolderThatCannotBeWrittenStopsTheRunBeforeAnySearch) {
@@ -197,8 +221,8 @@ TEST(TestRuns, CheckReportsEveryFenFaultWithItsPositionAndLine) {
         {"4k3/ppppppppp/8/8/8/8/8/4K3 w - - 0 1",
          "; ERROR: too much pieces or empty fields in a row"},
         {"4k3/8/8/8/8/8/8/4K3", "; ERROR: illegal FEN string: 4k3/8/8/8/8/8/8/4K3"},
-        {std::string(260, ' ') + "4k3/8/8/8/8/8/8/4K3 w - - 0 1",
-         "; WARNING: FEN/EPD string in file is longer than 255 characters"},
+        {std::string(1000, ' ') + "4k3/8/8/8/8/8/8/4K3 w - - 0 1",
+         "; WARNING: FEN/EPD string in file is longer than 1023 characters"},
     };
     std::string file = "; the faults CHECK knows\n\n";
     for (const Case& c : cases) file += c.Fen + "\n";
@@ -209,7 +233,7 @@ TEST(TestRuns, CheckReportsEveryFenFaultWithItsPositionAndLine) {
     ASSERT_TRUE(engine.WaitForLine("pong 1", &seen));
     const std::string out = engine.Output();
     EXPECT_TRUE(Contains(out, "\n1 warnings\n10 errors\n")) << out;
-    EXPECT_TRUE(Contains(out, "... see file \"analyze/error_faults.txt\""));
+    EXPECT_TRUE(Contains(out, "... see file \"analyze/error_faults.fen.txt\""));
     // Small hash tables during the check, the old sizes afterwards.
     ASSERT_NE(out.find("10 errors"), std::string::npos);
     EXPECT_LT(out.find("1 MB for hash table allocated"), out.find("10 errors"));
@@ -217,7 +241,7 @@ TEST(TestRuns, CheckReportsEveryFenFaultWithItsPositionAndLine) {
     EXPECT_TRUE(Contains(after, "8 MB for hash table allocated"));
     EXPECT_TRUE(Contains(after, "2 MB for pawn hash table allocated"));
 
-    const std::string errors = engine.ReadHomeFile("analyze/error_faults.txt");
+    const std::string errors = engine.ReadHomeFile("analyze/error_faults.fen.txt");
     for (std::size_t i = 0; i < cases.size(); ++i) {
         if (cases[i].Entry.empty()) continue;
         // Positions count from 1; the comment and the empty line count as lines.
@@ -229,13 +253,13 @@ TEST(TestRuns, CheckReportsEveryFenFaultWithItsPositionAndLine) {
     EXPECT_TRUE(Contains(errors, "; 1 warnings\n; 10 errors\n\n"));
     EXPECT_EQ(engine.ReadHomeFile("analyze/io_faults.fen"), cases[1].Fen + "\n");
     EXPECT_EQ(LinesOf(engine.ReadHomeFile("analyze/nio_faults.fen")).size(), cases.size() - 1);
-    EXPECT_FALSE(fs::exists(engine.HomeFile("analyze/result_faults.txt")));
+    EXPECT_FALSE(fs::exists(engine.HomeFile("analyze/result_faults.fen.txt")));
 
     // One position: the third, on the fifth line.
     engine.Send("check fen \"faults.fen\" 3");
     engine.Send("ping 2");
     ASSERT_TRUE(engine.WaitForLine("pong 2"));
-    EXPECT_EQ(engine.ReadHomeFile("analyze/error_faults.txt"),
+    EXPECT_EQ(engine.ReadHomeFile("analyze/error_faults.fen.txt"),
               cases[2].Fen + "\n" + cases[2].Entry +
                   "\n; in position 3 (line 5)\n\n; 0 warnings\n; 1 errors\n\n");
     EXPECT_EQ(engine.ReadHomeFile("analyze/nio_faults.fen"), cases[2].Fen + "\n");
@@ -244,8 +268,21 @@ TEST(TestRuns, CheckReportsEveryFenFaultWithItsPositionAndLine) {
     EXPECT_TRUE(Contains(rest, "Error (unknown command): check pgn faults\n"));
     // A position beyond the end: the message, and no summary claims a result.
     EXPECT_TRUE(Contains(rest, "end of file or position not found"));
-    EXPECT_FALSE(fs::exists(engine.HomeFile("analyze/error_faults.txt")));
+    EXPECT_FALSE(fs::exists(engine.HomeFile("analyze/error_faults.fen.txt")));
     EXPECT_EQ(engine.ReadHomeFile("analyze/nio_faults.fen"), "");
+}
+
+// Two position files of one name and different kinds keep their own error files: the check of
+// t.fen no longer deletes what the check of t.epd found (both were error_t.txt).
+TEST(TestRuns, ChecksOfFilesOfOneNameKeepTheirOwnErrorFiles) {
+    Dialogue engine({.Files = {{"t.epd", Capture + " bm Kf3;\n"}, {"t.fen", "bad fen\n"}}});
+    const std::string out = RunLines(engine, {"check epd t", "check fen t"});
+    EXPECT_TRUE(Contains(out, "... see file \"analyze/error_t.txt\"")) << out;
+    EXPECT_TRUE(Contains(out, "... see file \"analyze/error_t.fen.txt\""));
+    EXPECT_TRUE(Contains(engine.ReadHomeFile("analyze/error_t.txt"),
+                         "; WARNING: illegal best move \"Kf3\""));
+    EXPECT_TRUE(Contains(engine.ReadHomeFile("analyze/error_t.fen.txt"),
+                         "bad fen\n; ERROR: illegal character in FEN string\n"));
 }
 
 TEST(TestRuns, TheShippedSuitesAreFoundBesideTheEngineAndCheckClean) {
@@ -255,17 +292,16 @@ TEST(TestRuns, TheShippedSuitesAreFoundBesideTheEngineAndCheckClean) {
                                      {"check epd wac", "check epd bk", "check epd ecm",
                                       "check epd sts_v3_original", "check epd sts_v4_sf15"},
                                      4 * DialogueTimeoutMs);
-    EXPECT_EQ(CountOf(out, " warnings\n0 errors\n"), 5) << out;
-    EXPECT_EQ(CountOf(out, "\n0 warnings\n0 errors\n"), 3);
+    // Every shipped suite reads cleanly: the STS records carry long comments (up to some 370
+    // characters in v4), which the long-line warning leaves alone.
+    EXPECT_EQ(CountOf(out, "\n0 warnings\n0 errors\n"), 5) << out;
+    EXPECT_FALSE(Contains(out, "... see file")) << out;
     EXPECT_EQ(LinesOf(engine.ReadHomeFile("analyze/io_wac.epd")).size(), 300u);
     EXPECT_EQ(LinesOf(engine.ReadHomeFile("analyze/io_bk.epd")).size(), 24u);
     EXPECT_EQ(LinesOf(engine.ReadHomeFile("analyze/io_ecm.epd")).size(), 879u);
-    // The STS records carry long comments: lines of 256 characters and more are sound but
-    // warned about, as the tools of the time could not read them.
-    EXPECT_TRUE(Contains(out, "\n2 warnings\n0 errors\n"));
-    EXPECT_EQ(LinesOf(engine.ReadHomeFile("analyze/io_sts_v4_sf15.epd")).size() +
-                  LinesOf(engine.ReadHomeFile("analyze/nio_sts_v4_sf15.epd")).size(),
-              1500u);
+    EXPECT_EQ(LinesOf(engine.ReadHomeFile("analyze/io_sts_v3_original.epd")).size(), 1500u);
+    EXPECT_EQ(LinesOf(engine.ReadHomeFile("analyze/io_sts_v4_sf15.epd")).size(), 1500u);
+    EXPECT_EQ(engine.ReadHomeFile("analyze/nio_sts_v4_sf15.epd"), "");
 }
 
 TEST(TestRuns, BatchFilesRunTheirLinesAndNest) {

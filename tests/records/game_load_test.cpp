@@ -159,8 +159,8 @@ TEST_F(GameLoad, BadFilesGetOneClearLine) {
     Write("binary.pgn", std::string(binary, sizeof binary - 1));
     Write("open.pgn", "[White \"Open\"]\n\n1. e4 {never closed e5 2. Nf3 *\n");
     Write("long.pgn", "[White \"Long\"]\n\n1. e4 {" + std::string(2000000, 'x') + "} e5 *\n");
-    Write("long.fen", std::string(300, ' ') + "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1" +
-                          std::string(300, ' ') + "x\n");
+    Write("long.fen", std::string(600, ' ') + "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1" +
+                          std::string(600, ' ') + "x\n");
     const struct {
         const char* Line;
         const char* Reply;
@@ -188,11 +188,11 @@ TEST_F(GameLoad, BadFilesGetOneClearLine) {
         const std::size_t begin = Has(reply, "force mode\n") ? reply.find("force mode\n") + 11 : 0;
         EXPECT_EQ(reply.substr(begin), c.Reply) << c.Line;
     }
-    ResetLoadedFile();  // as SAVE does
+    ResetLoadedFile();  // as a new test run does
     EXPECT_EQ(CommandReply("load next"),
               "Error: Try first to load a position or game from a file (see \"HELP LOAD\")\n");
 
-    // An open comment ends at the blank line: the moves before it stand, and it is said.
+    // An open comment ends at the end of the file: the moves before it stand, and it is said.
     EXPECT_TRUE(Has(CommandReply("load pgn open"), "WARNING: unterminated comment in game 1\n"));
     EXPECT_EQ(HistoryLength, 1);
     EXPECT_EQ(Name, "Open");
@@ -200,5 +200,5 @@ TEST_F(GameLoad, BadFilesGetOneClearLine) {
     EXPECT_EQ(HistoryLength, 2);
     CommandReply("load fen long");
     EXPECT_EQ(PositionToFen(), "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
-    EXPECT_EQ(FenWarning, "EPD string in file is longer than 255 characters");
+    EXPECT_EQ(FenWarning, "EPD string in file is longer than 1023 characters");
 }

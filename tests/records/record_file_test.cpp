@@ -101,6 +101,17 @@ TEST_F(RecordFile, LinesAreReadInBoundedMemory) {
     EXPECT_EQ(line, "last");
     EXPECT_FALSE(reader.Next(line));
 
+    // A byte-order mark at the start is no part of the first line.
+    std::ofstream(Path("marked.epd"), std::ios::binary) << "\xEF\xBB\xBF"
+                                                        << "first\nsecond\n";
+    ASSERT_TRUE(reader.Open(Path("marked.epd")));
+    ASSERT_TRUE(reader.Next(line));
+    EXPECT_EQ(line, "first");
+    std::ofstream(Path("short.epd"), std::ios::binary) << "\xEF\xBB";
+    ASSERT_TRUE(reader.Open(Path("short.epd")));
+    ASSERT_TRUE(reader.Next(line));
+    EXPECT_EQ(line, "\xEF\xBB");
+
     EXPECT_FALSE(reader.Open(Path("missing.fen")));
     EXPECT_EQ(errno, ENOENT);
     EXPECT_FALSE(reader.Open(folder.string()));

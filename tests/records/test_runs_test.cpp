@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "records/analyze_files.h"
 #include "records/test_suite.h"
@@ -15,11 +16,15 @@ TEST(TestRunFiles, NamesFollowTheInputFile) {
     };
     const Case cases[] = {
         {FileKind::Epd, "wac", "analyze/result_wac.txt", "analyze/io_wac.epd", "analyze/s_wac.epd"},
-        {FileKind::Fen, "pos", "analyze/result_pos.txt", "analyze/io_pos.fen", "analyze/s_pos.epd"},
-        {FileKind::Fen, "sub/pos.fen", "analyze/result_pos.txt", "analyze/io_pos.fen",
+        {FileKind::Epd, "wac.epd", "analyze/result_wac.txt", "analyze/io_wac.epd",
+         "analyze/s_wac.epd"},
+        {FileKind::Fen, "pos", "analyze/result_pos.fen.txt", "analyze/io_pos.fen",
+         "analyze/s_pos.epd"},
+        {FileKind::Fen, "sub/pos.fen", "analyze/result_pos.fen.txt", "analyze/io_pos.fen",
          "analyze/s_pos.fen"},
-        {FileKind::Epd, "/abs/a.b.epd", "analyze/result_a.txt", "analyze/io_a.b.epd",
+        {FileKind::Epd, "/abs/a.b.epd", "analyze/result_a.b.txt", "analyze/io_a.b.epd",
          "analyze/s_a.b.epd"},
+        {FileKind::Epd, "t.txt", "analyze/result_t.txt.txt", "analyze/io_t.txt", "analyze/s_t.txt"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AnalyzeFileName(AnalyzeFile::Result, c.Kind, c.Input), c.Result) << c.Input;
@@ -29,6 +34,26 @@ TEST(TestRunFiles, NamesFollowTheInputFile) {
     EXPECT_EQ(AnalyzeFileName(AnalyzeFile::Error, FileKind::Epd, "wac"), "analyze/error_wac.txt");
     EXPECT_EQ(AnalyzeFileName(AnalyzeFile::Faulty, FileKind::Epd, "wac"), "analyze/nio_wac.epd");
     EXPECT_EQ(AnalyzeFileName(AnalyzeFile::Unsolved, FileKind::Fen, "p"), "analyze/u_p.epd");
+
+    // Two input files never share a report or an error file: a check of t.fen left the error
+    // file of t.epd's check (both error_t.txt) deleted.
+    const struct {
+        FileKind Kind;
+        const char* Input;
+    } inputs[] = {{FileKind::Epd, "t"},       {FileKind::Fen, "t"},       {FileKind::Epd, "t.fen"},
+                  {FileKind::Epd, "a.b.epd"}, {FileKind::Epd, "a.c.epd"}, {FileKind::Epd, "t.txt"}};
+    for (const auto& a : inputs)
+        for (const auto& b : inputs) {
+            const std::string fileA =
+                WithDefaultExtension(a.Input, a.Kind == FileKind::Fen ? "fen" : "epd");
+            const std::string fileB =
+                WithDefaultExtension(b.Input, b.Kind == FileKind::Fen ? "fen" : "epd");
+            if (fileA == fileB) continue;  // the same input file, whatever the kind
+            for (AnalyzeFile which : {AnalyzeFile::Result, AnalyzeFile::Error})
+                EXPECT_NE(AnalyzeFileName(which, a.Kind, a.Input),
+                          AnalyzeFileName(which, b.Kind, b.Input))
+                    << a.Input << " / " << b.Input;
+        }
 }
 
 TEST(TestRunVerdict, BestMovesSolveAndAvoidMovesDoNot) {
@@ -52,4 +77,22 @@ TEST(TestRunVerdict, BestMovesSolveAndAvoidMovesDoNot) {
     }
     BestMoveList.clear();
     AvoidMoveList.clear();
+}
+
+namespace {
+std::vector<std::string> issued;  // the commands a FANALYZE line issued
+void Issue(const std::string& line) { issued.push_back(line); }
+}  // namespace
+
+// A FANALYZE of a type it cannot run is refused before anything changes: the level too.
+TEST(TestRunCommand, AnUnknownTypeChangesNothing) {
+    for (const char* command :
+         {"fanalyze pgn wac 5", "fanalyze pgn wac 3s", "FANALYZE xyz a 7 2"}) {
+        issued.clear();
+        ::testing::internal::CaptureStdout();
+        FanalyzeCommand(command, Issue);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, "Error (unknown command): " + std::string(command) + "\n");
+        EXPECT_TRUE(issued.empty()) << command << ": " << issued.front();
+    }
 }
