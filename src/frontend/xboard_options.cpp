@@ -239,9 +239,10 @@ void ReportRefusedOption(const std::string& name, const std::string& value) {
 
 // ---- Public routines -------------------------------------------------------------------------
 
-MemorySplit SplitMemory(int megabytes) {
-    const int pawnHash = std::clamp(megabytes / 16, 1, 32);
-    return {std::max(megabytes - pawnHash, 1), pawnHash};
+MemorySplit SplitMemory(int megabytes, int tablebaseCache) {
+    const int tables = megabytes - std::max(tablebaseCache, 0);
+    const int pawnHash = std::clamp(tables / 16, 1, 32);
+    return {std::max(tables - pawnHash, 1), pawnHash};
 }
 
 void CmdMemory(const CommandLine& line) {
@@ -251,9 +252,10 @@ void CmdMemory(const CommandLine& line) {
         GuiLine("Error (wrong memory size): " + line.Received);
         return;
     }
-    const MemorySplit split = SplitMemory(megabytes);
+    const MemorySplit split = SplitMemory(megabytes, TBCacheSize);
     ConsoleLine("memory " + std::to_string(megabytes) + " MB: " + std::to_string(split.Hash) +
-                " MB hash table, " + std::to_string(split.PawnHash) + " MB pawn hash table");
+                " MB hash table, " + std::to_string(split.PawnHash) + " MB pawn hash table, " +
+                std::to_string(TBCacheSize) + " MB table base cache");
     // A GUI sends the size before every game: tables of the right sizes stay as they are.
     if (split.Hash == Hash && split.PawnHash == PawnHash && !HashTable.empty()) return;
     Hash = split.Hash;

@@ -11,7 +11,9 @@
 
 #include "frontend/commands.h"
 
-// MEMORY n: n megabytes for the transposition table and the pawn hash together.
+// MEMORY n: n megabytes for the engine's tables together. xboard counts its tablebase cache in
+// the total, so the cache in force (TBCacheSize) is taken off first; the transposition table
+// and the pawn hash share the rest.
 void CmdMemory(const CommandLine& line);
 // CORES n: the cores the GUI allows; remembered (CoresAllowed), the search runs on one.
 void CmdCores(const CommandLine& line);
@@ -20,14 +22,15 @@ void CmdEgtPath(const CommandLine& line);
 // OPTION NAME=VALUE (OPTION NAME for a button): one of the settings announced below.
 void CmdOption(const CommandLine& line);
 
-// How MEMORY divides a total of `megabytes` between the two tables: {hash, pawn hash}. The
-// pawn hash takes a sixteenth, 1 to 32 MB (pawn structures repeat so often that a small table
-// serves a deep search), the transposition table the rest, at least 1 MB.
+// How MEMORY divides a total of `megabytes` with a tablebase cache of `tablebaseCache` MB
+// between the two hash tables: {hash, pawn hash}. The pawn hash takes a sixteenth of what the
+// cache leaves, 1 to 32 MB (pawn structures repeat so often that a small table serves a deep
+// search), the transposition table the rest, at least 1 MB.
 struct MemorySplit {
     int Hash;
     int PawnHash;
 };
-MemorySplit SplitMemory(int megabytes);
+MemorySplit SplitMemory(int megabytes, int tablebaseCache);
 
 // The feature lines of the settings, in the order of the feature list: memory, smp, egt and
 // one "feature option=..." line per setting, with the values in force.

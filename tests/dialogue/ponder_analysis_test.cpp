@@ -223,7 +223,7 @@ TEST(XboardAnalysis, TheGuisOtherCommandsAreNoMoves) {
     EXPECT_TRUE(IsThinkingLine(engine.WaitForLineContaining(" ")));
     engine.Send("exit");
     ASSERT_TRUE(Synchronise(engine, 2));
-    EXPECT_NE(Log(engine).find("memory 16 MB: 15 MB hash table, 1 MB pawn hash table"),
+    EXPECT_NE(Log(engine).find("memory 16 MB: 14 MB hash table, 1 MB pawn hash table, 1 MB table base cache"),
               std::string::npos);
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(), 0);

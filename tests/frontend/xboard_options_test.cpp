@@ -29,21 +29,24 @@ protected:
     }
 };
 
-TEST(MemorySplit, ThePawnHashTakesASixteenthOfOneTo32Megabytes) {
+// The tablebase cache first, then a sixteenth of the rest (1 to 32 MB) for the pawn hash.
+TEST(MemorySplit, ThePawnHashTakesASixteenthOfWhatTheCacheLeaves) {
     struct Case {
-        int Total, Hash, PawnHash;
+        int Total, Cache, Hash, PawnHash;
     };
-    const Case cases[] = {{1, 1, 1},      {2, 1, 1},         {16, 15, 1},        {64, 60, 4},
-                          {100, 94, 6},   {1024, 992, 32},   {4096, 4064, 32}};
+    const Case cases[] = {{1, 0, 1, 1},       {2, 0, 1, 1},       {16, 0, 15, 1},
+                          {64, 0, 60, 4},     {68, 4, 60, 4},     {65, 1, 60, 4},
+                          {100, 0, 94, 6},    {1024, 0, 992, 32}, {4096, 64, 4000, 32},
+                          {8, 64, 1, 1}};  // a cache beyond the total leaves the smallest tables
     for (const Case& c : cases) {
-        const MemorySplit split = SplitMemory(c.Total);
-        EXPECT_EQ(split.Hash, c.Hash) << c.Total;
-        EXPECT_EQ(split.PawnHash, c.PawnHash) << c.Total;
+        const MemorySplit split = SplitMemory(c.Total, c.Cache);
+        EXPECT_EQ(split.Hash, c.Hash) << c.Total << " " << c.Cache;
+        EXPECT_EQ(split.PawnHash, c.PawnHash) << c.Total << " " << c.Cache;
     }
 }
 
 TEST_F(XboardSettings, MemorySizesBothTablesAndRefusesWhatIsNoSize) {
-    EXPECT_EQ(CommandReply("memory 32"), "");
+    EXPECT_EQ(CommandReply("memory 33"), "");  // 1 MB tablebase cache
     EXPECT_EQ(Hash, 30);
     EXPECT_EQ(PawnHash, 2);
     EXPECT_EQ(HashSlots, 30LL * 1024 * 1024 / 32);
