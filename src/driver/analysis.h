@@ -1,9 +1,10 @@
 #pragma once
 // Analyze mode and hints. ANALYZE searches the current position without end, reporting thinking
-// lines and answering ".", BK and HINT while it runs; a move, UNDO, NEW or SETBOARD changes the
-// position and the analysis starts again on the new one, until EXIT (or QUIT, or the end of the
-// input, which leave the mode so that the program can end). HINT outside a search names the
-// move the engine would expect or play here.
+// lines and answering ".", BK and HINT while it runs; a move, UNDO, REMOVE, NEW or SETBOARD
+// changes the position and the analysis starts again on the new one, until EXIT (or QUIT, or
+// the end of the input, which leave the mode so that the program can end). The GUI's other
+// commands go back to the dialogue that registered them. HINT outside a search names the move
+// the engine would expect or play here.
 
 #include <string>
 

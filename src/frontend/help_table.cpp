@@ -32,9 +32,14 @@ constexpr Line AnalyzePage[] = {
     "EXIT           - leaves the analyze mode",
     "HINT           - shows the move that is being searched",
     "NEW            - sets up the initial position and analyzes it",
+    "REMOVE         - takes back the last two moves and analyzes the position",
     "SETBOARD [fen] - sets up the position of the FEN string and analyzes it",
     "UNDO           - takes back the last move and analyzes the position before it",
     ".              - shows the state of the search",
+    "-",
+    "POST, NOPOST, TIME, OTIM, HARD, EASY, LEVEL, ST, SD, OPTION, MEMORY, CORES,",
+    "EGTPATH and the GUI's answers work as outside the analyze mode; RESULT, FORCE",
+    "and ? are ignored; any other line is taken for a move",
     "=",
 };
 

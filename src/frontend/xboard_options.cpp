@@ -148,8 +148,9 @@ bool ClearHash(const std::string&) {
     return true;
 }
 
+// SAVE INI ALL: "Resign in blitz" is one of the keys the common set leaves out.
 bool SaveSettings(const std::string&) {
-    if (!WriteSettings(false, false)) return false;
+    if (!WriteSettings(false, true)) return false;
     ConsoleLine("configuration saved to the ini file");
     return true;
 }

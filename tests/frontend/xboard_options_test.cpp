@@ -160,8 +160,11 @@ TEST_F(XboardSettings, OptionsApplyTheirTextCommandsAndReportRefusedValues) {
 
 TEST_F(XboardSettings, SaveSettingsWritesTheSettingsFile) {
     HandleCommand("option Offer draw=1");
+    HandleCommand("option Resign in blitz=1");  // a key of the full set only
     EXPECT_EQ(CommandReply("option Save settings"), "");
-    EXPECT_NE(ReadWholeFile(SettingsFileName()).find("OfferDraw=1"), std::string::npos);
+    const std::string ini = ReadWholeFile(SettingsFileName());
+    EXPECT_NE(ini.find("OfferDraw=1"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("ResignInBlitz=1"), std::string::npos) << ini;
 }
 
 }  // namespace
