@@ -32,6 +32,13 @@ namespace {
 bool exitFlag = false;     // EXIT (or QUIT, or the end of the input) ends the mode
 bool restartFlag = false;  // a line asked for the analysis to start again
 ClockReading analysisStart;
+AnalysisCommands dialogueCommands{nullptr, nullptr};  // registered by the interpreter above
+
+// Whether the dialogue above takes the waiting line (or `line`) as one of its commands.
+bool DialogueTakes(const std::string& line, bool duringSearch) {
+    return dialogueCommands.Takes != nullptr && dialogueCommands.Run != nullptr &&
+           dialogueCommands.Takes(line, duringSearch);
+}
 
 std::string LowerText(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -148,6 +155,10 @@ PollVerdict AnalysisPoll() {
             AnswerPing(TakeCommand());
             return {AbortNone, false};
         default:
+            if (DialogueTakes(CommandMailbox.Line, true)) {
+                dialogueCommands.Run(TakeCommand());
+                return {AbortNone, false};
+            }
             return {AbortCommand, true};
     }
 }
@@ -201,14 +212,23 @@ bool AnalyzeCommand() {
         SetUpGame(GameSetup::Fen, line.size() > 9 ? line.substr(9) : "");
         return true;
     }
-    if (upper == "UNDO") {
+    if (upper == "UNDO" || upper == "REMOVE") {
         SearchReport();
         ClearPredictedReply();
+        const int before = HistoryLength;
         UndoGameMove();
+        if (upper == "REMOVE" && HistoryLength > HistoryStart) UndoGameMove();
+        // A position a move was played from is no finished game: a mate or a draw that the
+        // taken-back move had made must not keep refusing the moves typed next.
+        if (HistoryLength < before) GameOverFlag = false;
         ComputeKeys(0);
         ShowBoard(false);
         ConsoleLine(PositionToFen());
         return true;
+    }
+    if (DialogueTakes(line, false)) {
+        dialogueCommands.Run(line);
+        return false;
     }
     // Anything else is a move: "usermove e2e4" gives its characters 10 to 14.
     const std::string move = upper.rfind("USERMOVE", 0) == 0 ? TrimText(line.substr(8, 6)) : line;
@@ -217,6 +237,8 @@ bool AnalyzeCommand() {
     ComputerSide = SideToMove;
     return true;
 }
+
+void SetAnalysisCommands(const AnalysisCommands& commands) { dialogueCommands = commands; }
 
 void StatusLine() {
     const int count = RootMoveCount;

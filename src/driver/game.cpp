@@ -7,6 +7,7 @@
 #include "board/position.h"
 #include "book/book_probe.h"
 #include "driver/game_state.h"
+#include "driver/ponder.h"
 #include "driver/resign_draw.h"
 #include "driver/thinking.h"
 #include "driver/time_control.h"
@@ -31,6 +32,7 @@ namespace {
 void ResetGame() {
     ClearGameRecordMarks();
     ClearPredictedReply();
+    ForgetInterruptedPonder();
     NewGamePosition();
     ResetBookForNewGame();
     FillSquareWeights();

@@ -6,6 +6,7 @@ bool PostSwitch = true;
 bool OpponentIsComputer = false;
 bool NoBraceOutput = false;
 bool Protover2Seen = false;
+int CoresAllowed = 1;
 std::string IcsHost;
 std::string OwnRating;
 std::string OpponentRating;

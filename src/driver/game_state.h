@@ -15,6 +15,9 @@ extern bool PostSwitch;             // thinking lines wanted (POST, NOPOST); on 
 extern bool OpponentIsComputer;     // COMPUTER: thinking goes out as "kibitz", not "whisper"
 extern bool NoBraceOutput;          // FRITZ: thinking lines leave out their braced part
 extern bool Protover2Seen;          // "protover 2" was received
+// The cores a GUI allows the engine (xboard CORES); the search runs on one thread until it can
+// use more. Outlasts a game.
+extern int CoresAllowed;
 extern std::string IcsHost;         // server name given with ICS; empty after a new game
 extern std::string OwnRating;       // stored by RATING while IcsHost is set
 extern std::string OpponentRating;  // stored by RATING while IcsHost is set

@@ -36,6 +36,15 @@ namespace {
 MoveText guess;          // the guessed move: coordinate text (upper case), SAN and LAN
 bool bookGuess = false;  // the guess came from the opening book
 
+// The game state a ponder search left when a line other than the opponent's move ended it.
+struct Interruption {
+    bool Pending;
+    HashKey Key;
+    int History;
+    int Side;
+};
+Interruption interrupted{false, 0, 0, 0};
+
 // ---- Private helpers ---------------------------------------------------------------------------
 
 std::string LowerText(std::string text) {
@@ -263,7 +272,18 @@ bool PonderCommand() {
     }
 }
 
+bool PonderResumeDue() {
+    if (!interrupted.Pending || CommandWaiting() || EndOfInput.load()) return false;
+    interrupted.Pending = false;
+    return PonderingAllowed() && !UciMode.load() && !AnalyzeMode && !GameOverFlag &&
+           ComputerSide == interrupted.Side && SideToMove == -ComputerSide &&
+           HistoryLength == interrupted.History && Key[0] == interrupted.Key;
+}
+
+void ForgetInterruptedPonder() { interrupted.Pending = false; }
+
 void Ponder() {
+    interrupted.Pending = false;
     if (TimeControl.Type != LevelMovesPerTime && TimeControl.Type != LevelIncrement) return;
     if (GameOverFlag || ComputerSide == 0 || SideToMove == ComputerSide) return;
     if (IllegalPositionFlag || HistoryLength >= MaxHistoryLength) return;
@@ -306,4 +326,10 @@ void Ponder() {
     ForwardLimit = forwardLimit;
     Pondering = false;
     AccumulateStatistics(false);
+    // Ended by a line that is not the opponent's move (nor the end of the dialogue): once the
+    // interpreter has handled it, the opponent's time is the engine's again.
+    const InputClass waiting = WaitingInput();
+    if (AbortReason == AbortPonderOther && waiting != InputClass::None &&
+        waiting != InputClass::Ended && !IsPonderMove(CommandMailbox.Line))
+        interrupted = Interruption{true, Key[0], HistoryLength, ComputerSide};
 }

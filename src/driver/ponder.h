@@ -28,6 +28,14 @@ bool PonderCommand();
 // Whether an input line plays the guessed move: "usermove" (any case) may come first; then the
 // coordinate text in any case, or the short or long algebraic text as written.
 bool IsPonderMove(const std::string& line);
+// A ponder search that a line other than the opponent's move ended (a draw offer, a setting,
+// POST ...) is taken up again once that line is handled: the interpreter asks after every line.
+// True once, when an interrupted ponder search is to start again now: no other line waits, and
+// the game position, the engine's side and the pondering switch are as they were; the
+// interruption is forgotten then, and also as soon as any of them has changed.
+bool PonderResumeDue();
+// Forgets an interrupted ponder search (every set-up of a game).
+void ForgetInterruptedPonder();
 // Sets the guessed move's texts directly (coordinate, short and long algebraic); for tests.
 void SetPonderGuessTexts(const std::string& coordinate, const std::string& san,
                          const std::string& lan);

@@ -144,7 +144,11 @@ bool SearchFirstRootMove() {
         OutputState.Mark = s <= RootAlpha ? '?' : '!';
         RootAlpha = -FullWindow;
         RootBeta = FullWindow;
-        if (OutputFlags.FailHL) ThinkingLine(0, false);
+        // An xboard GUI that analyses learns of the fail from a line of its own after the
+        // marked one: "--" for a fail low, "++" for a fail high.
+        const char* failLine = OutputState.Mark == '?' ? "--" : "++";
+        if (OutputFlags.FailHL && ThinkingLine(0, false) && AnalyzeMode && XboardMode.load())
+            GuiLine(failLine);
         OutputState.Mark = 0;
         s = SearchRootMove(0, RootAlpha, RootBeta);
         if (ComputerSide == 0) return false;

@@ -121,12 +121,14 @@ ThinkingNumbers CurrentNumbers(int rootIndex) {
 }
 
 // Sends a thinking line to the GUI, or only to the log while thinking output is off or the
-// line comes too early to be worth showing.
-void EmitThinkingLine(const std::string& line, bool final, int elapsed) {
-    if (PostSwitch && (final || elapsed > 50))
+// line comes too early to be worth showing. True when the GUI got it.
+bool EmitThinkingLine(const std::string& line, bool final, int elapsed) {
+    if (PostSwitch && (final || elapsed > 50)) {
         GuiLine(line);
-    else if (LogIsOpen())
-        LogLine(">" + line);
+        return true;
+    }
+    if (LogIsOpen()) LogLine(">" + line);
+    return false;
 }
 
 }  // namespace
@@ -139,6 +141,7 @@ std::string FormatThinkingLine(const ThinkingNumbers& n, int rootIndex, bool fin
     if (TextMode() && out.BestMove && !final)
         first += "." + std::to_string(OutputState.BestMovePosition);
     int shown = out.WhiteScore && n.BlackToMove ? -n.Score : n.Score;
+    if (XboardMode.load()) shown = XboardScore(shown);
     std::string line = FitToWidth(7, first, true) + IntToStrRight(6, shown) + " " +
                        IntToStrRight(8, n.Elapsed) + " " + IntToStrRight(10, n.Nodes) + " ";
     if (out.Depth)
@@ -187,6 +190,12 @@ std::string FormatUciCountsLine(const ThinkingNumbers& n) {
     return "info time " + std::to_string(t) + " nodes " + std::to_string(n.Nodes) + UciTail(n, t);
 }
 
+int XboardScore(int score) {
+    if (score > KnownMateThreshold) return XboardMate + MateInMoves(score);
+    if (score < -KnownMateThreshold) return -XboardMate - MateInMoves(score);
+    return score;
+}
+
 std::string KibitzScoreText(int score) {
     int magnitude = std::abs(score);
     std::string sign = score < 0 ? "-" : "+";
@@ -197,13 +206,14 @@ std::string KibitzScoreText(int score) {
     return text + "mate in " + std::to_string(MateInMoves(score));
 }
 
-void ThinkingLine(int rootIndex, bool final) {
+bool ThinkingLine(int rootIndex, bool final) {
     if (UciMode.load()) {
         UciInfoLine(final);
-        return;
+        return false;
     }
     bool pondering = OutputState.Kind == LineKind::Pondering;
     bool due = Iteration >= OutputFlags.OutputFromPly || (final && !pondering);
+    bool shown = false;
     if (due) {
         ThinkingNumbers n = CurrentNumbers(rootIndex);
         if (OutputState.Mark == '?')
@@ -212,10 +222,11 @@ void ThinkingLine(int rootIndex, bool final) {
             SetConsoleColour(BrightGreen);
         else if (pondering)
             SetConsoleColour(DarkGrey);
-        EmitThinkingLine(FormatThinkingLine(n, rootIndex, final), final, n.Elapsed);
+        shown = EmitThinkingLine(FormatThinkingLine(n, rootIndex, final), final, n.Elapsed);
     }
     OutputState.Mark = 0;
     SetConsoleColour(BrightWhite);
+    return shown;
 }
 
 void BookThinkingLine(const std::string& move, const std::string& comment) {

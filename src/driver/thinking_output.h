@@ -50,11 +50,17 @@ std::string FormatBookLine(const ThinkingNumbers& numbers, const std::string& mo
 std::string FormatUciInfoLine(const ThinkingNumbers& numbers);
 // "info time ... nodes ..." and the counts that follow them, without depth, score or variation.
 std::string FormatUciCountsLine(const ThinkingNumbers& numbers);
+// The score column of a thinking line in xboard mode. The protocol reads 100000 + N as a mate
+// in N moves and -100000 - N as mated in N; the engine's own mate scores (32000 - 2N) would
+// show there as some 320 pawns. Other scores stay as they are, and so does the text dialogue.
+constexpr int XboardMate = 100000;
+int XboardScore(int score);
 // The score of a kibitz line: +0.35, -1.20, mate in 3, -mate in ?.
 std::string KibitzScoreText(int score);
 
 // The thinking line for root move `rootIndex` (-1: none), or the UCI info line in UCI mode.
-void ThinkingLine(int rootIndex, bool final);
+// True when a thinking line (not a UCI one) went to the GUI.
+bool ThinkingLine(int rootIndex, bool final);
 // The book move's thinking line (always printed); in UCI mode an "info string" with the move
 // and the book's candidates.
 void BookThinkingLine(const std::string& move, const std::string& comment);

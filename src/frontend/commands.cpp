@@ -6,8 +6,10 @@
 #include "board/board_editor.h"
 #include "board/notation.h"
 #include "board/position.h"
+#include "driver/analysis.h"
 #include "driver/game.h"
 #include "driver/game_state.h"
+#include "driver/ponder.h"
 #include "eval/evaluate.h"
 #include "eval/parameters.h"
 #include "frontend/board_commands.h"
@@ -20,6 +22,7 @@
 #include "frontend/search_commands.h"
 #include "frontend/testrun_commands.h"
 #include "frontend/uci.h"
+#include "frontend/xboard_options.h"
 #include "records/game_save.h"
 #include "search/statistics.h"
 #include "shell/channels.h"
@@ -133,8 +136,10 @@ void CmdVersion(const CommandLine&) {
 }
 
 // The confirmation goes to the console channel, which xboard mode no longer shows: it is
-// only logged.
+// only logged. The prompt written after the last text-mode line ends here: the GUI reads
+// lines, and its next answer must start one of its own.
 void CmdXboard(const CommandLine&) {
+    EndPendingPrompt();
     XboardMode = true;
     UciMode = false;
     ConsoleLine("switched to xboard mode");
@@ -162,11 +167,13 @@ constexpr CommandRow Commands[] = {
     {"CLRHASH", Match::Exact, CmdClearHash},
     {"CN", Match::Exact, CmdCoordinateNotation},
     {"COMPUTER", Match::Exact, CmdComputer},
+    {"CORES", Match::Prefix, CmdCores},
     {"CREATEBOOK", Match::Prefix, CmdCreateBook},
     {"DEFAULT", Match::Exact, CmdDefault},
     {"DRAW", Match::Exact, CmdDraw},
     {"EASY", Match::Exact, CmdEasy},
     {"EDIT", Match::Exact, CmdEdit},
+    {"EGTPATH", Match::Prefix, CmdEgtPath},
     {"END", Match::Exact, CmdEnd},
     {"EVAL", Match::Exact, CmdEval},
     {"FANALYZE", Match::Prefix, CmdFanalyze},
@@ -190,12 +197,14 @@ constexpr CommandRow Commands[] = {
     {"LOAD PROFILE", Match::Prefix, CmdLoadProfile},
     {"LOAD", Match::Prefix, CmdLoad},
     {"LOG", Match::Prefix, CmdLog},
+    {"MEMORY", Match::Prefix, CmdMemory},
     {"NAME", Match::Prefix, CmdName},
     {"NEW", Match::Exact, CmdNew},
     {"RESET", Match::Exact, CmdNew},
     {"NOPOST", Match::Exact, CmdNoPost},
     {"NULL", Match::Prefix, CmdNull},
     {"OFFERDRAW", Match::Prefix, CmdOfferDraw},
+    {"OPTION", Match::Prefix, CmdOption},
     {"OTIM", Match::Prefix, CmdOtim},
     {"OUTPUT", Match::Prefix, CmdOutput},
     {"PAUSE", Match::Exact, CmdPause},
@@ -247,9 +256,56 @@ constexpr CommandRow Commands[] = {
     {"DIVIDE", Match::Prefix, CmdDivide},
 };
 
+// ---- The commands analysis hands back -------------------------------------------------------
+
+// The commands a GUI sends during analysis that leave the position alone, by the keyword of the
+// row that takes them: whether they may run in the middle of the search (they change nothing
+// it reads), and whether analysis carries them out at all. FORCE would end the analysis
+// without a word and RESULT would judge a game the engine did not play: both are ignored.
+struct AnalysisRow {
+    std::string_view Keyword;
+    bool DuringSearch;
+    bool CarriedOut;
+};
+
+constexpr AnalysisRow AnalysisRows[] = {
+    {"POST", true, true},         {"NOPOST", true, true},     {"TIME", true, true},
+    {"OTIM", true, true},         {"HARD", true, true},       {"EASY", true, true},
+    {"COMPUTER", true, true},     {"RANDOM", true, true},     {"ACCEPTED", true, true},
+    {"REJECTED", true, true},     {"NAME", true, true},       {"RATING", true, true},
+    {"ICS", true, true},          {"CORES", true, true},      {"?", true, true},
+    {"STOP", true, true},         {"FORCE", true, false},     {"RESULT", true, false},
+    {"LEVEL", false, true},       {"ST", false, true},        {"SD ", false, true},
+    {"OPTION", false, true},      {"MEMORY", false, true},    {"EGTPATH", false, true},
+};
+
+// The analysis row of the command row that would take the line, if there is one.
+const AnalysisRow* AnalysisRowOf(const std::string& line) {
+    const std::string upper = UpperCase(line);
+    for (const CommandRow& row : Commands) {
+        if (!RowMatches(row, upper)) continue;
+        for (const AnalysisRow& analysis : AnalysisRows)
+            if (analysis.Keyword == row.Keyword) return &analysis;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+bool AnalysisTakes(const std::string& line, bool duringSearch) {
+    const AnalysisRow* row = AnalysisRowOf(line);
+    return row != nullptr && (row->DuringSearch || !duringSearch);
+}
+
+void AnalysisRuns(const std::string& line) {
+    const AnalysisRow* row = AnalysisRowOf(line);
+    if (row != nullptr && row->CarriedOut) HandleCommand(line);
+}
+
 }  // namespace
 
 // ---- Public routines -------------------------------------------------------------------------
+
+void InstallAnalysisCommands() { SetAnalysisCommands(AnalysisCommands{AnalysisTakes, AnalysisRuns}); }
 
 std::span<const CommandRow> CommandTable() { return Commands; }
 
@@ -260,13 +316,20 @@ bool RowMatches(const CommandRow& row, const std::string& upper) {
 
 void HandleCommand(const std::string& received) {
     CommandLine line{received, UpperCase(received)};
+    const CommandRow* taken = nullptr;
     for (const CommandRow& row : Commands) {
         if (RowMatches(row, line.Upper)) {
-            row.Run(line);
-            return;
+            taken = &row;
+            break;
         }
     }
-    MoveFallback(line);
+    if (taken != nullptr)
+        taken->Run(line);
+    else
+        MoveFallback(line);
+    // A line that ended the pondering without being the opponent's move has been handled: the
+    // engine thinks on the opponent's time again.
+    if (PonderResumeDue()) PonderAfterMoveSequence();
 }
 
 namespace {
@@ -320,6 +383,7 @@ void SendFeatureList() {
           "feature variants=\"normal\"", "feature colors=1", "feature ics=1", "feature name=1",
           "feature pause=0"})
         GuiLine(feature);
+    for (const std::string& feature : SettingsFeatureLines()) GuiLine(feature);
     while (!ReadyFlag.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     GuiLine("feature done=1");
 }

@@ -59,3 +59,6 @@ void MoveFallback(const CommandLine& line);
 [[noreturn]] void CmdQuit(const CommandLine& line);
 // Sends the xboard feature list and, once start-up is complete, "feature done=1".
 void SendFeatureList();
+// Hands analyze mode the commands it carries out where it stands instead of taking them for
+// moves (POST, TIME, OTIM, HARD, EASY, feature answers, settings ...); at start-up.
+void InstallAnalysisCommands();

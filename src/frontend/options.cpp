@@ -161,8 +161,7 @@ void BookSwitch(const std::string& upperLine, const std::string& valueWord) {
 }
 
 // BOOK NAME: the name keeps its case, because file names on this system are case-sensitive.
-void BookName(const std::string& receivedLine, const std::string& upperLine) {
-    const std::string name = GetWord(receivedLine, ' ', 3);
+void BookName(const std::string& name, const std::string& upperLine) {
     if (name.empty()) {
         ConsoleLine("Error (missing book file name): " + upperLine);
         return;
@@ -184,7 +183,7 @@ void BookLine(const std::string& receivedLine, const std::string& upperLine) {
     if (IsSwitchWord(sub)) {
         BookSwitch(upperLine, sub);
     } else if (sub == "NAME") {
-        BookName(receivedLine, upperLine);
+        BookName(GetWord(receivedLine, ' ', 3), upperLine);
     } else if (sub == "DEPTH") {
         ApplyNumber32(upperLine, value, "look into opening book until half move: Xnew", BookDepth,
                       1, 52);
@@ -403,6 +402,10 @@ void CmdTablebase(const CommandLine& line) {
         ConsoleLine("new table base path: \"" + TBPath + "\"");
         SetupTablebases();
     }
+}
+
+void BookFileCommand(const std::string& name) {
+    BookName(TrimBlanks(name), UpperCase(TrimText("BOOK NAME " + name)));
 }
 
 void LogCommand(const std::string& upperLine) {

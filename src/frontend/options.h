@@ -48,3 +48,5 @@ void CmdTablebase(const CommandLine& line);
 // LogFile and OwnBook use them.
 void LogCommand(const std::string& upperLine);
 void BookCommand(const std::string& upperLine);
+// BOOK NAME for a whole file name, blanks and case kept (the xboard option "Book file").
+void BookFileCommand(const std::string& name);

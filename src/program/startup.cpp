@@ -172,6 +172,7 @@ void PrepareStart(const std::vector<std::string>& arguments) {
     ResolveProgramFolder();
     // The interpreters hand their rules down to the layers that run the engine.
     InstallUciHooks();
+    InstallAnalysisCommands();
     // Built-in values: the settings (the profile file name among them) and every engine
     // parameter, so that the files read next can replace them.
     ResetSettings();
@@ -213,8 +214,8 @@ void ShowBanner() {
 
 void ShowPrompt() {
     if (!TextMode() || !OutputEnabled) return;
-    std::printf("%s(%d): ", SideToMove == White ? "white" : "black", HistoryLength / 2 + 1);
-    std::fflush(stdout);
+    WritePrompt(std::string(SideToMove == White ? "white" : "black") + "(" +
+                std::to_string(HistoryLength / 2 + 1) + "): ");
 }
 
 void MainRoutine(const std::vector<std::string>& arguments) {

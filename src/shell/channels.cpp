@@ -27,10 +27,19 @@ void FlushOutput() {
 
 std::FILE* logFile = nullptr;  // written under LogMutex; opened and closed by the main thread
 
+// A prompt stands on the last line of the output, and nothing has followed it yet.
+bool promptPending = false;
+
+// Standard output is about to get text that follows whatever stands on its last line.
+void Written() { promptPending = false; }
+
 // A GUI reads a pipe line by line as the bytes arrive, so in xboard and UCI mode the line and
 // its single line feed are flushed at once. One write for the whole line: a flush after every
 // character cost a system call each, and woke the GUI for every byte.
 void WriteProtocolLine(const std::string& text) {
+    // An empty line ends a prompt by itself.
+    if (!text.empty()) EndPendingPrompt();
+    Written();
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
     FlushOutput();
@@ -74,6 +83,7 @@ void LogLine(const std::string& text) { WriteLog(text, true); }
 
 void ConsoleLine(const std::string& text) {
     if (TextMode() && OutputEnabled) {
+        Written();
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputc('\n', stdout);
         FlushOutput();
@@ -83,6 +93,7 @@ void ConsoleLine(const std::string& text) {
 
 void ConsolePartial(const std::string& text) {
     if (TextMode() && OutputEnabled) {
+        Written();
         std::fwrite(text.data(), 1, text.size(), stdout);
         FlushOutput();
     }
@@ -93,6 +104,7 @@ void GuiLine(const std::string& text) {
     std::string clean = StripControlChars(text);
     if (!OutputEnabled) return;
     if (TextMode()) {
+        Written();
         std::fwrite(clean.data(), 1, clean.size(), stdout);
         std::fputc('\n', stdout);
         FlushOutput();
@@ -105,9 +117,23 @@ void GuiLine(const std::string& text) {
 void PartialLine(const std::string& text) {
     std::string clean = StripControlChars(text);
     if (clean.empty() || !OutputEnabled) return;
+    Written();
     std::fwrite(clean.data(), 1, clean.size(), stdout);
     FlushOutput();
     if (UseLogfile) WriteLog(clean, false);
+}
+
+void WritePrompt(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    FlushOutput();
+    promptPending = true;
+}
+
+void EndPendingPrompt() {
+    if (!promptPending) return;
+    promptPending = false;
+    std::fputc('\n', stdout);
+    FlushOutput();
 }
 
 void Beep(int count) {

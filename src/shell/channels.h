@@ -30,6 +30,14 @@ void GuiLine(const std::string& text);
 // Text without a line end.
 void PartialLine(const std::string& text);
 
+// The text-mode prompt: straight to standard output without a line end, not logged; the next
+// output follows it on its line.
+void WritePrompt(const std::string& text);
+// Ends the line of a prompt that nothing has followed yet. A GUI that switches the dialogue
+// from text mode reads the engine by lines: a protocol line behind the prompt would be lost to
+// it. Every protocol line of the xboard and UCI dialogues ends such a prompt first.
+void EndPendingPrompt();
+
 // Writes BEL characters straight to standard output, in text mode only.
 void Beep(int count);
 

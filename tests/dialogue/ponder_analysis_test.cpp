@@ -139,6 +139,126 @@ TEST(XboardAnalysis, QuitAndTheEndOfTheInputEndTheProgram) {
     }
 }
 
+// White mates at once with Qxf7 (h5f7).
+constexpr const char* MateInOne =
+    "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4";
+
+// The score column of a thinking line.
+std::string ScoreOf(const std::string& line) {
+    std::smatch m;
+    if (!std::regex_search(line, m, std::regex("^ *[0-9]+ +(-?[0-9]+) "))) return "";
+    return m[1];
+}
+
+TEST(XboardAnalysis, MateScoresAreTheProtocolsInXboardModeAndTheEnginesInTextMode) {
+    for (bool xboard : {true, false}) {
+        Dialogue engine;
+        if (xboard) StartXboard(engine);
+        engine.Send("setboard " + std::string(MateInOne));
+        engine.Send("post");
+        engine.Send("analyze");
+        std::string line;
+        std::string score;
+        while (score.empty() && engine.ReadLine(line))
+            if (IsThinkingLine(line)) score = ScoreOf(line);
+        EXPECT_EQ(score, xboard ? "100001" : "31998");
+        engine.Send("exit");
+        engine.Send("quit");
+        EXPECT_EQ(engine.WaitForExit(), 0);
+    }
+}
+
+TEST(XboardAnalysis, UndoAfterAMatingMoveTakesMovesAgain) {
+    Dialogue engine;
+    StartXboard(engine);
+    engine.Send("setboard " + std::string(MateInOne));
+    engine.Send("analyze");
+    engine.Send("h5f7");  // mate: nothing to analyse
+    engine.Send(".");
+    EXPECT_EQ(engine.WaitForLineContaining("stat01"), "stat01: 0 0 1 0 0");
+    engine.Send("undo");
+    engine.Send("d2d3");
+    engine.Send(".");
+    std::vector<std::string> seen;
+    ASSERT_TRUE(Synchronise(engine, 1, &seen));
+    bool status = false;
+    for (const std::string& line : seen) {
+        EXPECT_EQ(line.find("Error"), std::string::npos) << line;
+        // Black to move after d2d3, with the knights of c6 and f6 and a full set of moves.
+        status = status || std::regex_match(line, std::regex("stat01: [0-9]+ [0-9]+ [0-9]+ "
+                                                             "[0-9]+ [1-9][0-9] .*"));
+    }
+    EXPECT_TRUE(status);
+    engine.Send("exit");
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+// What xboard sends during an analysis besides moves, ".", HINT, BK and the position changes:
+// each is carried out or ignored, none is taken for a move, and the analysis goes on.
+TEST(XboardAnalysis, TheGuisOtherCommandsAreNoMoves) {
+    Dialogue engine;
+    StartXboard(engine);
+    engine.Send("new");
+    engine.Send("post");
+    engine.Send("analyze");
+    EXPECT_TRUE(IsThinkingLine(engine.WaitForLineContaining(" ")));
+    const std::vector<std::string> lines = {
+        "post", "nopost", "post", "time 30000", "otim 30000", "hard", "easy", "computer",
+        "random", "accepted done", "rejected ics", "result 1-0 {White wins}", "force", "?",
+        "stop", "name Somebody", "rating 2100 2000", "ics -", "level 40 5 0", "st 10", "sd 20",
+        "option Offer draw=1", "memory 16", "cores 2", "egtpath gaviota /nonexistent"};
+    for (const std::string& line : lines) engine.Send(line);
+    std::vector<std::string> seen;
+    ASSERT_TRUE(Synchronise(engine, 1, &seen));
+    for (const std::string& line : seen) {
+        EXPECT_EQ(line.find("Error"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Illegal"), std::string::npos) << line;
+    }
+    // Still analysing, and still taking moves (RESULT and FORCE did not end the game for it).
+    engine.Send("e2e4");
+    engine.Send(".");
+    EXPECT_TRUE(std::regex_match(engine.WaitForLineContaining("stat01: "),
+                                 std::regex("stat01: [0-9]+ [0-9]+ [0-9]+ [0-9]+ 20 .*")));
+    EXPECT_TRUE(IsThinkingLine(engine.WaitForLineContaining(" ")));
+    engine.Send("exit");
+    ASSERT_TRUE(Synchronise(engine, 2));
+    EXPECT_NE(Log(engine).find("memory 16 MB: 14 MB hash table, 1 MB pawn hash table, 1 MB table base cache"),
+              std::string::npos);
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+// With aspiration windows of one centipawn nearly every iteration fails: an xboard GUI gets
+// "--" after a fail-low line and "++" after a fail-high one; the text dialogue gets neither.
+TEST(XboardAnalysis, FailLinesAreFollowedByTheirMarksInXboardMode) {
+    for (bool xboard : {true, false}) {
+        Dialogue engine({.Files = {{"Ravenmoor.cfg",
+                                    "[SEARCH]\nAspirationWindow1Size=1\nAspirationWindow2Size=1\n"}}});
+        if (xboard) StartXboard(engine);
+        engine.Send("post");
+        engine.Send("output fail on");
+        engine.Send("setboard " + std::string(Middlegame));
+        engine.Send("analyze");
+        std::string line;
+        char mark = 0;
+        while (mark == 0 && engine.ReadLine(line)) {
+            if (!IsThinkingLine(line)) continue;
+            if (line.find("{?}") != std::string::npos) mark = '?';
+            if (line.find("{!}") != std::string::npos) mark = '!';
+        }
+        ASSERT_NE(mark, 0) << "xboard " << xboard;
+        ASSERT_TRUE(engine.ReadLine(line));
+        if (xboard)
+            EXPECT_EQ(line, mark == '?' ? "--" : "++");
+        else
+            EXPECT_TRUE(IsThinkingLine(line)) << line;
+        engine.Send("exit");
+        engine.Send("quit");
+        EXPECT_EQ(engine.WaitForExit(), 0);
+    }
+}
+
 // ---- Hints and draw offers outside a search
 // ------------------------------------------------------
 
@@ -243,6 +363,41 @@ TEST(XboardPonder, AnyOtherLineEndsThePonderSearchAndIsHandledAsUsual) {
         engine.Send("quit");
         EXPECT_EQ(engine.WaitForExit(), 0) << c.Name;
     }
+}
+
+// How often the log names a ponder search's guess.
+int PonderStarts(Dialogue& engine) {
+    const std::string log = Log(engine);
+    int count = 0;
+    for (size_t at = log.find("ponder on move"); at != std::string::npos;
+         at = log.find("ponder on move", at + 1))
+        ++count;
+    return count;
+}
+
+TEST(XboardPonder, PonderingGoesOnAfterALineThatIsNoMove) {
+    Dialogue engine;
+    ASSERT_TRUE(IsGuiMove(PonderingGame(engine)));
+    const std::string guess = PonderGuess(engine);
+    ASSERT_TRUE(IsGuiMove(guess)) << guess;
+    // Each line ends the ponder search; once the last is handled the engine ponders again.
+    for (const char* line : {"computer", "name Somebody", "draw", "post"}) engine.Send(line);
+    ASSERT_TRUE(Synchronise(engine, 1));
+    for (int i = 0; i < 200 && PonderStarts(engine) < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_GE(PonderStarts(engine), 2);
+    // It is the same guess, and the opponent playing it is a ponder hit.
+    EXPECT_EQ(PonderGuess(engine), guess);
+    engine.Send("time 5900");
+    engine.Send("otim 5800");
+    engine.Send(guess);
+    EXPECT_TRUE(IsGuiMove(EngineMove(engine)));
+    engine.Send("force");
+    engine.Send("stat");
+    ASSERT_TRUE(Synchronise(engine, 2));
+    EXPECT_NE(Log(engine).find("ponder hits = 1"), std::string::npos);
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
 }
 
 TEST(XboardPonder, NoPonderingUnderAFixedDepthOrTimePerMove) {

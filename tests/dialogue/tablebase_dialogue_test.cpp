@@ -119,7 +119,9 @@ TEST(TablebaseDialogue, SettingsFileFolderWithBlanksUnderXboard) {
     EXPECT_TRUE(engine.WaitForLine("pong 7"));
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(), 0);
-    EXPECT_EQ(engine.Output().find("Tablebase"), std::string::npos);
+    // The set-up reports are console lines (the feature list names a tablebase option).
+    for (const char* report : {"Searching for Tablebases", "Tablebase found", "Tablebase access"})
+        EXPECT_EQ(engine.Output().find(report), std::string::npos) << report;
     const std::string log = engine.ReadHomeFile("log/log00001.txt");
     EXPECT_NE(log.find("\nSearching for Tablebases ...\nMax. 3 piece Tablebase found.\n"
                        "Tablebase access enabled (1 MB cache)\n"),

@@ -23,6 +23,21 @@ const std::vector<std::string> FeatureList = {
     "feature ics=1",
     "feature name=1",
     "feature pause=0",
+    "feature memory=1",
+    "feature smp=1",
+    "feature egt=\"gaviota\"",
+    "feature option=\"Book -check 1\"",
+    "feature option=\"Book file -file medium.hbk\"",
+    "feature option=\"Resign -check 1\"",
+    "feature option=\"Resign value -spin 700 700 30000\"",
+    "feature option=\"Resign count -spin 3 3 1000\"",
+    "feature option=\"Resign in blitz -check 0\"",
+    "feature option=\"Offer draw -check 0\"",
+    "feature option=\"Accept draw -check 0\"",
+    "feature option=\"Profile -combo *Ravenmoor.cfg\"",
+    "feature option=\"Tablebase cache (MB) -spin 1 1 64\"",
+    "feature option=\"Clear hash -button\"",
+    "feature option=\"Save settings -save\"",
     "feature done=1",
 };
 
@@ -55,6 +70,33 @@ TEST(XboardDialogue, HandshakeEndsWithDoneAndPong) {
         std::string afterXboard = engine.Output().substr(engine.Output().find("\nfeature myname"));
         EXPECT_EQ(afterXboard.find('\r'), std::string::npos);
         EXPECT_EQ(afterXboard.find("white(1)"), std::string::npos);
+    }
+}
+
+// Started from a GUI the engine is in text mode and shows its prompt. The GUI reads whole
+// lines: its first answer after the switch must not follow the prompt on the prompt's line.
+TEST(XboardDialogue, ThePromptEndsBeforeTheFirstProtocolLine) {
+    struct Case {
+        const char* Switch;
+        const char* Next;    // the next line sent
+        const char* Answer;  // the first protocol line of the answer
+    };
+    const Case cases[] = {
+        {"xboard", "ping 8", "pong 8"},
+        {"xboard", "hash x", "Error (wrong hash size): hash x"},
+        {"uci", "isready", "id name Ravenmoor 1.0u"},
+    };
+    for (const Case& c : cases) {
+        Dialogue engine;
+        engine.Send(c.Switch);
+        engine.Send(c.Next);
+        ASSERT_NE(engine.WaitForLineContaining(c.Answer), "") << c.Switch;
+        const std::string& output = engine.Output();
+        EXPECT_NE(output.find("\n" + std::string(c.Answer) + "\n"), std::string::npos)
+            << c.Switch << ", " << c.Next << ":\n" << output;
+        EXPECT_EQ(output.find("): " + std::string(c.Answer)), std::string::npos) << c.Switch;
+        engine.Send("quit");
+        EXPECT_EQ(engine.WaitForExit(), 0);
     }
 }
 

@@ -94,10 +94,41 @@ TEST_F(ThinkingOutputTest, EveryCommentSelection) {
         OutputFlags.*c.Switch = true;
         numbers.Score = c.Score;
         OutputState.Mark = c.Mark;
+        // The part after the score column (whose mate scores xboard mode writes its own way).
         std::string line = FormatThinkingLine(numbers, c.RootIndex, c.Final);
-        std::string expected = FitToWidth(7, "5", true) + IntToStrRight(6, c.Score) +
-                               "      120      12345 e2e4 e7e5 " + c.Comment;
-        EXPECT_EQ(line, expected) << c.Name;
+        std::string tail = "      120      12345 e2e4 e7e5 " + std::string(c.Comment);
+        ASSERT_GE(line.size(), tail.size()) << c.Name;
+        EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << c.Name;
+    }
+}
+
+// xboard reads 100000 + N as a mate in N moves and -100000 - N as mated in N; the text
+// dialogue keeps the engine's own scale. Scores from White's view turn round first.
+TEST_F(ThinkingOutputTest, MateScoresInXboardModeFollowTheProtocol) {
+    struct Case {
+        int Score;
+        bool Xboard;
+        bool WhiteView;  // WhiteScore on, Black to move
+        int Shown;
+    };
+    const Case cases[] = {
+        {31998, true, false, 100001},   {31996, true, false, 100002},
+        {-31997, true, false, -100001}, {-31995, true, false, -100002},
+        {31001, true, false, 100499},   {-32000, true, false, -100000},  // mated at the root
+        {30500, true, false, 30500},    {-30500, true, false, -30500},   // distance unknown
+        {35, true, false, 35},          {-1234, true, false, -1234},
+        {31998, false, false, 31998},   {-31997, false, false, -31997},
+        {31998, true, true, -100001},   {-31997, true, true, 100001},
+    };
+    for (const Case& c : cases) {
+        XboardMode = c.Xboard;
+        OutputFlags.WhiteScore = c.WhiteView;
+        numbers.BlackToMove = c.WhiteView;
+        numbers.Score = c.Score;
+        EXPECT_EQ(FormatThinkingLine(numbers, -1, false),
+                  FitToWidth(7, "5", true) + IntToStrRight(6, c.Shown) +
+                      "      120      12345 e2e4 e7e5  ")
+            << c.Score << " xboard " << c.Xboard << " white view " << c.WhiteView;
     }
 }
 

@@ -53,10 +53,10 @@ fail() {
 grep -q '^\[Result "1-0"\]' "$out/games.pgn" || fail "White did not win: $(grep Result "$out/games.pgn")"
 grep -qi 'mate' "$out/games.pgn" || fail "the game did not end in mate"
 
-# The mate distance (score 32000 - 2n) of the engine's last thinking line before each of its
-# moves.
+# The mate distance (score 100000 + n, the protocol's mate in n) of the engine's last thinking
+# line before each of its moves.
 distances=$(awk '/<first *: *[0-9]+ +-?[0-9]+ +[0-9]+ +[0-9]+ / { score = $5 }
-                 /<first *: *move / { print (score >= 31000 ? (32000 - score) / 2 : "none"); score = 0 }' \
+                 /<first *: *move / { print (score > 100000 ? score - 100000 : "none"); score = 0 }' \
                 "$out/xboard.debug" | tr '\n' ' ')
 echo "mate distances announced before each move: $distances"
 previous=$((distance + 1))

@@ -96,7 +96,11 @@ TEST_F(Commands, PingAndFeatureList) {
     // Analyze mode and draw offers are not built yet: a GUI must not count on them.
     EXPECT_NE(features.find("feature draw=1\n"), std::string::npos);
     EXPECT_NE(features.find("feature analyze=1\n"), std::string::npos);
-    const std::string tail = "feature pause=0\nfeature done=1\n";
+    // The settings a GUI hands over, then the engine's own settings as options, then done.
+    EXPECT_NE(features.find("feature pause=0\nfeature memory=1\nfeature smp=1\n"
+                            "feature egt=\"gaviota\"\nfeature option=\"Book -check 1\"\n"),
+              std::string::npos);
+    const std::string tail = "feature option=\"Save settings -save\"\nfeature done=1\n";
     ASSERT_GE(features.size(), tail.size());
     EXPECT_EQ(features.substr(features.size() - tail.size()), tail);
     feature_san = true;

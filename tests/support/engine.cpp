@@ -9,6 +9,7 @@
 #include "driver/thinking.h"
 #include "driver/time_control.h"
 #include "eval/parameters.h"
+#include "frontend/commands.h"
 #include "frontend/uci.h"
 #include "records/game_load.h"
 #include "records/game_save.h"
@@ -48,6 +49,9 @@ void ResetEngine() {
     // The UCI dialogue: no echo, no position or move list remembered, its rules handed down.
     ResetUci();
     InstallUciHooks();
+    // Analysis hands the dialogue's settings commands back to it, as at start-up.
+    InstallAnalysisCommands();
+    CoresAllowed = 1;
     // The opening book: closed, no learning files, a fresh results table.
     CloseBook();
     ResetBookLearning();
