@@ -19,6 +19,7 @@
 #include "search/tt.h"
 #include "shell/channels.h"
 #include "support/engine.h"
+#include "support/fen_setup.h"
 
 class SearchTest : public ::testing::Test {
 protected:
@@ -34,8 +35,7 @@ protected:
 
 // Sets up a FEN with its keys and empty tables.
 inline void SetUpPosition(const std::string& fen) {
-    ASSERT_TRUE(SetupFromFen(fen)) << fen << ": " << FenError;
-    ComputeKeys(0);
+    SetUpFen(fen);
     ClearHashTables();
 }
 
