@@ -25,11 +25,6 @@ std::string ResultCharacters(const std::string& line) {
     return line.size() > 7 ? line.substr(7, 3) : "";
 }
 
-// Whether a class stands for a waiting line (rather than for no line).
-bool IsLine(InputClass waiting) {
-    return waiting != InputClass::None && waiting != InputClass::Ended;
-}
-
 // QUIT, and an end of the dialogue that leaves nobody to receive a move, end the turn without
 // one. A GUI never closes the xboard dialogue with a move still wanted, while a person may pipe
 // "go" into the text dialogue and wait for the answer, and a UCI script its "go" lines.

@@ -14,6 +14,7 @@
 #include "shell/channels.h"
 #include "shell/program.h"
 #include "shell/settings.h"
+#include "shell/system_facts.h"
 #include "shell/text.h"
 #include "tablebase/tablebases.h"
 

@@ -70,12 +70,6 @@ std::uint64_t nodeLimit = 0;
 
 // ---- Private helpers -------------------------------------------------------------------------
 
-std::string LowerCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // The number behind a go keyword, -1 when none follows; `missing` when the keyword is absent.
 int NumberAfter(const std::string& upper, const char* keyword, int missing) {
     size_t at = upper.find(keyword);

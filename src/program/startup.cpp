@@ -30,6 +30,7 @@
 #include "shell/program.h"
 #include "shell/reader.h"
 #include "shell/settings.h"
+#include "shell/system_facts.h"
 #include "shell/text.h"
 #include "tablebase/tablebases.h"
 
@@ -51,10 +52,6 @@ constexpr const char* BannerPicture[] = {
     "              [_______]",
 };
 // clang-format on
-
-bool IsQuitWord(const std::string& upper) {
-    return upper == "QUIT" || upper == "EXIT" || upper == "Q" || upper == "X";
-}
 
 // The readable name of an exception's type, as the error report shows it.
 std::string ErrorKindName(const std::exception& error) {

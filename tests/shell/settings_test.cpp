@@ -8,6 +8,7 @@
 #include "eval/parameters.h"
 #include "shell/channels.h"
 #include "shell/ini_file.h"
+#include "shell/system_facts.h"
 #include "shell/text.h"
 #include "support/files.h"
 
