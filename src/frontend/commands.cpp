@@ -269,13 +269,6 @@ void HandleCommand(const std::string& received) {
     MoveFallback(line);
 }
 
-std::string Word(const std::string& text, int k) { return GetWord(text, ' ', k); }
-
-std::string RestFrom(const std::string& text, int position, size_t limit) {
-    size_t start = position > 1 ? static_cast<size_t>(position - 1) : 0;
-    return start < text.size() ? text.substr(start, limit) : "";
-}
-
 void MoveFallback(const CommandLine& line) {
     if (IllegalPositionFlag) {
         GuiLine("Error (unknown command or illegal move): " + line.Received);
