@@ -8,7 +8,7 @@
 #include "board/fen.h"
 #include "board/position.h"
 #include "book/book_learning.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
 #include "shell/text.h"

@@ -6,7 +6,7 @@
 #include "board/fen.h"
 #include "board/position.h"
 #include "driver/thinking.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "records/analyze_files.h"
 #include "search/tt.h"
 #include "shell/channels.h"

@@ -12,7 +12,7 @@
 #include "board/notation.h"
 #include "board/position.h"
 #include "driver/game.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
 #include "support/engine.h"

@@ -7,7 +7,7 @@
 
 #include "board/notation.h"
 #include "board/position.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "shell/channels.h"
 #include "support/engine.h"
 #include "support/fen_setup.h"

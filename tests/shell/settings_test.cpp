@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "shell/channels.h"
 #include "shell/ini_file.h"
 #include "shell/system_facts.h"

@@ -1,4 +1,4 @@
-#include "eval/parameters.h"
+#include "params/parameters.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
