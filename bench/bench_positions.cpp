@@ -8,7 +8,7 @@
 #include "driver/game.h"
 #include "driver/thinking.h"
 #include "driver/time_control.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"

@@ -14,8 +14,8 @@
 #include "board/position.h"
 #include "board/score.h"
 #include "eval/evaluate.h"
-#include "eval/parameters.h"
 #include "eval/pawn_hash.h"
+#include "params/parameters.h"
 #include "shell/channels.h"
 
 namespace {

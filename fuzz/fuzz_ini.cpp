@@ -1,8 +1,8 @@
 // The settings file and the engine profile: any bytes as ravenmoor.ini and as the profile, read
 // as the start-up reads them.
 
-#include "eval/parameters.h"
 #include "fuzz_support.h"
+#include "params/parameters.h"
 #include "shell/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

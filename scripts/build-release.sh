@@ -28,7 +28,7 @@ depth=8
 key="$( {
     g++ --version | head -1
     echo "native=$native pgo=$pgo depth=$depth"
-    find src CMakeLists.txt scripts/build-release.sh scripts/search_run.sh scripts/pgo_exit.cpp \
+    find src CMakeLists.txt scripts/build-release.sh scripts/search_run.sh cmake/pgo_exit.cpp \
         data/bk.epd -type f |
         LC_ALL=C sort | xargs sha1sum
 } | sha1sum | cut -d' ' -f1)"

@@ -10,7 +10,7 @@
 #include "board/board_display.h"
 #include "board/board_editor.h"
 #include "board/position.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "shell/channels.h"
 #include "shell/program.h"
 #include "shell/text.h"

@@ -3,7 +3,7 @@
 #include "board/game_end.h"
 
 #include "board/position.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "shell/channels.h"
 #include "shell/program.h"
 #include "shell/settings.h"

@@ -1,7 +1,7 @@
 #include "board/game_status.h"
 
 #include "board/position.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 
 int ComputerSide = Black;  //, as after NEW: a typed move at start-up gets an answer
 bool GameOverFlag = false;

@@ -10,7 +10,7 @@
 
 #include "board/game_status.h"
 #include "board/position.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
 

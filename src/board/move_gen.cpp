@@ -4,7 +4,7 @@
 #include "board/bitboard.h"
 #include "board/position.h"
 #include "board/score.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 
 // ---------------------------------------------------------------------------------------------
 // Constants

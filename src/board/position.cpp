@@ -5,7 +5,7 @@
 
 #include "board/board_editor.h"
 #include "board/game_status.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "shell/channels.h"
 
 // ---------------------------------------------------------------------------------------------

@@ -17,7 +17,7 @@
 #include "book/book_probe.h"
 #include "book/pgn_reader.h"
 #include "book/pgn_replay.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
 #include "shell/text.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "book/book_probe.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "shell/channels.h"
 #include "shell/program.h"
 #include "shell/safe_file.h"

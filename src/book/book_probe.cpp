@@ -12,7 +12,7 @@
 #include "board/fen.h"
 #include "board/position.h"
 #include "book/book_learning.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -271,10 +271,8 @@ void ListBookMoves() {
     std::string text;
     if (ProbeBook(ProbeMode::List, text).empty()) return;
     std::string lower;
-    for (char c : text) {
-        if (c == '(' || c == ')') continue;
-        lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
+    for (char c : LowerCase(text))
+        if (c != '(' && c != ')') lower += c;
     std::size_t start = 0;
     for (;;) {
         const std::size_t bar = lower.find(" | ", start);

@@ -1,7 +1,6 @@
 #include "driver/analysis.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "board/board_display.h"
 #include "board/board_editor.h"
@@ -40,15 +39,6 @@ bool DialogueTakes(const std::string& line, bool duringSearch) {
            dialogueCommands.Takes(line, duringSearch);
 }
 
-std::string LowerText(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool IsLine(InputClass waiting) {
-    return waiting != InputClass::None && waiting != InputClass::Ended;
-}
-
 // The text of the root move being searched; empty when the position has none.
 std::string CurrentRootMoveText() {
     if (RootMoveCount <= 0) return "";
@@ -63,11 +53,6 @@ void AnalysisHint() {
         GuiLine("Hint: " + move);
     else
         Hint();
-}
-
-// PING n: "pong n", the text from the sixth character on.
-void AnswerPing(const std::string& line) {
-    GuiLine("pong " + (line.size() > 5 ? line.substr(5) : std::string()));
 }
 
 // Between root moves and after each of them: a waiting line goes to AnalyzeCommand. A line that
@@ -276,7 +261,7 @@ void Hint() {
     std::string candidates;
     const std::string book = ProbeBook(ProbeMode::List, candidates);
     if (!book.empty()) {
-        GuiLine("Hint: " + LowerText(book));
+        GuiLine("Hint: " + LowerCase(book));
         return;
     }
     if (XboardMode.load())

@@ -1,7 +1,5 @@
 #include "driver/ponder.h"
 
-#include <cctype>
-
 #include "board/board_editor.h"
 #include "board/game_end.h"
 #include "board/game_status.h"
@@ -14,8 +12,8 @@
 #include "driver/thinking_input.h"
 #include "driver/thinking_output.h"
 #include "driver/time_control.h"
-#include "eval/parameters.h"
 #include "eval/pawn_hash.h"
+#include "params/parameters.h"
 #include "search/root_moves.h"
 #include "search/search.h"
 #include "search/statistics.h"
@@ -46,11 +44,6 @@ struct Interruption {
 Interruption interrupted{false, 0, 0, 0};
 
 // ---- Private helpers ---------------------------------------------------------------------------
-
-std::string LowerText(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // Hundredths of a second since the ponder search began. A ponder hit counts its time from
 // there: the time spent on the opponent's clock counts against the move's limits, so a hit
@@ -94,11 +87,6 @@ std::string ChooseGuess() {
 bool PositionDecided() {
     return FiftyCount[HistoryLength] > FiftyMovesRule || RepetitionCount(0) >= 3 ||
            InsufficientMaterial();
-}
-
-// PING n: "pong n", the text from the sixth character on.
-void AnswerPing(const std::string& line) {
-    GuiLine("pong " + (line.size() > 5 ? line.substr(5) : std::string()));
 }
 
 // A pause while pondering is charged to nobody: the ponder start moves on by its length (and
@@ -247,7 +235,7 @@ bool PonderCommand() {
             return false;
         case InputClass::Hint:
             TakeCommand();
-            GuiLine("Hint: " + LowerText(guess.Coordinate));
+            GuiLine("Hint: " + LowerCase(guess.Coordinate));
             return false;
         case InputClass::BookList:
             TakeCommand();
@@ -307,7 +295,7 @@ void Ponder() {
     guess.Coordinate = UpperCase(guess.Coordinate);
     OutputState.PonderMoveText = Notation == "SAN" || Notation == "LAN"
                                      ? MoveTextInNotation(index)
-                                     : LowerText(guess.Coordinate);
+                                     : LowerCase(guess.Coordinate);
 
     // The guess is played as a game move and taken back afterwards; the record of a move that
     // FORWARD could replay is kept aside meanwhile.

@@ -97,11 +97,7 @@ std::string UciTail(const ThinkingNumbers& n, std::int64_t milliseconds) {
 
 // The principal variation for a UCI GUI: coordinate moves (the UCI dialogue always prints
 // them) with lower-case promotion letters, no trailing blank.
-std::string UciPvText(const std::string& pv) {
-    std::string lower = TrimText(pv);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
+std::string UciPvText(const std::string& pv) { return LowerCase(TrimText(pv)); }
 
 // What the search has counted so far, for the line about to be printed.
 ThinkingNumbers CurrentNumbers(int rootIndex) {
@@ -285,11 +281,7 @@ void KibitzLine(char kind, int score, int iteration, int elapsed, const std::str
 }
 
 // The xboard and UCI protocols write the promotion piece in lower case (e7e8q).
-std::string GuiMoveText(int index) {
-    std::string text = MoveToCoordinate(index);
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
+std::string GuiMoveText(int index) { return LowerCase(MoveToCoordinate(index)); }
 
 void SetBestMoveHook(BestMoveHook hook) { beforeBestMove = hook; }
 

@@ -1,6 +1,6 @@
 #include "eval/eval_state.h"
 
-#include "eval/parameters.h"
+#include "params/parameters.h"
 
 // ---------------------------------------------------------------------------------------------
 // Owned state

@@ -4,7 +4,7 @@
 
 #include "eval/eval_state.h"
 #include "eval/eval_table.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 
 namespace {
 

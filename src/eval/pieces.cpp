@@ -6,8 +6,8 @@
 #include "board/position.h"
 #include "eval/eval_state.h"
 #include "eval/eval_table.h"
-#include "eval/parameters.h"
 #include "eval/pawns.h"
+#include "params/parameters.h"
 
 namespace {
 

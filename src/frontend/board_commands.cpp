@@ -14,6 +14,7 @@
 #include "board/position.h"
 #include "driver/game.h"
 #include "driver/game_state.h"
+#include "frontend/commands.h"
 #include "frontend/help.h"
 #include "frontend/play_commands.h"
 #include "search/statistics.h"

@@ -3,7 +3,7 @@
 // editor, taking back and replaying game moves, the side to move, typed moves, and the perft
 // and divide counts of the move tree.
 
-#include "frontend/commands.h"
+#include "frontend/command_line.h"
 
 void CmdSetboard(const CommandLine& line);    // SETBOARD fen
 void CmdShow(const CommandLine& line);        // SHOW

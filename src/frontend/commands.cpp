@@ -11,7 +11,6 @@
 #include "driver/game_state.h"
 #include "driver/ponder.h"
 #include "eval/evaluate.h"
-#include "eval/parameters.h"
 #include "frontend/board_commands.h"
 #include "frontend/book_commands.h"
 #include "frontend/help.h"
@@ -23,6 +22,7 @@
 #include "frontend/testrun_commands.h"
 #include "frontend/uci.h"
 #include "frontend/xboard_options.h"
+#include "params/parameters.h"
 #include "records/game_save.h"
 #include "search/statistics.h"
 #include "shell/channels.h"
@@ -345,13 +345,6 @@ void HandleIssuedCommand(const std::string& received) {
 }
 
 bool IssuedCommandRunning() { return issuedDepth > 0; }
-
-std::string Word(const std::string& text, int k) { return GetWord(text, ' ', k); }
-
-std::string RestFrom(const std::string& text, int position, size_t limit) {
-    size_t start = position > 1 ? static_cast<size_t>(position - 1) : 0;
-    return start < text.size() ? text.substr(start, limit) : "";
-}
 
 void MoveFallback(const CommandLine& line) {
     if (IllegalPositionFlag) {

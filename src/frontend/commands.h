@@ -4,24 +4,20 @@
 // names and moves are taken from the line as received. A line that matches no row is tried as
 // a move.
 //
-// Adding a command: write its handler (void(const CommandLine&)) in the file of the subsystem
-// that does the work, declare it in that file's header, include the header in commands.cpp and
-// put a row into Commands at the command's place in the matching order.
+// Adding a command: write its handler (void(const CommandLine&), frontend/command_line.h) in the
+// file of the subsystem that does the work, declare it in that file's header, include the header
+// in commands.cpp and put a row into Commands at the command's place in the matching order.
 
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "frontend/command_line.h"
+
 // How a row's keyword is compared with the upper-case line.
 enum class Match {
     Exact,   // the whole line equals the keyword
     Prefix,  // the line begins with the keyword (BOOKX matches BOOK)
-};
-
-// One input line: as received (control characters already removed) and upper-cased.
-struct CommandLine {
-    std::string Received;
-    std::string Upper;
 };
 
 using CommandHandler = void (*)(const CommandLine&);
@@ -44,11 +40,6 @@ bool IssuedCommandRunning();
 std::span<const CommandRow> CommandTable();
 // Whether a row takes the upper-case line.
 bool RowMatches(const CommandRow& row, const std::string& upper);
-
-// Word k (from 1) of a text split at blanks, as GetWord gives it.
-std::string Word(const std::string& text, int k);
-// The characters of `text` from position `position` (from 1) on, at most `limit` of them.
-std::string RestFrom(const std::string& text, int position, size_t limit = 255);
 
 // A line that matches no row: tried as a move; a line that is no legal move either gets
 // "Error (unknown command or illegal move): " + the line on the GUI channel.

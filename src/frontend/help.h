@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/commands.h"
+#include "frontend/command_line.h"
 
 // ---- The tables (help_table.cpp) -------------------------------------------------------------
 

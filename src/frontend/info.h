@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "frontend/commands.h"
+#include "frontend/command_line.h"
 
 // ---- What the report asks of subsystems that are built separately ----------------------------
 

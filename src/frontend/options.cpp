@@ -7,7 +7,7 @@
 #include "book/book_file.h"
 #include "book/book_learning.h"
 #include "book/book_probe.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
 #include "shell/text.h"

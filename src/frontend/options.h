@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "frontend/commands.h"
+#include "frontend/command_line.h"
 
 // The switch rule. A value word other than "", "ON" and "OFF" gets
 // "Error (unknown command): " + commandText and changes nothing (false). An empty word toggles

@@ -12,7 +12,7 @@
 #include "driver/thinking.h"
 #include "driver/thinking_input.h"
 #include "driver/time_control.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "records/game_save.h"
 #include "search/statistics.h"
 #include "search/tt.h"

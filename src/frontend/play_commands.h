@@ -4,7 +4,7 @@
 // analysis (ANALYZE), hints (HINT) and draw offers (DRAW), with the sequences the interpreters
 // share: think-and-move, ponder-after-move and the new game.
 
-#include "frontend/commands.h"
+#include "frontend/command_line.h"
 
 // The engine searches and plays its move, then the game statistics take the search's counters;
 // pondering follows when it is allowed.

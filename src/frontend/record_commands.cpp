@@ -1,6 +1,7 @@
 #include "frontend/record_commands.h"
 
 #include "driver/game_state.h"
+#include "frontend/commands.h"
 #include "records/game_load.h"
 #include "records/game_save.h"
 

@@ -2,7 +2,7 @@
 // The commands of the text and xboard dialogue that act on the search's tables and counters:
 // HASH, PAWNHASH, CLRHASH and STAT.
 
-#include "frontend/commands.h"
+#include "frontend/command_line.h"
 
 // HASH n: a new transposition table of n megabytes (0 is raised to 1 by the allocation).
 void CmdHash(const CommandLine& line);

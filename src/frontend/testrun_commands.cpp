@@ -1,5 +1,6 @@
 #include "frontend/testrun_commands.h"
 
+#include "frontend/commands.h"
 #include "records/batch_file.h"
 #include "records/benchmark.h"
 #include "records/position_check.h"

@@ -3,7 +3,7 @@
 // (BATCH) and the benchmark (BENCH). Each hands the commands it issues back to this
 // interpreter, exactly as typed lines.
 
-#include "frontend/commands.h"
+#include "frontend/command_line.h"
 
 void CmdBatch(const CommandLine& line);
 void CmdBench(const CommandLine& line);

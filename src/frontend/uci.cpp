@@ -32,10 +32,10 @@
 #include "driver/thinking_input.h"
 #include "driver/thinking_output.h"
 #include "driver/time_control.h"
-#include "eval/parameters.h"
 #include "frontend/commands.h"
 #include "frontend/options.h"
 #include "frontend/play_commands.h"
+#include "params/parameters.h"
 #include "search/search.h"
 #include "search/statistics.h"
 #include "search/tt.h"
@@ -74,12 +74,6 @@ std::string positionFault;
 std::uint64_t nodeLimit = 0;
 
 // ---- Private helpers -------------------------------------------------------------------------
-
-std::string LowerCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 // The number behind a go keyword, -1 when none follows; `missing` when the keyword is absent.
 int NumberAfter(const std::string& upper, const char* keyword, int missing) {

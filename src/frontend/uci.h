@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "frontend/commands.h"
+#include "frontend/command_line.h"
 
 extern bool UciDebugEcho;            // "debug on": every line is echoed as an info string
 extern std::string UciLastPosition;  // FEN text of the last full position set-up

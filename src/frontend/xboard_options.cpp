@@ -6,8 +6,8 @@
 
 #include "book/book_file.h"
 #include "driver/game_state.h"
-#include "eval/parameters.h"
 #include "frontend/options.h"
+#include "params/parameters.h"
 #include "search/tt.h"
 #include "shell/channels.h"
 #include "shell/settings.h"

@@ -18,10 +18,10 @@
 #include "book/book_probe.h"
 #include "driver/game.h"
 #include "driver/time_control.h"
-#include "eval/parameters.h"
 #include "frontend/commands.h"
 #include "frontend/info.h"
 #include "frontend/uci.h"
+#include "params/parameters.h"
 #include "records/game_save.h"
 #include "search/tt.h"
 #include "shell/channels.h"
@@ -29,6 +29,7 @@
 #include "shell/program.h"
 #include "shell/reader.h"
 #include "shell/settings.h"
+#include "shell/system_facts.h"
 #include "shell/text.h"
 #include "tablebase/tablebases.h"
 
@@ -50,10 +51,6 @@ constexpr const char* BannerPicture[] = {
     "              [_______]",
 };
 // clang-format on
-
-bool IsQuitWord(const std::string& upper) {
-    return upper == "QUIT" || upper == "EXIT" || upper == "Q" || upper == "X";
-}
 
 // The readable name of an exception's type, as the error report shows it.
 std::string ErrorKindName(const std::exception& error) {

@@ -5,6 +5,7 @@
 
 #include "records/record_file.h"
 #include "shell/channels.h"
+#include "shell/input_class.h"
 #include "shell/settings.h"
 #include "shell/text.h"
 
@@ -16,10 +17,6 @@ int depth = 0;         // batch files open now
 bool stopAll = false;  // the nesting limit was hit: every open batch file stops
 
 void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
-
-bool IsQuitWord(const std::string& upper) {
-    return upper == "QUIT" || upper == "EXIT" || upper == "Q" || upper == "X";
-}
 
 // The file name of the command: a quoted name may hold blanks.
 std::string BatchFileName(const std::string& received) {

@@ -9,7 +9,7 @@
 #include "board/fen.h"
 #include "board/position.h"
 #include "driver/game_state.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "records/analyze_files.h"
 #include "records/record_file.h"
 #include "search/statistics.h"

@@ -13,7 +13,7 @@
 #include "driver/game_state.h"
 #include "driver/thinking.h"
 #include "driver/time_control.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "records/position_file.h"
 #include "records/record_file.h"
 #include "search/search.h"

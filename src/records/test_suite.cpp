@@ -7,7 +7,7 @@
 #include "board/position.h"
 #include "board/score.h"
 #include "driver/thinking.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "records/analyze_files.h"
 #include "search/tt.h"
 #include "shell/channels.h"

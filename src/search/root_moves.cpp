@@ -4,7 +4,7 @@
 #include <array>
 
 #include "board/notation.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "search/search.h"
 #include "search/tt.h"
 #include "shell/settings.h"

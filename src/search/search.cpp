@@ -6,7 +6,7 @@
 #include "board/game_status.h"
 #include "eval/eval_cache.h"
 #include "eval/evaluate.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "tablebase/tablebases.h"

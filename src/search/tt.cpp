@@ -9,6 +9,7 @@
 #include "search/statistics.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
+#include "shell/system_facts.h"
 #include "shell/text.h"
 
 // ---------------------------------------------------------------------------------------------

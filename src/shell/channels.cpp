@@ -143,6 +143,16 @@ void Beep(int count) {
     FlushOutput();
 }
 
+void SetConsoleColour(int attribute) {
+    static const bool terminal = isatty(STDOUT_FILENO) != 0;
+    if (!terminal || !TextMode() || !OutputEnabled) return;
+    // ANSI numbers colours red 1, green 2, blue 4: the reverse bit order of the attribute.
+    int ansi = ((attribute & ColourRed) ? 1 : 0) | ((attribute & ColourGreen) ? 2 : 0) |
+               ((attribute & ColourBlue) ? 4 : 0);
+    std::printf("\x1b[%dm", ((attribute & ColourIntensity) ? 90 : 30) + ansi);
+    std::fflush(stdout);
+}
+
 void EndProgram() {
     FlushOutput();
     CloseLog();

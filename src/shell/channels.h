@@ -41,6 +41,17 @@ void EndPendingPrompt();
 // Writes BEL characters straight to standard output, in text mode only.
 void Beep(int count);
 
+// Console colour attributes: bits blue 1, green 2, red 4, intensity 8.
+constexpr int ColourBlue = 1, ColourGreen = 2, ColourRed = 4, ColourIntensity = 8;
+constexpr int BrightWhite = ColourIntensity | ColourRed | ColourGreen | ColourBlue;
+constexpr int BrightYellow = ColourIntensity | ColourRed | ColourGreen;
+constexpr int BrightBlue = ColourIntensity | ColourBlue;
+constexpr int BrightGreen = ColourIntensity | ColourGreen;
+constexpr int DarkGrey = ColourIntensity;
+// Sets the text colour of the console (ANSI), only while standard output is a terminal and
+// the dialogue is in text mode; otherwise nothing is written.
+void SetConsoleColour(int attribute);
+
 // The log file "log/logNNNNN.txt" (NNNNN = NextLogNumber, at least five digits) in the
 // program's folder, which opening the log makes the current folder. A log that cannot be
 // created stays closed and nothing is logged.

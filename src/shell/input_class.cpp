@@ -34,6 +34,14 @@ InputClass WaitingInput() {
     return EndOfInput.load(std::memory_order_acquire) ? InputClass::Ended : InputClass::None;
 }
 
+void AnswerPing(const std::string& line) {
+    GuiLine("pong " + (line.size() > 5 ? line.substr(5) : std::string()));
+}
+
+bool IsQuitWord(const std::string& upper) {
+    return upper == "QUIT" || upper == "EXIT" || upper == "Q" || upper == "X";
+}
+
 void SetInPlaceAnswers(const InPlaceAnswers& answers) { inPlace = answers; }
 
 bool AnswerWaitingInPlace() {

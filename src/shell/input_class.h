@@ -32,6 +32,18 @@ enum class InputClass {
 InputClass ClassifyInput(const std::string& line);
 // The class of the line waiting in the mailbox, without taking it; None or Ended when none waits.
 InputClass WaitingInput();
+// Whether a class stands for a waiting line (rather than for no line).
+inline bool IsLine(InputClass waiting) {
+    return waiting != InputClass::None && waiting != InputClass::Ended;
+}
+
+// The answer to PING n where a search takes the line: "pong n", the text from the sixth
+// character on.
+void AnswerPing(const std::string& line);
+
+// QUIT, EXIT, Q or X (`upper` in upper case): the words that end the program where a whole
+// line is read as a command, on the command line and in a batch file.
+bool IsQuitWord(const std::string& upper);
 
 // The lines a dialogue answers in place, and its answer, which runs on the main thread wherever
 // the line was found. Either pointer may be null: then no line is answered in place.

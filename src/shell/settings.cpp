@@ -16,6 +16,7 @@
 #include "shell/channels.h"
 #include "shell/ini_file.h"
 #include "shell/program.h"
+#include "shell/system_facts.h"
 #include "shell/text.h"
 
 namespace fs = std::filesystem;

@@ -1,33 +1,13 @@
 #include "shell/text.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <fstream>
-
-#include "shell/channels.h"
 
 namespace {
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-// A /proc/meminfo value ("MemTotal:  16318480 kB") in whole megabytes, or 0.
-long long MemInfoMB(const std::string& key) {
-    std::ifstream in("/proc/meminfo");
-    std::string name;
-    long long kilobytes = 0;
-    std::string unit;
-    while (in >> name >> kilobytes >> unit)
-        if (name == key + ":") return kilobytes >> 10;
-    return 0;
-}
 
 // The sign and the absolute value of a time, so negative times print as "-" + positive text.
 std::string SignText(std::int64_t& centiseconds) {
@@ -94,6 +74,13 @@ std::string UpperCase(const std::string& text) {
     for (char& c : upper)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return upper;
+}
+
+std::string LowerCase(const std::string& text) {
+    std::string lower = text;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
 }
 
 bool TextToInt(const std::string& text, int& value) {
@@ -200,51 +187,13 @@ std::string MinuteText(std::int64_t centiseconds) {
            TwoDigits(centiseconds % 100);
 }
 
-// ---- Clock and operating system --------------------------------------------------------------
+// ---- Clock -----------------------------------------------------------------------------------
 
 ClockReading ClockNow() { return std::chrono::steady_clock::now(); }
 
 std::int64_t CentisecondsBetween(ClockReading later, ClockReading earlier) {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(later - earlier).count();
     return static_cast<std::int64_t>(ms / 10);
-}
-
-long long TotalMemoryMB() { return MemInfoMB("MemTotal"); }
-
-long long FreeMemoryMB() { return MemInfoMB("MemAvailable"); }
-
-std::string UserName() {
-    if (const char* user = std::getenv("USER"); user && *user)
-        return std::string(user).substr(0, 1023);
-    if (const passwd* account = getpwuid(getuid()); account && account->pw_name)
-        return account->pw_name;
-    return "";
-}
-
-std::string ComputerName() {
-    char buffer[256] = {};
-    if (gethostname(buffer, sizeof buffer - 1) != 0) return "";
-    return std::string(buffer).substr(0, 15);
-}
-
-std::string ProgramFileDate() {
-    struct stat info {};
-    if (stat("/proc/self/exe", &info) != 0) return "";
-    std::tm local{};
-    localtime_r(&info.st_mtime, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
-    return buffer;
-}
-
-void SetConsoleColour(int attribute) {
-    static const bool terminal = isatty(STDOUT_FILENO) != 0;
-    if (!terminal || !TextMode() || !OutputEnabled) return;
-    // ANSI numbers colours red 1, green 2, blue 4: the reverse bit order of the attribute.
-    int ansi = ((attribute & ColourRed) ? 1 : 0) | ((attribute & ColourGreen) ? 2 : 0) |
-               ((attribute & ColourBlue) ? 4 : 0);
-    std::printf("\x1b[%dm", ((attribute & ColourIntensity) ? 90 : 30) + ansi);
-    std::fflush(stdout);
 }
 
 // ---- File names and comments -----------------------------------------------------------------

@@ -1,20 +1,12 @@
 #pragma once
 // Text and number helpers for the program's 8-bit text: field splitting, fixed-width number
-// texts, clock texts in hundredths of a second, file names taken from command arguments, brace
-// comments, and the few questions put to the operating system. Positions in texts count from 1
-// where a routine returns one; the helpers keep no state.
+// texts, clock texts in hundredths of a second, file names taken from command arguments and
+// brace comments. Positions in texts count from 1 where a routine returns one; the helpers keep
+// no state.
 
 #include <chrono>
 #include <cstdint>
 #include <string>
-
-// Console colour attributes: bits blue 1, green 2, red 4, intensity 8.
-constexpr int ColourBlue = 1, ColourGreen = 2, ColourRed = 4, ColourIntensity = 8;
-constexpr int BrightWhite = ColourIntensity | ColourRed | ColourGreen | ColourBlue;
-constexpr int BrightYellow = ColourIntensity | ColourRed | ColourGreen;
-constexpr int BrightBlue = ColourIntensity | ColourBlue;
-constexpr int BrightGreen = ColourIntensity | ColourGreen;
-constexpr int DarkGrey = ColourIntensity;
 
 // A reading of the steady clock; differences are taken with CentisecondsBetween.
 using ClockReading = std::chrono::steady_clock::time_point;
@@ -36,8 +28,9 @@ std::string TrimText(const std::string& text);
 // `text` without leading and trailing blanks, tabs and carriage returns only (other control
 // characters stay): the trimming of INI lines and file-name arguments.
 std::string TrimBlanks(const std::string& text);
-// ASCII upper case; the bytes 128 to 255 stay as they are.
+// ASCII upper and lower case; the bytes 128 to 255 stay as they are.
 std::string UpperCase(const std::string& text);
+std::string LowerCase(const std::string& text);
 // A whole decimal number with an optional sign and nothing else; false when `text` is none or
 // does not fit 32 bits.
 bool TextToInt(const std::string& text, int& value);
@@ -72,24 +65,11 @@ std::string ClockText(std::int64_t centiseconds);
 // m:ss,cc (minutes as many as needed, no hour part); "-" in front of a negative time.
 std::string MinuteText(std::int64_t centiseconds);
 
-// ---- Clock and operating system --------------------------------------------------------------
+// ---- Clock -----------------------------------------------------------------------------------
 
 ClockReading ClockNow();
 // Hundredths of a second from `earlier` to `later`, whole milliseconds divided by 10.
 std::int64_t CentisecondsBetween(ClockReading later, ClockReading earlier);
-// Physical memory in whole megabytes (MemTotal and MemAvailable of /proc/meminfo); 0 when
-// unknown.
-long long TotalMemoryMB();
-long long FreeMemoryMB();
-// $USER, else the account name.
-std::string UserName();
-// The host name, at most 15 characters.
-std::string ComputerName();
-// Last-modified date and time of the running executable, "YYYY-MM-DD HH:MM:SS".
-std::string ProgramFileDate();
-// Sets the text colour of the console (ANSI), only while standard output is a terminal and
-// the dialogue is in text mode; otherwise nothing is written.
-void SetConsoleColour(int attribute);
 
 // ---- File names and comments -----------------------------------------------------------------
 

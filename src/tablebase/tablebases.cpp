@@ -8,6 +8,7 @@
 #include "shell/channels.h"
 #include "shell/program.h"
 #include "shell/settings.h"
+#include "shell/system_facts.h"
 #include "shell/text.h"
 #include "tablebase/library.h"
 #include "tablebase/table_index.h"

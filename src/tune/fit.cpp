@@ -9,8 +9,8 @@
 #include "board/score.h"
 #include "eval/eval_state.h"
 #include "eval/evaluate.h"
-#include "eval/parameters.h"
 #include "eval/pawn_hash.h"
+#include "params/parameters.h"
 #include "tune/selection.h"
 #include "tune/workers.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <set>
 
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "shell/text.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <system_error>
 
 #include "board/position.h"
-#include "eval/parameters.h"
 #include "eval/pawn_hash.h"
+#include "params/parameters.h"
 #include "search/search.h"
 #include "shell/channels.h"
 #include "shell/safe_file.h"

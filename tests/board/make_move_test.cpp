@@ -12,10 +12,11 @@
 #include "board/notation.h"
 #include "board/position.h"
 #include "driver/game.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
 #include "support/engine.h"
+#include "support/fen_setup.h"
 
 namespace {
 
@@ -71,11 +72,6 @@ protected:
         ComputeKeys(0);
     }
     void TearDown() override { OutputEnabled = true; }
-
-    static void SetUpFen(const std::string& fen) {
-        ASSERT_TRUE(SetupFromFen(fen)) << fen;
-        ComputeKeys(0);
-    }
     static bool Play(const std::string& move) { return PlayUserMove(move); }
 };
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "board/fen.h"
 #include "board/notation.h"
 #include "board/position.h"
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "shell/channels.h"
 #include "support/engine.h"
+#include "support/fen_setup.h"
 
 namespace {
 
@@ -24,10 +24,6 @@ protected:
     void TearDown() override {
         ClearOrderingHints();
         OutputEnabled = true;
-    }
-    static void SetUpFen(const std::string& fen) {
-        ASSERT_TRUE(SetupFromFen(fen)) << fen;
-        ComputeKeys(0);
     }
     // The current ply's list in coordinate notation.
     static std::vector<std::string> ListTexts() {

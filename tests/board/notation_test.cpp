@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "board/fen.h"
 #include "board/game_end.h"
 #include "board/position.h"
 #include "driver/game.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
 #include "support/engine.h"
+#include "support/fen_setup.h"
 
 namespace {
 
@@ -27,10 +27,6 @@ protected:
         OutputEnabled = true;
         XboardMode = false;
         Notation = "SAN";
-    }
-    static void SetUpFen(const std::string& fen) {
-        ASSERT_TRUE(SetupFromFen(fen)) << fen;
-        ComputeKeys(0);
     }
     // The SAN and LAN texts of the move with this coordinate text (upper case), "" if none.
     static std::pair<std::string, std::string> Texts(const std::string& coordinate) {

@@ -1,13 +1,13 @@
 #pragma once
-// Helpers of the book tests: a temporary folder that is removed afterwards, and whole-file
-// reading and writing.
+// Helpers of the book tests: a temporary folder that is removed afterwards (whole files are
+// read and written with support/files.h).
 
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "support/files.h"
 
 class TempFolder {
 public:
@@ -28,13 +28,3 @@ public:
 private:
     std::string path_;
 };
-
-inline void WriteFile(const std::string& path, const std::string& contents) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << contents;
-}
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}

@@ -11,13 +11,13 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/dialogue.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -39,13 +39,6 @@ std::vector<std::string> Words(const std::string& text) {
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The FEN of the engine's position (SHOW writes the board and then the FEN).
@@ -96,8 +89,8 @@ ToolRun RunPgnExtract(const fs::path& pgn) {
     const std::string command = tool + " -s -Wuci -F -w100000 -o'" + out.string() + "' '" +
                                 pgn.string() + "' 2>'" + err.string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    run.Complaints = FileText(err);
-    std::istringstream in(FileText(out));
+    run.Complaints = ReadFile(err);
+    std::istringstream in(ReadFile(out));
     ToolGame game;
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("[Result \"", 0) == 0) game.Result = line.substr(9, line.size() - 11);

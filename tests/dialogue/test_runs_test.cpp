@@ -8,13 +8,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_positions.h"
 #include "support/dialogue.h"
+#include "support/files.h"
 
 namespace {
 
@@ -32,6 +33,22 @@ std::string RunLines(Dialogue& engine, const std::vector<std::string>& lines,
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
+}
+
+// Every one of `parts` is in the text: a failure names each missing part, and the text once.
+void ExpectAllIn(const std::string& text, const std::vector<std::string>& parts) {
+    std::string missing;
+    for (const std::string& part : parts)
+        if (!Contains(text, part)) missing += "\"" + part + "\"\n";
+    EXPECT_EQ(missing, "") << "missing in:\n" << text;
+}
+
+// None of `parts` is in the text.
+void ExpectNoneIn(const std::string& text, const std::vector<std::string>& parts) {
+    std::string found;
+    for (const std::string& part : parts)
+        if (Contains(text, part)) found += "\"" + part + "\"\n";
+    EXPECT_EQ(found, "") << "found in:\n" << text;
 }
 
 int CountOf(const std::string& text, const std::string& part) {
@@ -84,24 +101,25 @@ TEST(TestRuns, FanalyzeJudgesEveryKindOfRecordAndSortsThePositions) {
     Dialogue engine({.Files = {{"suite.epd", SuiteText()}}});
     const std::string out = RunLines(engine, {"fanalyze epd \"suite.epd\" 2"});
 
-    EXPECT_TRUE(Contains(out, "* solved: Rxd5")) << out;
-    EXPECT_TRUE(Contains(out, "* NOT solved: Rxd5"));
-    EXPECT_TRUE(Contains(out,
-                         "WARNING: wrong SAN notation \"d2d5\" - the correct notation "
-                         "should be: Rxd5"));
-    EXPECT_TRUE(Contains(out, "WARNING: illegal best move \"Kf3\""));
-    EXPECT_TRUE(Contains(out, "ERROR: no best move (bm) or avoid move (am)"));
-    EXPECT_TRUE(Contains(out, "WARNING: solutions in best move (bm) AND avoid move (am)"));
-    EXPECT_TRUE(Contains(out, "4 of 8 positions solved"));
-    EXPECT_TRUE(Contains(out, "\n3 warnings\n2 errors\n"));
-    EXPECT_TRUE(Contains(out, "... see file \"analyze/error_suite.txt\""));
     const std::string summary = std::string(63, '=') + "\n" +
                                 "     4 positions solved\n"
                                 "     1 positions unsolved\n"
                                 "     3 positions with error or no solutions\n"
                                 "     8 positions total\n" +
                                 std::string(63, '=') + "\n";
-    EXPECT_TRUE(Contains(out, summary)) << out;
+    ExpectAllIn(out, {
+                         "* solved: Rxd5",
+                         "* NOT solved: Rxd5",
+                         "WARNING: wrong SAN notation \"d2d5\" - the correct notation "
+                         "should be: Rxd5",
+                         "WARNING: illegal best move \"Kf3\"",
+                         "ERROR: no best move (bm) or avoid move (am)",
+                         "WARNING: solutions in best move (bm) AND avoid move (am)",
+                         "4 of 8 positions solved",
+                         "\n3 warnings\n2 errors\n",
+                         "... see file \"analyze/error_suite.txt\"",
+                         summary,
+                     });
 
     const std::string result = engine.ReadHomeFile("analyze/result_suite.txt");
     const std::vector<std::string> lines = LinesOf(result);
@@ -149,24 +167,25 @@ TEST(TestRuns, FanalyzeOnePositionByTimeAndTheArgumentErrors) {
                                                  "fanalyze epd nosuch 3",
                                                  "fanalyze epd suite 100 99",
                                              });
-    // Only the fourth position, searched for a second.
-    EXPECT_TRUE(Contains(out, "* NOT solved: Rxd5"));
-    EXPECT_TRUE(Contains(out, "0 of 1 positions solved"));
+    ExpectAllIn(out, {
+                         // Only the fourth position, searched for a second.
+                         "* NOT solved: Rxd5",
+                         "0 of 1 positions solved",
+                         // FEN lines carry no solutions.
+                         "     1 positions with error or no solutions\n",
+                         "Error (missing level argument): fanalyze epd suite\n",
+                         "Error (wrong level argument): fanalyze epd suite 0\n",
+                         "Error (wrong level argument): fanalyze epd suite xs\n",
+                         "Error (unknown command): fanalyze pgn suite 3\n",
+                         "ERROR: 2 (Can't open \"nosuch.epd\"\n",
+                         "     0 positions total\n",
+                         // A depth above 64 plies is cut; a position beyond the end is reported.
+                         "64 plys",
+                         "end of file or position not found",
+                     });
     EXPECT_FALSE(Contains(out, "* solved: "));
-    // FEN lines carry no solutions.
-    EXPECT_TRUE(Contains(out, "     1 positions with error or no solutions\n"));
-    EXPECT_TRUE(Contains(out, "Error (missing level argument): fanalyze epd suite\n"));
-    EXPECT_TRUE(Contains(out, "Error (wrong level argument): fanalyze epd suite 0\n"));
-    EXPECT_TRUE(Contains(out, "Error (wrong level argument): fanalyze epd suite xs\n"));
-    EXPECT_TRUE(Contains(out, "Error (unknown command): fanalyze pgn suite 3\n"));
-    EXPECT_TRUE(Contains(out, "ERROR: 2 (Can't open \"nosuch.epd\"\n"));
-    EXPECT_TRUE(Contains(out, "     0 positions total\n"));
-    // A depth above 64 plies is cut; a position beyond the end is reported.
-    EXPECT_TRUE(Contains(out, "64 plys"));
-    EXPECT_TRUE(Contains(out, "end of file or position not found"));
-    EXPECT_TRUE(fs::exists(engine.HomeFile("analyze/result_pos.fen.txt")));
-    EXPECT_TRUE(fs::exists(engine.HomeFile("analyze/io_pos.fen")));
-    EXPECT_TRUE(fs::exists(engine.HomeFile("analyze/s_pos.epd")));
+    for (const char* file : {"analyze/result_pos.fen.txt", "analyze/io_pos.fen", "analyze/s_pos.epd"})
+        EXPECT_TRUE(fs::exists(engine.HomeFile(file))) << file;
 }
 
 // QUIT during a run ends it after the search it cuts short; that position played no move, so it
@@ -198,8 +217,7 @@ TEST(TestRuns, AnAnalyzeFolderThatCannotBeWrittenStopsTheRunBeforeAnySearch) {
     Dialogue engine({.Files = {{"suite.epd", SuiteText()}, {"analyze", "not a folder\n"}}});
     const std::string out = RunLines(engine, {"fanalyze epd suite 2", "check epd suite"});
     EXPECT_EQ(CountOf(out, "ERROR 20 (Can't open \"analyze/io_suite.epd\"\n"), 2) << out;
-    EXPECT_FALSE(Contains(out, "positions solved"));
-    EXPECT_FALSE(Contains(out, "warnings"));
+    ExpectNoneIn(out, {"positions solved", "warnings"});
     EXPECT_EQ(engine.ReadHomeFile("analyze"), "not a folder\n");
 }
 
@@ -232,14 +250,12 @@ TEST(TestRuns, CheckReportsEveryFenFaultWithItsPositionAndLine) {
     std::vector<std::string> seen;
     ASSERT_TRUE(engine.WaitForLine("pong 1", &seen));
     const std::string out = engine.Output();
-    EXPECT_TRUE(Contains(out, "\n1 warnings\n10 errors\n")) << out;
-    EXPECT_TRUE(Contains(out, "... see file \"analyze/error_faults.fen.txt\""));
+    ExpectAllIn(out, {"\n1 warnings\n10 errors\n", "... see file \"analyze/error_faults.fen.txt\""});
     // Small hash tables during the check, the old sizes afterwards.
     ASSERT_NE(out.find("10 errors"), std::string::npos);
     EXPECT_LT(out.find("1 MB for hash table allocated"), out.find("10 errors"));
     const std::string after = out.substr(out.find("10 errors"));
-    EXPECT_TRUE(Contains(after, "8 MB for hash table allocated"));
-    EXPECT_TRUE(Contains(after, "2 MB for pawn hash table allocated"));
+    ExpectAllIn(after, {"8 MB for hash table allocated", "2 MB for pawn hash table allocated"});
 
     const std::string errors = engine.ReadHomeFile("analyze/error_faults.fen.txt");
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -322,8 +338,8 @@ TEST(TestRuns, BatchFilesRunTheirLinesAndNest) {
                                                  "batch self.txt",
                                                  "show",
                                              });
-    EXPECT_TRUE(Contains(out, "Error (missing filename): BATCH\n")) << out;
-    EXPECT_TRUE(Contains(out, "Error (file not found): BATCH nosuch.txt\n"));
+    ExpectAllIn(
+        out, {"Error (missing filename): BATCH\n", "Error (file not found): BATCH nosuch.txt\n"});
     // new (trimmed) and the move: two commands, no more.
     const std::size_t start = out.find("-- start batch file --");
     const std::string moves = out.substr(start, out.find("-- end batch file --") - start);
@@ -354,12 +370,12 @@ TEST(TestRuns, AQuitWordInABatchFileEndsTheProgramAtOnce) {
         engine.Send("batch end.txt");
         engine.Send("sd 5");
         EXPECT_EQ(engine.WaitForExit(), 0) << word;
+        SCOPED_TRACE(word);
         const std::string out = engine.Output();
-        EXPECT_TRUE(Contains(out, "new search depth is 3 plys")) << word;
-        EXPECT_FALSE(Contains(out, "new search depth is 4 plys")) << word;
-        EXPECT_FALSE(Contains(out, "new search depth is 5 plys")) << word;
-        EXPECT_FALSE(Contains(out, "-- end batch file --")) << word;
-        EXPECT_FALSE(fs::exists(engine.HomeFile("games"))) << word;
+        EXPECT_TRUE(Contains(out, "new search depth is 3 plys"));
+        ExpectNoneIn(out, {"new search depth is 4 plys", "new search depth is 5 plys",
+                           "-- end batch file --"});
+        EXPECT_FALSE(fs::exists(engine.HomeFile("games")));
     }
 }
 
@@ -416,8 +432,8 @@ TEST(TestRuns, BenchSumsTheSearchesOfItsPositionsAndEndsTheProgram) {
     // The log of the run follows: both searches to depth 10, and the broken lines named.
     const std::string log = both.substr(both.find(lines[27]) + 69);
     EXPECT_EQ(CountOf(log, "new search depth is 10 plys"), 4) << log;
-    EXPECT_TRUE(Contains(log, "Error (bench.in line 5 skipped): illegal character in FEN string"));
-    EXPECT_TRUE(Contains(log, "Error (bench.in line 6 skipped): illegal number of kings"));
+    ExpectAllIn(log, {"Error (bench.in line 5 skipped): illegal character in FEN string",
+                      "Error (bench.in line 6 skipped): illegal number of kings"});
     // In text mode, whatever mode it was started in.
     EXPECT_TRUE(Contains(console, "nullmove enabled"));
 
@@ -440,15 +456,9 @@ TEST(TestRuns, BenchCountsWhatTheSignatureSearchCounts) {
     ASSERT_TRUE(SearchBenchPosition(BenchB, 10, b));
     EXPECT_EQ(bench, static_cast<long long>(a + b));
 
-    const auto contents = [](const fs::path& path) {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
     const fs::path beside = fs::path(RAVENMOOR_BINARY).parent_path() / "bench.in";
     ASSERT_TRUE(fs::exists(beside));
-    EXPECT_EQ(contents(beside), contents(RAVENMOOR_BENCH_IN));
+    EXPECT_EQ(ReadFile(beside), ReadFile(RAVENMOOR_BENCH_IN));
 }
 
 TEST(TestRuns, BenchWithoutBenchInOnlyAnswers) {
@@ -461,11 +471,8 @@ TEST(TestRuns, BenchWithoutBenchInOnlyAnswers) {
                                 "RAVENMOOR_HOME=" + folder.string() +
                                 "/home ./ravenmoor > out.txt 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
-    std::ifstream in(folder / "out.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_TRUE(Contains(text.str(), "file not found (\"bench.in\")\n\a")) << text.str();
-    EXPECT_TRUE(Contains(text.str(), "new search depth is 7 plys"));
+    ExpectAllIn(ReadFile(folder / "out.txt"),
+                {"file not found (\"bench.in\")\n\a", "new search depth is 7 plys"});
     EXPECT_FALSE(fs::exists(folder / "home" / "bench.out"));
     fs::remove_all(folder);
 }

@@ -40,6 +40,21 @@ bool IsUciMove(const std::string& move) {
     return std::regex_match(move, std::regex("[a-h][1-8][a-h][1-8][qrbn]?"));
 }
 
+// A position and the engine's answer to it.
+struct PositionAnswer {
+    const char* Position;
+    const char* Answer;  // "" for any legal move
+};
+
+// The engine's answer is `expected`, or any legal move when `expected` is empty.
+void ExpectAnswer(const std::string& move, const std::string& expected,
+                  const std::string& position) {
+    if (expected.empty())
+        EXPECT_TRUE(IsUciMove(move)) << position << ": " << move;
+    else
+        EXPECT_EQ(move, expected) << position;
+}
+
 // Reads up to the "bestmove" line; its move, or "" when none came. `infos` gets the info lines.
 // A reply the engine expects may follow as " ponder <move>": it goes to `ponder` when given,
 // and must be a move in the same notation.
@@ -171,20 +186,24 @@ TEST(UciDialogue, GoUnderEveryKindOfLimitAnswersALegalMove) {
     EXPECT_EQ(engine.WaitForExit(), 0);
 }
 
-TEST(UciDialogue, PositionsDrawnByARuleStillGetAMove) {
-    // The GUI decides about draws: threefold repetition, the fifty-move count and a lone
-    // knight are all answered with a real move; only a position without a legal move gets 0000.
-    const char* const positions[] = {
-        "position startpos moves g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8",
-        "position fen 8/8/4k3/8/8/3K4/8/R7 w - - 100 80",
-        "position fen 8/8/4k3/8/8/3K4/8/N7 w - - 0 1",
+TEST(UciDialogue, EveryPositionGetsItsAnswer) {
+    const PositionAnswer cases[] = {
+        // The GUI decides about draws: threefold repetition, the fifty-move count and a lone
+        // knight are all answered with a real move; only a position without a legal move gets
+        // 0000.
+        {"position startpos moves g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8", ""},
+        {"position fen 8/8/4k3/8/8/3K4/8/R7 w - - 100 80", ""},
+        {"position fen 8/8/4k3/8/8/3K4/8/N7 w - - 0 1", ""},
+        {"position fen k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", "0000"},
+        // Promotions are written in lower case.
+        {"position fen 8/5P1k/8/8/8/8/8/K7 w - - 0 1", "f7f8q"},
     };
     Dialogue engine;
     SwitchToUci(engine);
-    for (const char* position : positions) {
-        engine.Send(position);
+    for (const PositionAnswer& c : cases) {
+        engine.Send(c.Position);
         engine.Send("go depth 3");
-        EXPECT_TRUE(IsUciMove(BestMove(engine))) << position;
+        ExpectAnswer(BestMove(engine), c.Answer, c.Position);
     }
     // Without a legal move, the score a GUI reads from the line before the null move: mated,
     // or stalemate; also under "go infinite", where the answer waits for "stop".
@@ -238,38 +257,27 @@ TEST(UciDialogue, AGoStoppedAtOnceOrOnAnEmptyClockStillGetsALegalMove) {
     EXPECT_EQ(engine.WaitForExit(), 0);
 }
 
-TEST(UciDialogue, PromotionsAreWrittenInLowerCase) {
-    Dialogue engine;
-    SwitchToUci(engine);
-    engine.Send("position fen 8/5P1k/8/8/8/8/8/K7 w - - 0 1");
-    engine.Send("go depth 3");
-    EXPECT_EQ(BestMove(engine), "f7f8q");
-    engine.Send("quit");
-    EXPECT_EQ(engine.WaitForExit(), 0);
-}
-
 TEST(UciDialogue, InfiniteSearchAnswersOnlyAfterStop) {
+    const PositionAnswer cases[] = {
+        {"position startpos moves e2e4", ""},
+        // A mate in one is found at once, yet the answer still waits for "stop".
+        {"position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1a8"},
+    };
     Dialogue engine;
     SwitchToUci(engine);
-    engine.Send("position startpos moves e2e4");
-    engine.Send("go infinite");
-    std::vector<std::string> seen;
-    EXPECT_TRUE(NoBestMoveFor(engine, 700, &seen));
-    // "isready" is answered while the search runs.
-    engine.Send("isready");
-    EXPECT_TRUE(engine.WaitForLine("readyok", &seen));
-    for (const std::string& line : seen) EXPECT_EQ(line.rfind("bestmove", 0), std::string::npos);
-    engine.Send("stop");
-    EXPECT_TRUE(IsUciMove(BestMove(engine)));
-
-    // A mate in one is found at once, yet the answer still waits for "stop".
-    engine.Send("position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
-    engine.Send("go infinite");
-    EXPECT_TRUE(NoBestMoveFor(engine, 700));
-    engine.Send("isready");
-    EXPECT_TRUE(engine.WaitForLine("readyok"));
-    engine.Send("stop");
-    EXPECT_EQ(BestMove(engine), "a1a8");
+    for (const PositionAnswer& c : cases) {
+        engine.Send(c.Position);
+        engine.Send("go infinite");
+        std::vector<std::string> seen;
+        EXPECT_TRUE(NoBestMoveFor(engine, 700, &seen)) << c.Position;
+        // "isready" is answered while the search runs.
+        engine.Send("isready");
+        EXPECT_TRUE(engine.WaitForLine("readyok", &seen)) << c.Position;
+        for (const std::string& line : seen)
+            EXPECT_EQ(line.rfind("bestmove", 0), std::string::npos) << c.Position;
+        engine.Send("stop");
+        ExpectAnswer(BestMove(engine), c.Answer, c.Position);
+    }
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(), 0);
 }

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "board/fen.h"
 #include "board/game_status.h"
 #include "board/position.h"
 #include "driver/game_state.h"
@@ -14,6 +13,7 @@
 #include "shell/channels.h"
 #include "shell/settings.h"
 #include "support/engine.h"
+#include "support/fen_setup.h"
 
 namespace {
 
@@ -32,8 +32,7 @@ protected:
     // The position with the engine to move, under `level`.
     void Position(const std::string& fen, const std::string& level) {
         testing::internal::CaptureStdout();
-        ASSERT_TRUE(SetupFromFen(fen));
-        ComputeKeys(0);
+        SetUpFen(fen);
         SetLevel(level);
         ComputerSide = SideToMove;
         testing::internal::GetCapturedStdout();

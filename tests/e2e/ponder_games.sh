@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End-to-end games of the engine's work on the opponent's time and of its resignations and
-# draws, against fairymax under xboard (see scripts/xboard_match.sh for what a sound game is):
+# draws, against fairymax under xboard (see tests/e2e/xboard_match.sh for what a sound game is):
 #
 #  1. pondering on (xboard's "hard") at 5 s + 0.1 s, in the xboard dialogue and in UCI through
 #     polyglot ("go ponder", "ponderhit", "stop"): no loss on time, and the engine's log must
@@ -16,7 +16,7 @@ set -u
 engine="$1"
 out="${2:-$(mktemp -d /tmp/ravenmoor_ponder_e2e.XXXXXX)}"
 here="$(cd "$(dirname "$0")" && pwd)"
-match="$here/../../scripts/xboard_match.sh"
+match="$here/xboard_match.sh"
 rm -rf "$out"
 mkdir -p "$out"
 

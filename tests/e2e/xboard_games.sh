@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end games: Ravenmoor against fairymax under xboard, both ways round, at three fast
 # time controls (40 moves in 15 s, 5 s + 0.1 s, 1 s + 0.01 s). Every game must end soundly
-# (see scripts/xboard_match.sh); a loss on time, an illegal move, a crash or a protocol error
+# (see tests/e2e/xboard_match.sh); a loss on time, an illegal move, a crash or a protocol error
 # fails the test. Long games are adjudicated as draws, decided ones as losses, to keep the
 # run to a few minutes.
 #
@@ -9,7 +9,7 @@
 set -u
 engine="$1"
 out="${2:-$(mktemp -d /tmp/ravenmoor_e2e.XXXXXX)}"
-match="$(dirname "$0")/../../scripts/xboard_match.sh"
+match="$(dirname "$0")/xboard_match.sh"
 rm -rf "$out"
 mkdir -p "$out"
 

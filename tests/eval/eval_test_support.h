@@ -11,10 +11,11 @@
 #include "board/fen.h"
 #include "board/position.h"
 #include "eval/evaluate.h"
-#include "eval/parameters.h"
 #include "eval/pawn_hash.h"
+#include "params/parameters.h"
 #include "shell/channels.h"
 #include "support/engine.h"
+#include "support/fen_setup.h"
 
 class EvalTest : public ::testing::Test {
 protected:
@@ -30,8 +31,7 @@ protected:
 
 // Sets up a FEN, computes the keys and empties the pawn hash.
 inline void SetUpPosition(const std::string& fen) {
-    ASSERT_TRUE(SetupFromFen(fen)) << fen << ": " << FenError;
-    ComputeKeys(0);
+    SetUpFen(fen);
     ClearPawnHash();
 }
 

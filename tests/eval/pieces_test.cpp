@@ -14,16 +14,21 @@ namespace {
 enum class Phase { Middlegame, Endgame };
 constexpr int NoneDeveloped = 0, WhiteDeveloped = 1, BothDeveloped = 3;
 
-// Piece and whole-board terms plus the pawn score, White's point of view.
-int TermSum(Phase phase, const char* fen, int developed) {
-    SetUpPosition(fen);
-    if (developed & 1) MarkDeveloped(White);
-    if (developed & 2) MarkDeveloped(Black);
+// Piece and whole-board terms plus the pawn score of the position set up, White's point of view.
+int TermSum(Phase phase) {
     BuildEvaluationMaps(phase == Phase::Middlegame);
     int pawnScore = 0;
     const int terms = phase == Phase::Middlegame ? MiddlegameTerms(false, pawnScore)
                                                  : EndgameTerms(false, pawnScore);
     return terms + pawnScore;
+}
+
+// The same for a FEN, with the development marks of `developed`.
+int TermSum(Phase phase, const char* fen, int developed) {
+    SetUpPosition(fen);
+    if (developed & 1) MarkDeveloped(White);
+    if (developed & 2) MarkDeveloped(Black);
+    return TermSum(phase);
 }
 
 struct TermCase {
@@ -119,10 +124,7 @@ TEST_F(PieceTerms, KingThatLeftItsSquareLosesCastling) {
     const char* fen = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
     const int before = TermSum(Phase::Middlegame, fen, NoneDeveloped);
     TouchCount[E1] = 2;  // the king went away and came back
-    BuildEvaluationMaps(true);
-    int pawnScore = 0;
-    const int after = MiddlegameTerms(false, pawnScore) + pawnScore;
-    EXPECT_EQ(after - before, -35);
+    EXPECT_EQ(TermSum(Phase::Middlegame) - before, -35);
 }
 
 // The corner test is the one term without a mirror image: White's looks at the king side,

@@ -119,7 +119,7 @@ TEST_F(Help, PagesReachTheScreenInXboardModeButNotTheLog) {
     const std::string shown = CommandReply("help log");
     EXPECT_NE(shown.find("LOG ON    - enables log file\n"), std::string::npos);
     CloseLog();
-    const std::string log = ReadWholeFile(folder / LogFileName());
+    const std::string log = ReadFile(folder / LogFileName());
     EXPECT_NE(log.find("switched to xboard mode"), std::string::npos);
     EXPECT_EQ(log.find("enables log file"), std::string::npos);
 }

@@ -44,9 +44,9 @@ protected:
     }
 
     void WriteFile(const std::string& name, const std::string& contents) {
-        WriteWholeFile(folder / name, contents);
+        ::WriteFile(folder / name, contents);
     }
-    std::string ReadLog() { return ReadWholeFile(folder / LogFileName()); }
+    std::string ReadLog() { return ReadFile(folder / LogFileName()); }
 };
 
 struct InfoCase {

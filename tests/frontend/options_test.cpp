@@ -6,8 +6,8 @@
 #include <string>
 
 #include "board/position.h"
-#include "eval/parameters.h"
 #include "frontend/commands.h"
+#include "params/parameters.h"
 #include "shell/channels.h"
 #include "shell/ini_file.h"
 #include "shell/settings.h"

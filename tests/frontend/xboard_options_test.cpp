@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "driver/game_state.h"
-#include "eval/parameters.h"
 #include "frontend/commands.h"
+#include "params/parameters.h"
 #include "search/tt.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
@@ -96,8 +96,8 @@ TEST_F(XboardSettings, TheFeatureLinesCarryTheValuesInForce) {
     EXPECT_EQ(SettingsFeatureLines(), expected);
     // The profiles of the program folder are offered (not the protected defaults), the one in
     // force marked; resigning off still shows the threshold it turns on with.
-    WriteWholeFile(folder / "tuned.cfg", "[PIECE VALUES]\nPawnValue=123\n");
-    WriteWholeFile(folder / "defaults.cfg", "");
+    WriteFile(folder / "tuned.cfg", "[PIECE VALUES]\nPawnValue=123\n");
+    WriteFile(folder / "defaults.cfg", "");
     ResignValue = 0;
     const std::vector<std::string> lines = SettingsFeatureLines();
     EXPECT_EQ(lines[5], "feature option=\"Resign -check 0\"");
@@ -107,7 +107,7 @@ TEST_F(XboardSettings, TheFeatureLinesCarryTheValuesInForce) {
 
 // Each option through its text command: the state afterwards, and what the GUI reads.
 TEST_F(XboardSettings, OptionsApplyTheirTextCommandsAndReportRefusedValues) {
-    WriteWholeFile(folder / "tuned.cfg", "[PIECE VALUES]\nPawnValue=123\n");
+    WriteFile(folder / "tuned.cfg", "[PIECE VALUES]\nPawnValue=123\n");
     struct Case {
         const char* Line;
         const char* Reply;  // "" for none; "refused" for the GUI's report of a refused value
@@ -162,7 +162,7 @@ TEST_F(XboardSettings, SaveSettingsWritesTheSettingsFile) {
     HandleCommand("option Offer draw=1");
     HandleCommand("option Resign in blitz=1");  // a key of the full set only
     EXPECT_EQ(CommandReply("option Save settings"), "");
-    const std::string ini = ReadWholeFile(SettingsFileName());
+    const std::string ini = ReadFile(SettingsFileName());
     EXPECT_NE(ini.find("OfferDraw=1"), std::string::npos) << ini;
     EXPECT_NE(ini.find("ResignInBlitz=1"), std::string::npos) << ini;
 }

@@ -41,7 +41,7 @@ protected:
 
     void Write(const std::string& name, const std::string& text) const {
         fs::create_directories((folder / name).parent_path());
-        WriteWholeFile(folder / name, text);
+        WriteFile(folder / name, text);
     }
     static bool Has(const std::string& text, const std::string& part) {
         return text.find(part) != std::string::npos;

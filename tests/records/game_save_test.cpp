@@ -49,7 +49,7 @@ protected:
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
-    std::string FileText(const std::string& name) const { return ReadWholeFile(folder / name); }
+    std::string FileText(const std::string& name) const { return ReadFile(folder / name); }
 };
 
 // The text between the move text's first line and the result line.

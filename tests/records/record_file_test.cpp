@@ -29,7 +29,7 @@ TEST_F(RecordFile, AppendsCreateThenExtendAndKeepPermissions) {
     const std::string file = Path("games.pgn");
     ASSERT_TRUE(AppendToFile(file, "one\n").Ok);
     ASSERT_TRUE(AppendToFile(file, "two\n").Ok);
-    EXPECT_EQ(ReadWholeFile(file), "one\ntwo\n");
+    EXPECT_EQ(ReadFile(file), "one\ntwo\n");
     EXPECT_EQ(Entries(), 1);
 
     chmod(file.c_str(), 0640);
@@ -41,7 +41,7 @@ TEST_F(RecordFile, AppendsCreateThenExtendAndKeepPermissions) {
     fs::create_symlink(file, Path("link.pgn"));
     ASSERT_TRUE(AppendToFile(Path("link.pgn"), "four\n").Ok);
     EXPECT_TRUE(fs::is_symlink(Path("link.pgn")));
-    EXPECT_EQ(ReadWholeFile(file), "one\ntwo\nthree\nfour\n");
+    EXPECT_EQ(ReadFile(file), "one\ntwo\nthree\nfour\n");
 }
 
 TEST_F(RecordFile, RefusalsLeaveEverythingAsItWas) {
@@ -55,7 +55,7 @@ TEST_F(RecordFile, RefusalsLeaveEverythingAsItWas) {
     chmod(file.c_str(), 0444);
     if (geteuid() != 0) {
         EXPECT_EQ(AppendToFile(file, "new\n").OpenError, EACCES);
-        EXPECT_EQ(ReadWholeFile(file), "old\n");
+        EXPECT_EQ(ReadFile(file), "old\n");
     }
     EXPECT_EQ(Entries(), 2);
 }
@@ -76,7 +76,7 @@ TEST_F(RecordFile, AFailedWriteKeepsTheOldFileWhole) {
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(ReadWholeFile(file), std::string(3000, 'a'));
+    EXPECT_EQ(ReadFile(file), std::string(3000, 'a'));
     EXPECT_EQ(Entries(), 1);
 }
 

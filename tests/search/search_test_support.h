@@ -11,14 +11,15 @@
 #include "board/position.h"
 #include "driver/thinking.h"
 #include "driver/time_control.h"
-#include "eval/parameters.h"
 #include "eval/pawn_hash.h"
+#include "params/parameters.h"
 #include "search/root_moves.h"
 #include "search/search.h"
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
 #include "support/engine.h"
+#include "support/fen_setup.h"
 
 class SearchTest : public ::testing::Test {
 protected:
@@ -34,8 +35,7 @@ protected:
 
 // Sets up a FEN with its keys and empty tables.
 inline void SetUpPosition(const std::string& fen) {
-    ASSERT_TRUE(SetupFromFen(fen)) << fen << ": " << FenError;
-    ComputeKeys(0);
+    SetUpFen(fen);
     ClearHashTables();
 }
 

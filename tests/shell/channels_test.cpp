@@ -4,11 +4,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "shell/settings.h"
 #include "support/engine.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -37,12 +36,7 @@ protected:
         ResetEngine();
         fs::remove_all(folder);
     }
-    std::string LogText() const {
-        std::ifstream in(folder / LogFileName(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string LogText() const { return ReadFile(folder / LogFileName()); }
     // What `write` puts on the screen.
     template <typename Write>
     static std::string Screen(Write write) {

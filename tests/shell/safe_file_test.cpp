@@ -60,11 +60,11 @@ TEST_F(SafeFile, ReplacesTheWholeFileAndKeepsWhatSurroundsIt) {
         WriteFileSafely(file, "old contents, longer than the new\n", FileWrite::Replace).Ok);
     chmod(file.c_str(), 0640);
     ASSERT_TRUE(WriteFileSafely(file, "new\n", FileWrite::Replace).Ok);
-    EXPECT_EQ(ReadWholeFile(file), "new\n");
+    EXPECT_EQ(ReadFile(file), "new\n");
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(WriteFileSafely(file, "more\n", FileWrite::Append).Ok);
-    EXPECT_EQ(ReadWholeFile(file), "new\nmore\n");
+    EXPECT_EQ(ReadFile(file), "new\nmore\n");
 
     // A settings file kept elsewhere behind a link stays there, and the link stays a link.
     fs::create_directory(Path("elsewhere"));
@@ -72,7 +72,7 @@ TEST_F(SafeFile, ReplacesTheWholeFileAndKeepsWhatSurroundsIt) {
     fs::create_symlink(Path("elsewhere/real.ini"), Path("link.ini"));
     ASSERT_TRUE(WriteFileSafely(Path("link.ini"), "through the link\n", FileWrite::Replace).Ok);
     EXPECT_TRUE(fs::is_symlink(Path("link.ini")));
-    EXPECT_EQ(ReadWholeFile(Path("elsewhere/real.ini")), "through the link\n");
+    EXPECT_EQ(ReadFile(Path("elsewhere/real.ini")), "through the link\n");
     EXPECT_EQ(Entries(), 3);  // no temporary file stays behind
 
     // Refusals set errno for the caller's message and change nothing.
@@ -84,7 +84,7 @@ TEST_F(SafeFile, ReplacesTheWholeFileAndKeepsWhatSurroundsIt) {
     if (geteuid() != 0) {  // root may write a read-only file anyway
         chmod(file.c_str(), 0444);
         EXPECT_EQ(WriteFileSafely(file, "y", FileWrite::Replace).OpenError, EACCES);
-        EXPECT_EQ(ReadWholeFile(file), "new\nmore\n");
+        EXPECT_EQ(ReadFile(file), "new\nmore\n");
     }
 }
 
@@ -111,8 +111,8 @@ TEST_F(SafeFile, AFullDiskLeavesTheOldFileWhole) {
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(ReadWholeFile(ini), TextOf(before));
-    EXPECT_EQ(ReadWholeFile(games), std::string(3000, 'g'));
+    EXPECT_EQ(ReadFile(ini), TextOf(before));
+    EXPECT_EQ(ReadFile(games), std::string(3000, 'g'));
     EXPECT_EQ(Entries(), 2);
 }
 
@@ -155,8 +155,8 @@ TEST_F(SafeFile, AFullFilesystemLeavesTheOldFilesWhole) {
         const FileWriteOutcome game =
             WriteFileSafely(games, std::string(5000, 'h'), FileWrite::Append);
         if (game.Ok || game.WriteError != ENOSPC) fail("the game append did not report ENOSPC");
-        if (ReadWholeFile(ini) != TextOf(before)) fail("the settings file changed");
-        if (ReadWholeFile(games) != "game 1\n") fail("the games file changed");
+        if (ReadFile(ini) != TextOf(before)) fail("the settings file changed");
+        if (ReadFile(games) != "game 1\n") fail("the games file changed");
         int entries = 0;
         for ([[maybe_unused]] const auto& entry : fs::directory_iterator(disk)) ++entries;
         if (entries != 3)
@@ -192,7 +192,7 @@ TEST_F(SafeFile, AKillDuringASaveLeavesOneVersionWhole) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        const std::string now = ReadWholeFile(ini);
+        const std::string now = ReadFile(ini);
         EXPECT_TRUE(now == TextOf(first) || now == TextOf(second))
             << "killed after " << delayMs << " ms: " << now.size() << " bytes";
         EXPECT_EQ(Files(), 1);

@@ -5,9 +5,10 @@
 
 #include <filesystem>
 
-#include "eval/parameters.h"
+#include "params/parameters.h"
 #include "shell/channels.h"
 #include "shell/ini_file.h"
+#include "shell/system_facts.h"
 #include "shell/text.h"
 #include "support/files.h"
 
@@ -65,7 +66,7 @@ TEST_F(Settings, NoFileGivesBuiltInValuesAndSaveWritesCommonKeysOnly) {
 
 TEST_F(Settings, NewFileHasTheKeysInTableOrder) {
     ASSERT_TRUE(WriteSettings(false, true));
-    std::string text = ReadWholeFile(SettingsFileName());
+    std::string text = ReadFile(SettingsFileName());
     const char* inOrder[] = {"[VARIOUS]",
                              "Hash=8",
                              "TBPath=",
@@ -98,13 +99,13 @@ TEST_F(Settings, NewFileHasTheKeysInTableOrder) {
 }
 
 TEST_F(Settings, ValuesAreConvertedAndCheckedWhenRead) {
-    WriteWholeFile(SettingsFileName(),
-                   "; my comment\n[VARIOUS]\nHash=-5\nPawnHash=0\nFiftyMovesRule=40\n"
-                   "PieceLetters=bsltdk\nMinMem=0\nProfile=\nxboard=1\nTBPath=/tb\n"
-                   "[RESIGN]\nResignValue=3\nResignCount=2\n"
-                   "[LOG]\nNextLogNumber=7\nMaxLogNumber=x\n"
-                   "[OUTPUT]\nSet=user\nNotation=san\nNodes=5\n"
-                   "[PGN]\nEvent=\nName=?me\nSite=club\n");
+    WriteFile(SettingsFileName(),
+              "; my comment\n[VARIOUS]\nHash=-5\nPawnHash=0\nFiftyMovesRule=40\n"
+              "PieceLetters=bsltdk\nMinMem=0\nProfile=\nxboard=1\nTBPath=/tb\n"
+              "[RESIGN]\nResignValue=3\nResignCount=2\n"
+              "[LOG]\nNextLogNumber=7\nMaxLogNumber=x\n"
+              "[OUTPUT]\nSet=user\nNotation=san\nNodes=5\n"
+              "[PGN]\nEvent=\nName=?me\nSite=club\n");
     ReadSettings(false);
     EXPECT_EQ(Hash, 8);  // a negative size keeps the value in force
     EXPECT_EQ(PawnHash, 2);
@@ -126,7 +127,7 @@ TEST_F(Settings, ValuesAreConvertedAndCheckedWhenRead) {
     EXPECT_EQ(Site, "club");
 
     ASSERT_TRUE(WriteSettings(false, true));
-    std::string text = ReadWholeFile(SettingsFileName());
+    std::string text = ReadFile(SettingsFileName());
     EXPECT_EQ(text.rfind("; my comment\n", 0), 0u);  // other lines stay where they were
     EXPECT_EQ(Key(SettingsFileName(), "VARIOUS", "FiftyMovesRule"), "40");
     EXPECT_EQ(Key(SettingsFileName(), "RESIGN", "ResignValue"), "7");
@@ -153,7 +154,7 @@ TEST_F(Settings, EdgeValuesOfSingleKeys) {
     };
     for (const Case& c : cases) {
         ResetSettings();
-        WriteWholeFile(SettingsFileName(), c.Line);
+        WriteFile(SettingsFileName(), c.Line);
         ReadSettings(false);
         std::string what = c.What;
         std::string got = what == "letters"    ? PieceLetters
@@ -199,21 +200,21 @@ TEST_F(Settings, ValuesOutsideTheirRangeCountAsMissing) {
     };
     for (const Case& c : cases) {
         ResetSettings();
-        WriteWholeFile(SettingsFileName(), c.Lines);
+        WriteFile(SettingsFileName(), c.Lines);
         ReadSettings(false);
         EXPECT_EQ(*c.Value, c.Expected) << c.Lines;
     }
 }
 
 TEST_F(Settings, PresetOverwritesSwitchesUnlessUser) {
-    WriteWholeFile(SettingsFileName(), "[OUTPUT]\nSet=USER\nNodes=1\nPV=0\nOutputFromPly=9\n");
+    WriteFile(SettingsFileName(), "[OUTPUT]\nSet=USER\nNodes=1\nPV=0\nOutputFromPly=9\n");
     ReadSettings(false);
     EXPECT_TRUE(OutputFlags.Nodes);
     EXPECT_FALSE(OutputFlags.PV);
     EXPECT_EQ(OutputFlags.OutputFromPly, 9);
 
-    WriteWholeFile(SettingsFileName(),
-                   "[OUTPUT]\nSet=winboard\nNodes=1\nPV=0\nOutputFromPly=9\nWhiteScore=1\n");
+    WriteFile(SettingsFileName(),
+              "[OUTPUT]\nSet=winboard\nNodes=1\nPV=0\nOutputFromPly=9\nWhiteScore=1\n");
     ReadSettings(false);
     EXPECT_EQ(OutputFlags.Set, "WINBOARD");
     EXPECT_FALSE(OutputFlags.Nodes);
@@ -234,7 +235,7 @@ TEST_F(Settings, PresetOverwritesSwitchesUnlessUser) {
 }
 
 TEST_F(Settings, FallbackFileIsReadButSavesGoToTheExecutableName) {
-    WriteWholeFile(FallbackSettingsFileName(), "[VARIOUS]\nHash=32\n");
+    WriteFile(FallbackSettingsFileName(), "[VARIOUS]\nHash=32\n");
     ReadSettings(false);
     EXPECT_EQ(Hash, 32);
     ASSERT_TRUE(AdvanceLogNumber());  // the log number follows the file that was read
@@ -263,8 +264,8 @@ TEST_F(Settings, DefaultsFileStaysReadOnlyAndSkipsRunCounters) {
     Hash = 64;
     ASSERT_TRUE(WriteSettings(true, true));
     std::string path = DefaultsSettingsFileName();
-    EXPECT_EQ(
-        ReadWholeFile(path).rfind("[REMARK]\nATTENTION=Please don't change this file!!!\n", 0), 0u);
+    EXPECT_EQ(ReadFile(path).rfind("[REMARK]\nATTENTION=Please don't change this file!!!\n", 0),
+              0u);
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0222, 0u);
@@ -287,10 +288,10 @@ TEST_F(Settings, DefaultsFileStaysReadOnlyAndSkipsRunCounters) {
 }
 
 TEST_F(Settings, AutomaticBookSearchKeepsTheLargestFile) {
-    WriteWholeFile(InProgramFolder("small.hbk"), std::string(10, 'x'));
-    WriteWholeFile(InProgramFolder("large.hbk"), std::string(20, 'x'));
-    WriteWholeFile(InProgramFolder("other.txt"), std::string(50, 'x'));
-    WriteWholeFile(SettingsFileName(), "[BOOK]\nBookFileName=auto\nUseBook=0\n");
+    WriteFile(InProgramFolder("small.hbk"), std::string(10, 'x'));
+    WriteFile(InProgramFolder("large.hbk"), std::string(20, 'x'));
+    WriteFile(InProgramFolder("other.txt"), std::string(50, 'x'));
+    WriteFile(SettingsFileName(), "[BOOK]\nBookFileName=auto\nUseBook=0\n");
     ReadSettings(false);
     EXPECT_EQ(BookFileName, "large.hbk");
     EXPECT_TRUE(UseBook);
@@ -305,7 +306,7 @@ TEST_F(Settings, AutomaticBookSearchKeepsTheLargestFile) {
 TEST_F(Settings, DamagedOrUnusableFilesNeverStopTheProgram) {
     std::string junk;
     for (int i = 0; i < 5000; ++i) junk += static_cast<char>((i * 37) % 256);
-    WriteWholeFile(SettingsFileName(), junk + "\n[VARIOUS\nHash\n=5\n[]\n");
+    WriteFile(SettingsFileName(), junk + "\n[VARIOUS\nHash\n=5\n[]\n");
     ReadSettings(false);
     EXPECT_EQ(Hash, 8);
 

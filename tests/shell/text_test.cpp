@@ -114,6 +114,7 @@ TEST(Text, SwitchesAndControlCharacters) {
     EXPECT_EQ(SignOf(0), 0);
     EXPECT_EQ(SignOf(12), 1);
     EXPECT_EQ(UpperCase("e2e4 n\xe9"), "E2E4 N\xe9");
+    EXPECT_EQ(LowerCase("E7E8Q N\xc9"), "e7e8q n\xc9");
     EXPECT_EQ(TrimText(" \t x y \r"), "x y");
     EXPECT_EQ(TrimBlanks(" \t x y \r"), "x y");
     EXPECT_EQ(TrimBlanks(" \r\t "), "");
@@ -160,14 +161,10 @@ TEST(Text, BraceComments) {
     EXPECT_EQ(StripBraceComments("e4 {unclosed"), "e4 {unclosed");
 }
 
-TEST(Text, ClockAndSystemQueries) {
+TEST(Text, Clock) {
     ClockReading start = ClockNow();
     EXPECT_EQ(CentisecondsBetween(start + std::chrono::milliseconds(1239), start), 123);
     EXPECT_EQ(CentisecondsBetween(start, start), 0);
-    EXPECT_GT(TotalMemoryMB(), 0);
-    EXPECT_LE(FreeMemoryMB(), TotalMemoryMB());
-    EXPECT_LE(ComputerName().size(), 15u);
-    EXPECT_EQ(ProgramFileDate().size(), 19u);  // YYYY-MM-DD HH:MM:SS
 }
 
 }  // namespace

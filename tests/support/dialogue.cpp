@@ -11,10 +11,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <thread>
+
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -50,7 +50,7 @@ Dialogue::Dialogue(const DialogueSetup& setup) : home_(MakeHome()) {
     for (const auto& [name, contents] : setup.Files) {
         fs::path path = fs::path(home_) / name;
         fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << contents;
+        WriteFile(path, contents);
     }
     int input[2], output[2];
     if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0) {
@@ -219,10 +219,7 @@ std::string Dialogue::HomeFile(const std::string& name) const {
 }
 
 std::string Dialogue::ReadHomeFile(const std::string& name) const {
-    std::ifstream in(HomeFile(name), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadFile(HomeFile(name));
 }
 
 std::vector<std::string> Exchange(Dialogue& engine, const std::vector<std::string>& lines) {

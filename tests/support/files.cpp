@@ -21,14 +21,14 @@ fs::path FreshTestFolder() {
     return folder;
 }
 
-std::string ReadWholeFile(const fs::path& path) {
+std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-void WriteWholeFile(const fs::path& path, const std::string& text) {
+void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 

@@ -10,9 +10,9 @@
 // (tests of runs side by side never share one); whatever had that name before is removed.
 std::filesystem::path FreshTestFolder();
 // The bytes of a file ("" when it cannot be read).
-std::string ReadWholeFile(const std::filesystem::path& path);
+std::string ReadFile(const std::filesystem::path& path);
 // Replaces a file with `text`, byte for byte.
-void WriteWholeFile(const std::filesystem::path& path, const std::string& text);
+void WriteFile(const std::filesystem::path& path, const std::string& text);
 
 // Each test works in a fresh folder of its own, removed afterwards.
 class InTestFolder : public ::testing::Test {

@@ -7,9 +7,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
+
+#include "support/files.h"
 
 // Where Debian installs the tables: one folder per compression scheme, gtb1 .. gtb4.
 constexpr const char* DebianTables = "/usr/share/gaviotatb";
@@ -72,16 +73,6 @@ public:
 private:
     std::filesystem::path path_;
 };
-
-inline void WriteFile(const std::string& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-inline std::string ReadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // What `work` writes to standard output: the console channel in text mode.
 inline std::string ConsoleOf(const std::function<void()>& work) {

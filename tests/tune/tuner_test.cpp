@@ -19,12 +19,13 @@
 #include "book/pgn_reader.h"
 #include "book/pgn_replay.h"
 #include "eval/evaluate.h"
-#include "eval/parameters.h"
 #include "eval/pawn_hash.h"
+#include "params/parameters.h"
 #include "search/search.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
 #include "support/engine.h"
+#include "support/fen_setup.h"
 #include "support/files.h"
 #include "tune/fit.h"
 #include "tune/positions.h"
@@ -76,7 +77,7 @@ protected:
         return RunTuner(args, out_, err_);
     }
     void Write(const std::string& name, const std::string& text) const {
-        WriteWholeFile(folder / name, text);
+        WriteFile(folder / name, text);
     }
 
     std::ostringstream out_, err_;
@@ -92,8 +93,7 @@ TEST_F(TunerTest, SnapshotPutsBackWhatTheEvaluationReads) {
         "8/5pk1/6p1/3P4/2K5/8/6PP/8 w - - 0 40",
     };
     for (const std::string& fen : fens) {
-        ASSERT_TRUE(SetupFromFen(fen)) << fen;
-        ComputeKeys(0);
+        SetUpFen(fen);
         if (fen.find(" b - ") != std::string::npos) CastleDone = {1, 1};
         ClearPawnHash();
         const int expected = Evaluate(-MateScore, MateScore, SideToMove);
@@ -393,10 +393,10 @@ TEST_F(TunerTest, SameProfileWhateverTheWorkersOrTheRoute) {
         Tune({"--positions", Path("kept.positions"), "--output", Path("three.cfg"), "--seed", "7"}),
         0)
         << err_.str();
-    const std::string one = ReadWholeFile(Path("one.cfg"));
+    const std::string one = ReadFile(Path("one.cfg"));
     EXPECT_NE(one.find("[MIDDLEGAME EVAL]"), std::string::npos);
-    EXPECT_EQ(ReadWholeFile(Path("two.cfg")), one);
-    EXPECT_EQ(ReadWholeFile(Path("three.cfg")), one);
+    EXPECT_EQ(ReadFile(Path("two.cfg")), one);
+    EXPECT_EQ(ReadFile(Path("three.cfg")), one);
 
     // Several positions files are fitted to together, the games of each numbered on from the
     // one before, so the held-out games of the second are drawn afresh.
@@ -447,8 +447,8 @@ TEST_F(TunerTest, SelfPlayGamesAreLegalFinishedAndRepeatable) {
     ResetEngine();
     OutputEnabled = false;
     ASSERT_EQ(run("two.pgn", "2"), 0) << err_.str();
-    const std::string one = ReadWholeFile(Path("one.pgn"));
-    EXPECT_EQ(ReadWholeFile(Path("two.pgn")), one);
+    const std::string one = ReadFile(Path("one.pgn"));
+    EXPECT_EQ(ReadFile(Path("two.pgn")), one);
 
     PgnReader reader;
     ASSERT_TRUE(reader.Open(Path("one.pgn")));
@@ -549,7 +549,7 @@ TEST_F(TunerTest, SelfPlayMatchSetsOneProfileAgainstTheOther) {
 TEST_F(TunerTest, ShippedProfileChangesOnlyEvaluationWeights) {
     const fs::path shipped = fs::path(RAVENMOOR_DATA) / "profiles" / "tuned.cfg";
     fs::copy_file(shipped, folder / "tuned.cfg");
-    const std::string text = ReadWholeFile(shipped);
+    const std::string text = ReadFile(shipped);
     for (const ProfileKey& row : ProfileKeys)
         EXPECT_NE(text.find(std::string("\n") + row.Key + "="), std::string::npos) << row.Key;
     const auto builtIn = AllValues();

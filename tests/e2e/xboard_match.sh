@@ -5,11 +5,11 @@
 # engine under test (the first engine; an opponent that loses on time is its own affair). Prints
 # the score of the first engine and, for longer matches, the Elo difference with its 95% margin.
 #
-#   scripts/xboard_match.sh --engine build/ravenmoor --games 2 --tc 0:15 --mps 40
-#   scripts/xboard_match.sh --engine build/ravenmoor --games 40 --tc 0:10 --inc 0.1
-#   scripts/xboard_match.sh --engine build/ravenmoor --uci --games 2 --tc 0:05 --inc 0.1
+#   tests/e2e/xboard_match.sh --engine build/ravenmoor --games 2 --tc 0:15 --mps 40
+#   tests/e2e/xboard_match.sh --engine build/ravenmoor --games 40 --tc 0:10 --inc 0.1
+#   tests/e2e/xboard_match.sh --engine build/ravenmoor --uci --games 2 --tc 0:05 --inc 0.1
 #     (--uci: the first engine speaks UCI; xboard runs it through its adapter, polyglot)
-#   scripts/xboard_match.sh --engine build/ravenmoor --ponder --games 2 --tc 0:05 --inc 0.1
+#   tests/e2e/xboard_match.sh --engine build/ravenmoor --ponder --games 2 --tc 0:05 --inc 0.1
 #     (--ponder: both engines think on the opponent's time)
 #   --fen FEN starts every game from the position, --engine-ini FILE gives the first engine
 #   that settings file, --second-odds N divides the opponent's time by N
@@ -102,7 +102,7 @@ if [ "$timeout_s" -eq 0 ]; then
 fi
 
 # The opponent runs with a fixed address-space layout: see scripts/fixed_layout.sh.
-fixed_layout="$(cd "$(dirname "$0")" && pwd)/fixed_layout.sh"
+fixed_layout="$(cd "$(dirname "$0")/../../scripts" && pwd)/fixed_layout.sh"
 args=(-fcp "$engine" -fd "$out/engine" -scp "$fixed_layout $opponent" -sd "$out/engine"
       -matchGames "$games" -tc "$tc" -saveGameFile "$out/games.pgn"
       -autoCallFlag true -ponderNextMove "$ponder" -testClaims true -checkMates true

@@ -2,7 +2,7 @@
 // built-in default. Reading, writing and resetting the profile all walk this table, so a key is
 // added or renamed in exactly one place.
 
-#include "eval/parameters.h"
+#include "params/parameters.h"
 
 // Every parameter starts at zero and receives its default from ResetParameters below, before
 // main runs, so no value exists twice in the source.

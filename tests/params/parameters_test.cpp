@@ -1,4 +1,4 @@
-#include "eval/parameters.h"
+#include "params/parameters.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@
 
 #include "frontend/commands.h"
 #include "shell/settings.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -33,10 +34,6 @@ std::vector<std::string> FileLines(const fs::path& path) {
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {

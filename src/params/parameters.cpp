@@ -2,7 +2,7 @@
 // INI-style file; every parameter is found through the ProfileKeys table, so the file layout,
 // the defaults and the key names cannot drift apart.
 
-#include "eval/parameters.h"
+#include "params/parameters.h"
 
 #include <charconv>
 #include <climits>
