@@ -122,11 +122,11 @@ TEST(TablebaseDialogue, SettingsFileFolderWithBlanksUnderXboard) {
     // The set-up reports are console lines (the feature list names a tablebase option).
     for (const char* report : {"Searching for Tablebases", "Tablebase found", "Tablebase access"})
         EXPECT_EQ(engine.Output().find(report), std::string::npos) << report;
+    // Each on a line of its own: the reader thread logs the GUI's lines between them as they come.
     const std::string log = engine.ReadHomeFile("log/log00001.txt");
-    EXPECT_NE(log.find("\nSearching for Tablebases ...\nMax. 3 piece Tablebase found.\n"
-                       "Tablebase access enabled (1 MB cache)\n"),
-              std::string::npos)
-        << log;
+    for (const char* report : {"\nSearching for Tablebases ...\n", "\nMax. 3 piece Tablebase found.\n",
+                               "\nTablebase access enabled (1 MB cache)\n"})
+        EXPECT_NE(log.find(report), std::string::npos) << report << log;
 }
 
 }  // namespace
