@@ -317,6 +317,16 @@ std::string FenRefusal(const std::string& input) {
     return reason;
 }
 
+bool RefuseFenKeepingGame(const std::string& text) {
+    const std::string reason = FenRefusal(text);
+    if (reason.empty()) return false;
+    FenError = reason;
+    FenWarning.clear();
+    ConsoleLine(TrimText(text));
+    ConsoleLine("ERROR (" + reason + ")");
+    return true;
+}
+
 std::string PositionToFen() {
     std::string fen;
     for (int rank = 8; rank >= 1; --rank) {

@@ -15,5 +15,8 @@ bool SetupFromFen(const std::string& text);
 // The reason SetupFromFen would refuse the text for ("illegal FEN string: ...", "illegal number
 // of kings", ...), or "" when it would set it up. Nothing is changed or written.
 std::string FenRefusal(const std::string& text);
+// For a person's SETBOARD: when the set-up would refuse the text, answers as the set-up does
+// (the text and its "ERROR (...)" line), changes nothing and returns true.
+bool RefuseFenKeepingGame(const std::string& text);
 // The FEN of the current position.
 std::string PositionToFen();

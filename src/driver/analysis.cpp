@@ -194,7 +194,9 @@ bool AnalyzeCommand() {
     }
     if (upper.rfind("SETBOARD", 0) == 0) {
         SearchReport();
-        SetUpGame(GameSetup::Fen, line.size() > 9 ? line.substr(9) : "");
+        // As outside analysis, a person's mistyped FEN keeps the position analysed.
+        const std::string fen = line.size() > 9 ? line.substr(9) : "";
+        if (!(TextMode() && RefuseFenKeepingGame(fen))) SetUpGame(GameSetup::Fen, fen);
         return true;
     }
     if (upper == "UNDO" || upper == "REMOVE") {

@@ -102,16 +102,7 @@ void CmdSetboard(const CommandLine& line) {
     // A person's mistyped FEN must not cost the game on the board: in the text dialogue a
     // refused text is answered as the set-up answers it, and the game stays. A GUI (and a load
     // of a file's position) gets the set-up's fresh game in the initial position.
-    if (TextMode() && !IssuedCommandRunning()) {
-        const std::string reason = FenRefusal(fen);
-        if (!reason.empty()) {
-            FenError = reason;
-            FenWarning.clear();
-            ConsoleLine(TrimText(fen));
-            ConsoleLine("ERROR (" + reason + ")");
-            return;
-        }
-    }
+    if (TextMode() && !IssuedCommandRunning() && RefuseFenKeepingGame(fen)) return;
     SetUpGame(GameSetup::Fen, fen);
 }
 

@@ -201,6 +201,13 @@ TEST(TextDialogue, ARefusedSetboardKeepsTheGame) {
         engine.Send("show");
         EXPECT_EQ(engine.WaitForLineContaining(" w KQkq - 0 "), afterE4E5) << c.Fen;
     }
+    // So in analysis: the position analysed stays.
+    engine.Send("analyze");
+    engine.Send("setboard hello");
+    EXPECT_FALSE(engine.WaitForLineContaining("ERROR (illegal FEN string: hello)").empty());
+    engine.Send("exit");
+    engine.Send("show");
+    EXPECT_EQ(engine.WaitForLineContaining(" w KQkq - 0 "), afterE4E5);
     // The game goes on: the moves are still there to take back.
     engine.Send("undo");
     EXPECT_FALSE(
