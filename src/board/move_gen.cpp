@@ -79,6 +79,7 @@ struct Generator {
     Square recaptureSquare;  // LastTo of the previous ply, or -1 at the root
     int lastCaptureBonus;
     const std::array<int, 7>& share;  // attacker's share: PieceValue / CaptureOrder
+    bool history;                     // quiet moves carry their cut-off history
 
     int Bonus(Square from, Square to) const {
         if (pv.From == from && pv.To == to) return BonusPV;
@@ -91,7 +92,10 @@ struct Generator {
     void Add(Square from, Square to, int captured, int promotion, int castle, Square ep, int base) {
         *fill++ = Move{from, to, captured, promotion, castle, ep, base + Bonus(from, to)};
     }
-    void AddQuiet(Square from, Square to) { Add(from, to, 0, 0, 0, 0, 0); }
+    int Quiet(Square from, Square to) const {
+        return history ? HistoryOrderingScore(side, from, to) : 0;
+    }
+    void AddQuiet(Square from, Square to) { Add(from, to, 0, 0, 0, 0, Quiet(from, to)); }
     void AddCapture(Square from, Square to, int attacker, int captured) {
         Add(from, to, captured, 0, 0, 0, PieceValue[captured] - share[attacker] + Recapture(to));
     }
@@ -137,7 +141,7 @@ void GeneratePawnMoves(Generator& gen, Square s) {
         } else if (Full) {
             gen.AddQuiet(s, s + forward);
             if (onHomeRank && Board[s + 2 * forward] == Empty)
-                gen.Add(s, s + 2 * forward, 0, 0, 0, s + forward, 0);
+                gen.Add(s, s + 2 * forward, 0, 0, 0, s + forward, gen.Quiet(s, s + 2 * forward));
         }
     }
     // Captures towards the h-file side first for White (+11), the a-file side for Black (-11).
@@ -397,15 +401,22 @@ void GenerateMoves(int kind) {
     else
         ++TacticalGenerations;
     const int p = Ply;
-    Generator gen{
-        &MoveList[ListStart[p]],    SideToMove,       PvMove[p],      Killer1[p], Killer2[p],
-        p > 0 ? LastTo[p - 1] : -1, BonusLastCapture, CaptureShares()};
+    Generator gen{&MoveList[ListStart[p]],
+                  SideToMove,
+                  PvMove[p],
+                  Killer1[p],
+                  Killer2[p],
+                  p > 0 ? LastTo[p - 1] : -1,
+                  BonusLastCapture,
+                  CaptureShares(),
+                  HistoryOrdering};
     if (full)
         GenerateListMoves<true>(gen);
     else
         GenerateListMoves<false>(gen);
     if (EnPassantSquare[p] != 0) GenerateEnPassant(gen, EnPassantSquare[p]);
-    GenerateCastling(gen);
+    // Castling wins no material: only the classic tactical list keeps it.
+    if (full || !QuiescenceNoCastling) GenerateCastling(gen);
     ListStart[p + 1] = static_cast<int>(gen.fill - MoveList.data());
     LastPicks[p].Index = -1;
 }

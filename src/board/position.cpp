@@ -75,6 +75,7 @@ std::array<Move, MoveListSize> MoveList;
 std::array<int, PlySlots + 1> ListStart;
 std::array<MovePair, PlySlots> PvMove;
 std::array<MovePair, PlySlots> Killer1;
+std::array<std::array<std::int16_t, 64 * 64>, 2> QuietHistory{};
 std::array<MovePair, PlySlots> Killer2;
 int LastMadeMove = 0;
 
@@ -296,6 +297,7 @@ void ClearOrderingHints() {
     PvMove.fill(MovePair{0, 0});
     Killer1.fill(MovePair{0, 0});
     Killer2.fill(MovePair{0, 0});
+    for (auto& side : QuietHistory) side.fill(0);
 }
 
 void WarningBeep() {

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <climits>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "shell/channels.h"
@@ -91,6 +92,12 @@ void ResetParameters() {
         else
             *row.BoolValue = row.Default != 0;
     }
+}
+
+void SwitchSearchAdditionsOff() {
+    for (const ProfileKey& row : ProfileKeys)
+        if (row.BoolValue != nullptr && std::string_view(row.Section) == "SEARCH ADDITIONS")
+            *row.BoolValue = false;
 }
 
 std::string ProfilePath(ProfileKind which) {
