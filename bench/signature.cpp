@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     const std::uint64_t total = BenchTotal(positions, signature.Depth);
     if (total == 0) return 2;
     // The classic search: every addition off, which must count exactly as it always has.
-    SwitchSearchAdditionsOff();
+    SwitchAdditionsOff();
     const std::uint64_t classic = BenchTotal(positions, signature.Depth);
     if (classic == 0) return 2;
     std::printf("Bench: %llu\n", static_cast<unsigned long long>(total));

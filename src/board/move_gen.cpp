@@ -75,7 +75,7 @@ namespace {
 struct Generator {
     Move* fill;  // next free entry
     int side;    // side to move: +1 or -1
-    MovePair pv, killer1, killer2;
+    MovePair pv, killer1, killer2, counter;
     Square recaptureSquare;  // LastTo of the previous ply, or -1 at the root
     int lastCaptureBonus;
     const std::array<int, 7>& share;  // attacker's share: PieceValue / CaptureOrder
@@ -85,6 +85,7 @@ struct Generator {
         if (pv.From == from && pv.To == to) return BonusPV;
         if (killer1.From == from && killer1.To == to) return BonusKiller1;
         if (killer2.From == from && killer2.To == to) return BonusKiller2;
+        if (counter.From == from && counter.To == to) return BonusCounterMove;
         return 0;
     }
     int Recapture(Square to) const { return to == recaptureSquare ? lastCaptureBonus : 0; }
@@ -107,6 +108,12 @@ struct Generator {
             Add(from, to, captured, Order[i], 0, 0, PieceValue[Order[i]] - share[Pawn] + extra);
     }
 };
+
+// The counter move of the move that led to ply p, when the ordering uses them.
+MovePair CounterMoveFor(int p) {
+    if (!CounterMoveOrdering || p == 0 || LastTo[p] == 0) return MovePair{0, 0};
+    return CounterMoveEntry(Board[LastTo[p]], LastTo[p]);
+}
 
 // The attacker's shares of the capture scores, PieceValue / CaptureOrder: worked out again only
 // when the piece values (a new game) or the factor (a new profile) have changed.
@@ -406,6 +413,7 @@ void GenerateMoves(int kind) {
                   PvMove[p],
                   Killer1[p],
                   Killer2[p],
+                  CounterMoveFor(p),
                   p > 0 ? LastTo[p - 1] : -1,
                   BonusLastCapture,
                   CaptureShares(),

@@ -204,6 +204,13 @@ inline int HistoryOrderingScore(int side, Square from, Square to) {
     return HistoryEntry(side, from, to) * 100 / (HistoryLimit + 1);
 }
 
+// The quiet move that last refuted each move, by the piece code (+6) that made it and its
+// to-square (Square64): with CounterMoveOrdering on, the generator gives it BonusCounterMove.
+extern std::array<std::array<MovePair, 64>, 13> CounterMoves;
+inline MovePair& CounterMoveEntry(PieceCode moved, Square to) {
+    return CounterMoves[moved + 6][Square64Of[to]];
+}
+
 // Index of the last move given to MakeMove.
 extern int LastMadeMove;
 

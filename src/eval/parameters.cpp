@@ -94,10 +94,12 @@ void ResetParameters() {
     }
 }
 
-void SwitchSearchAdditionsOff() {
-    for (const ProfileKey& row : ProfileKeys)
-        if (row.BoolValue != nullptr && std::string_view(row.Section) == "SEARCH ADDITIONS")
+void SwitchAdditionsOff() {
+    for (const ProfileKey& row : ProfileKeys) {
+        const std::string_view section = row.Section;
+        if (row.BoolValue != nullptr && (section == "SEARCH ADDITIONS" || section == "EVAL ADDITIONS"))
             *row.BoolValue = false;
+    }
 }
 
 std::string ProfilePath(ProfileKind which) {

@@ -128,19 +128,18 @@ inline HashMove EntryMove(const HashEntry& entry) {
 
 // How many plies a late quiet move is searched shallower first, by remaining depth and the
 // number of the move: the later and the deeper, the more, as ordering makes a late move ever
-// less likely to be best.
+// less likely to be best. LmrDivisor (hundredths) sets how fast the reduction grows.
 constexpr int ReductionSlots = 64;
-const std::array<std::array<std::int8_t, ReductionSlots>, ReductionSlots> LateMoveReduction = [] {
-    std::array<std::array<std::int8_t, ReductionSlots>, ReductionSlots> table{};
-    for (int depth = 1; depth < ReductionSlots; ++depth)
-        for (int moves = 1; moves < ReductionSlots; ++moves)
-            table[depth][moves] =
-                static_cast<std::int8_t>(0.5 + std::log(depth) * std::log(moves) / 2.5);
+const std::array<double, ReductionSlots> Logarithm = [] {
+    std::array<double, ReductionSlots> table{};
+    for (int n = 1; n < ReductionSlots; ++n) table[n] = std::log(n);
     return table;
 }();
 
 int Reduction(int depth, int picked, bool nullWindow) {
-    int r = LateMoveReduction[std::min(depth, ReductionSlots - 1)][std::min(picked, ReductionSlots - 1)];
+    const double grown = Logarithm[std::min(depth, ReductionSlots - 1)] *
+                         Logarithm[std::min(picked, ReductionSlots - 1)] * 100.0 / LmrDivisor;
+    int r = static_cast<int>(0.5 + grown);
     if (!nullWindow) --r;  // the principal variation is searched with more care
     return std::clamp(r, 0, depth - 2);
 }
@@ -396,7 +395,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     // Reverse futility: near the horizon, a static score this far above beta is not given back
     // by any quiet move the opponent has left.
     const bool nullWindow = beta - alpha == 1;
-    if (ReverseFutility && nullWindow && !inCheck && depth >= 2 && depth <= 3 && !mateThreat &&
+    if (ReverseFutility && nullWindow && !inCheck && depth >= 2 && depth <= ReverseFutilityDepth && !mateThreat &&
         PieceMaterial[ply] > 0 && std::abs(beta) < MateThreshold &&
         !(men <= 5 && TablebasesAvailable) && eval - ReverseFutilityMargin * depth >= beta)
         return beta;
@@ -575,6 +574,8 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         Killer1[ply] = MovePair{MoveList[bestIndex].From, MoveList[bestIndex].To};
         // The history: a quiet refutation gains, the quiet moves that failed before it lose.
         const Move& cut = MoveList[bestIndex];
+        if (CounterMoveOrdering && cut.Captured == 0 && cut.Promotion == 0 && LastTo[ply] != 0)
+            CounterMoveEntry(Board[LastTo[ply]], LastTo[ply]) = MovePair{cut.From, cut.To};
         if (HistoryOrdering && depth > 0 && cut.Captured == 0 && cut.Promotion == 0) {
             const int bonus = std::min(depth * depth, 400);
             for (int k = 0; k < quietCount; ++k)

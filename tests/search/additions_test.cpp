@@ -141,6 +141,47 @@ TEST_F(SearchTest, AQuietMoveWithAHistoryIsPickedFirstOfTheQuietMoves) {
     EXPECT_NE(SquareName(MoveList[plain].From) + SquareName(MoveList[plain].To), "a1a5");
 }
 
+// The reply that refuted a move last time is tried right after the killers.
+TEST_F(SearchTest, TheCounterMoveOfTheMoveThatLedHereGetsItsBonus) {
+    SetUpPosition("7k/8/8/8/8/8/8/R6K b - - 0 1");
+    GenerateMoves(1);
+    int kingMove = -1;
+    for (int i = ListStart[0]; i < ListStart[1]; ++i)
+        if (SquareName(MoveList[i].From) + SquareName(MoveList[i].To) == "h8g8") kingMove = i;
+    ASSERT_GE(kingMove, 0);
+    MakeMove(kingMove);
+    CounterMoveEntry(-King, ParseSquare("G8")) = MovePair{ParseSquare("A1"), ParseSquare("A7")};
+    GenerateMoves(1);
+    const int first = PickBestMove();
+    EXPECT_EQ(SquareName(MoveList[first].From) + SquareName(MoveList[first].To), "a1a7");
+    CounterMoveOrdering = false;
+    GenerateMoves(1);
+    const int plain = PickBestMove();
+    EXPECT_NE(SquareName(MoveList[plain].From) + SquareName(MoveList[plain].To), "a1a7");
+    TakeBack(kingMove);
+}
+
+// ---- The evaluation's phase --------------------------------------------------------------------
+
+// Queens off with most pieces still on: the kings are not yet to come out.
+TEST_F(SearchTest, WithEndgameByMaterialTheQueensAloneDoNotMakeTheEndgame) {
+    const struct {
+        const char* Fen;
+        bool ByMaterial, Classic;
+    } cases[] = {
+        {"r1b1kbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNB1KB1R w KQkq - 0 1", false, true},
+        {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", true, true},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false, false},
+    };
+    for (const auto& c : cases) {
+        SetUpPosition(c.Fen);
+        EndgameByMaterial = true;
+        EXPECT_EQ(IsEndgame(), c.ByMaterial) << c.Fen;
+        EndgameByMaterial = false;
+        EXPECT_EQ(IsEndgame(), c.Classic) << c.Fen;
+    }
+}
+
 TEST_F(SearchTest, TheSearchAgesTheHistoryBetweenSearches) {
     SetUpPosition("7k/8/8/8/8/8/8/R6K w - - 0 1");
     HistoryEntry(White, ParseSquare("A1"), ParseSquare("A5")) = 1000;
