@@ -15,13 +15,16 @@
 #include <vector>
 
 #include "bench_positions.h"
+#include "params/parameters.h"
 
 namespace {
 
-// The signature file: "depth N" and "nodes N" lines; lines beginning with "#" are comments.
+// The signature file: "depth N", "nodes N" and "classic N" lines; lines beginning with "#" are
+// comments. "classic" is the total with every search addition switched off.
 struct Signature {
     int Depth = 0;
     std::uint64_t Nodes = 0;
+    std::uint64_t Classic = 0;
 };
 
 bool ReadSignature(const std::string& path, Signature& signature) {
@@ -34,10 +37,25 @@ bool ReadSignature(const std::string& path, Signature& signature) {
         words >> key;
         if (key == "depth") words >> signature.Depth;
         if (key == "nodes") words >> signature.Nodes;
+        if (key == "classic") words >> signature.Classic;
     }
-    if (signature.Depth > 0 && signature.Nodes > 0) return true;
-    std::fprintf(stderr, "%s: no \"depth\" and \"nodes\" lines\n", path.c_str());
+    if (signature.Depth > 0 && signature.Nodes > 0 && signature.Classic > 0) return true;
+    std::fprintf(stderr, "%s: no \"depth\", \"nodes\" and \"classic\" lines\n", path.c_str());
     return false;
+}
+
+// The node total of every position at the depth; 0 for a position that cannot be set up.
+std::uint64_t BenchTotal(const std::vector<BenchPosition>& positions, int depth) {
+    std::uint64_t total = 0;
+    for (const BenchPosition& position : positions) {
+        std::uint64_t nodes = 0;
+        if (!SearchBenchPosition(position.Fen, depth, nodes)) {
+            std::fprintf(stderr, "bad FEN: %s\n", position.Fen.c_str());
+            return 0;
+        }
+        total += nodes;
+    }
+    return total;
 }
 
 }  // namespace
@@ -52,21 +70,30 @@ int main(int argc, char** argv) {
     if (!ReadBenchPositions(argv[1], positions) || !ReadSignature(argv[2], signature)) return 2;
 
     PrepareBenchEngine();
-    std::uint64_t total = 0;
-    for (const BenchPosition& position : positions) {
-        std::uint64_t nodes = 0;
-        if (!SearchBenchPosition(position.Fen, signature.Depth, nodes)) {
-            std::fprintf(stderr, "bad FEN: %s\n", position.Fen.c_str());
-            return 2;
-        }
-        total += nodes;
-    }
+    const std::uint64_t total = BenchTotal(positions, signature.Depth);
+    if (total == 0) return 2;
+    // The classic search: every addition off, which must count exactly as it always has.
+    SwitchAdditionsOff();
+    const std::uint64_t classic = BenchTotal(positions, signature.Depth);
+    if (classic == 0) return 2;
     std::printf("Bench: %llu\n", static_cast<unsigned long long>(total));
-    if (total == signature.Nodes) return 0;
-    std::printf(
-        "the signature in %s is %llu: the search has changed. If that was meant, put the new\n"
-        "total there and quote it in the commit message as \"Bench: %llu\".\n",
-        argv[2], static_cast<unsigned long long>(signature.Nodes),
-        static_cast<unsigned long long>(total));
-    return 1;
+    std::printf("Classic: %llu\n", static_cast<unsigned long long>(classic));
+    bool same = true;
+    if (total != signature.Nodes) {
+        same = false;
+        std::printf(
+            "the signature in %s is %llu: the search has changed. If that was meant, put the new\n"
+            "total there and quote it in the commit message as \"Bench: %llu\".\n",
+            argv[2], static_cast<unsigned long long>(signature.Nodes),
+            static_cast<unsigned long long>(total));
+    }
+    if (classic != signature.Classic) {
+        same = false;
+        std::printf(
+            "with every search addition off the total is %llu, not %llu: the classic search has\n"
+            "changed, which no addition may do.\n",
+            static_cast<unsigned long long>(classic),
+            static_cast<unsigned long long>(signature.Classic));
+    }
+    return same ? 0 : 1;
 }

@@ -75,15 +75,17 @@ namespace {
 struct Generator {
     Move* fill;  // next free entry
     int side;    // side to move: +1 or -1
-    MovePair pv, killer1, killer2;
+    MovePair pv, killer1, killer2, counter;
     Square recaptureSquare;  // LastTo of the previous ply, or -1 at the root
     int lastCaptureBonus;
     const std::array<int, 7>& share;  // attacker's share: PieceValue / CaptureOrder
+    bool history;                     // quiet moves carry their cut-off history
 
     int Bonus(Square from, Square to) const {
         if (pv.From == from && pv.To == to) return BonusPV;
         if (killer1.From == from && killer1.To == to) return BonusKiller1;
         if (killer2.From == from && killer2.To == to) return BonusKiller2;
+        if (counter.From == from && counter.To == to) return BonusCounterMove;
         return 0;
     }
     int Recapture(Square to) const { return to == recaptureSquare ? lastCaptureBonus : 0; }
@@ -91,7 +93,10 @@ struct Generator {
     void Add(Square from, Square to, int captured, int promotion, int castle, Square ep, int base) {
         *fill++ = Move{from, to, captured, promotion, castle, ep, base + Bonus(from, to)};
     }
-    void AddQuiet(Square from, Square to) { Add(from, to, 0, 0, 0, 0, 0); }
+    int Quiet(Square from, Square to) const {
+        return history ? HistoryOrderingScore(side, from, to) : 0;
+    }
+    void AddQuiet(Square from, Square to) { Add(from, to, 0, 0, 0, 0, Quiet(from, to)); }
     void AddCapture(Square from, Square to, int attacker, int captured) {
         Add(from, to, captured, 0, 0, 0, PieceValue[captured] - share[attacker] + Recapture(to));
     }
@@ -103,6 +108,12 @@ struct Generator {
             Add(from, to, captured, Order[i], 0, 0, PieceValue[Order[i]] - share[Pawn] + extra);
     }
 };
+
+// The counter move of the move that led to ply p, when the ordering uses them.
+MovePair CounterMoveFor(int p) {
+    if (!CounterMoveOrdering || p == 0 || LastTo[p] == 0) return MovePair{0, 0};
+    return CounterMoveEntry(Board[LastTo[p]], LastTo[p]);
+}
 
 // The attacker's shares of the capture scores, PieceValue / CaptureOrder: worked out again only
 // when the piece values (a new game) or the factor (a new profile) have changed.
@@ -137,7 +148,7 @@ void GeneratePawnMoves(Generator& gen, Square s) {
         } else if (Full) {
             gen.AddQuiet(s, s + forward);
             if (onHomeRank && Board[s + 2 * forward] == Empty)
-                gen.Add(s, s + 2 * forward, 0, 0, 0, s + forward, 0);
+                gen.Add(s, s + 2 * forward, 0, 0, 0, s + forward, gen.Quiet(s, s + 2 * forward));
         }
     }
     // Captures towards the h-file side first for White (+11), the a-file side for Black (-11).
@@ -397,15 +408,23 @@ void GenerateMoves(int kind) {
     else
         ++TacticalGenerations;
     const int p = Ply;
-    Generator gen{
-        &MoveList[ListStart[p]],    SideToMove,       PvMove[p],      Killer1[p], Killer2[p],
-        p > 0 ? LastTo[p - 1] : -1, BonusLastCapture, CaptureShares()};
+    Generator gen{&MoveList[ListStart[p]],
+                  SideToMove,
+                  PvMove[p],
+                  Killer1[p],
+                  Killer2[p],
+                  CounterMoveFor(p),
+                  p > 0 ? LastTo[p - 1] : -1,
+                  BonusLastCapture,
+                  CaptureShares(),
+                  HistoryOrdering};
     if (full)
         GenerateListMoves<true>(gen);
     else
         GenerateListMoves<false>(gen);
     if (EnPassantSquare[p] != 0) GenerateEnPassant(gen, EnPassantSquare[p]);
-    GenerateCastling(gen);
+    // Castling wins no material: only the classic tactical list keeps it.
+    if (full || !QuiescenceNoCastling) GenerateCastling(gen);
     ListStart[p + 1] = static_cast<int>(gen.fill - MoveList.data());
     LastPicks[p].Index = -1;
 }

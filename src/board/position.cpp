@@ -75,6 +75,8 @@ std::array<Move, MoveListSize> MoveList;
 std::array<int, PlySlots + 1> ListStart;
 std::array<MovePair, PlySlots> PvMove;
 std::array<MovePair, PlySlots> Killer1;
+std::array<std::array<std::int16_t, 64 * 64>, 2> QuietHistory{};
+std::array<std::array<MovePair, 64>, 13> CounterMoves{};
 std::array<MovePair, PlySlots> Killer2;
 int LastMadeMove = 0;
 
@@ -207,7 +209,12 @@ void ComputeKeys(int ply) {
     HistoryKey[HistoryLength] = key;
 }
 
-bool IsEndgame() { return PieceMaterial[Ply] < EndgameValue || QueenCount[0] + QueenCount[1] == 0; }
+bool IsEndgame() {
+    // Without queens but with most pieces still on, the kings are not yet safe in the centre:
+    // with EndgameByMaterial only the material left decides.
+    if (EndgameByMaterial) return PieceMaterial[Ply] < EndgameValue;
+    return PieceMaterial[Ply] < EndgameValue || QueenCount[0] + QueenCount[1] == 0;
+}
 
 void SetLazyMargins() {
     LazyMarginMG = LazyEvalMG * MgPosFactor / 100;
@@ -296,6 +303,8 @@ void ClearOrderingHints() {
     PvMove.fill(MovePair{0, 0});
     Killer1.fill(MovePair{0, 0});
     Killer2.fill(MovePair{0, 0});
+    for (auto& side : QuietHistory) side.fill(0);
+    for (auto& piece : CounterMoves) piece.fill(MovePair{0, 0});
 }
 
 void WarningBeep() {

@@ -191,6 +191,26 @@ extern std::array<MovePair, PlySlots> PvMove;
 extern std::array<MovePair, PlySlots> Killer1;
 extern std::array<MovePair, PlySlots> Killer2;
 
+// The cut-off history of quiet moves, [side index][from * 64 + to] in Square64 numbers: raised
+// for a quiet move that refuted a node, lowered for the quiet moves tried there before it, and
+// kept within +-HistoryLimit. With HistoryOrdering on, the generator adds a quiet move's
+// HistoryOrderingScore (-100..100, below the killers' bonus) to its ordering score.
+constexpr int HistoryLimit = 8192;
+extern std::array<std::array<std::int16_t, 64 * 64>, 2> QuietHistory;
+inline std::int16_t& HistoryEntry(int side, Square from, Square to) {
+    return QuietHistory[SideIndex(side)][Square64Of[from] * 64 + Square64Of[to]];
+}
+inline int HistoryOrderingScore(int side, Square from, Square to) {
+    return HistoryEntry(side, from, to) * 100 / (HistoryLimit + 1);
+}
+
+// The quiet move that last refuted each move, by the piece code (+6) that made it and its
+// to-square (Square64): with CounterMoveOrdering on, the generator gives it BonusCounterMove.
+extern std::array<std::array<MovePair, 64>, 13> CounterMoves;
+inline MovePair& CounterMoveEntry(PieceCode moved, Square to) {
+    return CounterMoves[moved + 6][Square64Of[to]];
+}
+
 // Index of the last move given to MakeMove.
 extern int LastMadeMove;
 

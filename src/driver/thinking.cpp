@@ -139,11 +139,28 @@ bool StoppedForNewPosition() { return AbortSearch && (AnalyzeMode || Pondering);
 bool SearchFirstRootMove() {
     int s = SearchRootMove(0, RootAlpha, RootBeta);
     if (ComputerSide == 0) return false;
-    if (!AbortSearch && (s <= RootAlpha || s >= RootBeta)) {
+    // With widening, the failed side of the window moves out by a step that grows fourfold
+    // with every fail, and only the third fail opens it fully.
+    int step = AspirationWindow1Size;
+    int researches = 0;
+    while (!AbortSearch && (s <= RootAlpha || s >= RootBeta)) {
+        // Without widening one re-search with the full window settles it; nor can a full
+        // window be opened further.
+        const bool full = RootAlpha == -FullWindow && RootBeta == FullWindow;
+        if (researches > 0 && (!AspirationWidening || full)) break;
+        ++researches;
         BestScore = s;
         OutputState.Mark = s <= RootAlpha ? '?' : '!';
-        RootAlpha = -FullWindow;
-        RootBeta = FullWindow;
+        if (AspirationWidening && researches < 3) {
+            step *= 4;
+            if (s <= RootAlpha)
+                RootAlpha = std::max(s - step, -FullWindow);
+            else
+                RootBeta = std::min(s + step, FullWindow);
+        } else {
+            RootAlpha = -FullWindow;
+            RootBeta = FullWindow;
+        }
         // An xboard GUI that analyses learns of the fail from a line of its own after the
         // marked one: "--" for a fail low, "++" for a fail high.
         const char* failLine = OutputState.Mark == '?' ? "--" : "++";

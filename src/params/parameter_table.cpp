@@ -122,6 +122,31 @@ std::int32_t PawnPush7Extension;
 std::int32_t PawnPush6Extension;
 std::int32_t SingleMoveExtension;
 
+// [SEARCH ADDITIONS]
+bool HistoryOrdering;
+bool CounterMoveOrdering;
+std::int32_t BonusCounterMove;
+bool LateMoveReductions;
+std::int32_t LmrMinDepth;
+std::int32_t LmrMinMoves;
+std::int32_t LmrDivisor;
+bool ReverseFutility;
+std::int32_t ReverseFutilityMargin;
+std::int32_t ReverseFutilityDepth;
+bool LateMovePruning;
+bool ExchangeOrdering;
+bool QuiescenceExchangePruning;
+bool QuiescenceNoCastling;
+bool DeltaPruning;
+std::int32_t DeltaMargin;
+bool QuiescenceEvasions;
+std::int32_t QuiescenceEvasionPlies;
+bool MaterialDraws;
+bool AspirationWidening;
+
+// [EVAL ADDITIONS]
+bool EndgameByMaterial;
+
 std::string VersionText = "1.0";
 
 // The sane ranges of the values (a value read outside its range counts as missing). Weights of
@@ -295,6 +320,32 @@ const std::array<ProfileKey, ProfileKeyCount> ProfileKeys = std::to_array<Profil
     {"EXTENSIONS", "PawnPush7Extension", &PawnPush7Extension, nullptr, 16, Sixteenths},
     {"EXTENSIONS", "PawnPush6Extension", &PawnPush6Extension, nullptr, 8, Sixteenths},
     {"EXTENSIONS", "SingleMoveExtension", &SingleMoveExtension, nullptr, 4, Sixteenths},
+
+    // [SEARCH ADDITIONS]
+    {"SEARCH ADDITIONS", "HistoryOrdering", nullptr, &HistoryOrdering, 1, Switch},
+    {"SEARCH ADDITIONS", "CounterMoveOrdering", nullptr, &CounterMoveOrdering, 1, Switch},
+    {"SEARCH ADDITIONS", "BonusCounterMove", &BonusCounterMove, nullptr, 120, Bonus},
+    {"SEARCH ADDITIONS", "LateMoveReductions", nullptr, &LateMoveReductions, 1, Switch},
+    {"SEARCH ADDITIONS", "LmrMinDepth", &LmrMinDepth, nullptr, 3, {2, 64}},
+    {"SEARCH ADDITIONS", "LmrMinMoves", &LmrMinMoves, nullptr, 3, {1, 64}},
+    {"SEARCH ADDITIONS", "LmrDivisor", &LmrDivisor, nullptr, 250, {100, 1000}},
+    {"SEARCH ADDITIONS", "ReverseFutility", nullptr, &ReverseFutility, 1, Switch},
+    {"SEARCH ADDITIONS", "ReverseFutilityMargin", &ReverseFutilityMargin, nullptr, 100, {1, 1000}},
+    {"SEARCH ADDITIONS", "ReverseFutilityDepth", &ReverseFutilityDepth, nullptr, 3, {2, 8}},
+    {"SEARCH ADDITIONS", "LateMovePruning", nullptr, &LateMovePruning, 1, Switch},
+    {"SEARCH ADDITIONS", "ExchangeOrdering", nullptr, &ExchangeOrdering, 1, Switch},
+    {"SEARCH ADDITIONS", "QuiescenceExchangePruning", nullptr, &QuiescenceExchangePruning, 1,
+     Switch},
+    {"SEARCH ADDITIONS", "QuiescenceNoCastling", nullptr, &QuiescenceNoCastling, 1, Switch},
+    {"SEARCH ADDITIONS", "DeltaPruning", nullptr, &DeltaPruning, 1, Switch},
+    {"SEARCH ADDITIONS", "DeltaMargin", &DeltaMargin, nullptr, 200, {0, 2000}},
+    {"SEARCH ADDITIONS", "QuiescenceEvasions", nullptr, &QuiescenceEvasions, 1, Switch},
+    {"SEARCH ADDITIONS", "QuiescenceEvasionPlies", &QuiescenceEvasionPlies, nullptr, 1, {1, 8}},
+    {"SEARCH ADDITIONS", "MaterialDraws", nullptr, &MaterialDraws, 1, Switch},
+    {"SEARCH ADDITIONS", "AspirationWidening", nullptr, &AspirationWidening, 1, Switch},
+
+    // [EVAL ADDITIONS]
+    {"EVAL ADDITIONS", "EndgameByMaterial", nullptr, &EndgameByMaterial, 1, Switch},
 });
 
 namespace {

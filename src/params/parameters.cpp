@@ -7,6 +7,7 @@
 #include <charconv>
 #include <climits>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "shell/channels.h"
@@ -90,6 +91,14 @@ void ResetParameters() {
             *row.IntValue = row.Default;
         else
             *row.BoolValue = row.Default != 0;
+    }
+}
+
+void SwitchAdditionsOff() {
+    for (const ProfileKey& row : ProfileKeys) {
+        const std::string_view section = row.Section;
+        if (row.BoolValue != nullptr && (section == "SEARCH ADDITIONS" || section == "EVAL ADDITIONS"))
+            *row.BoolValue = false;
     }
 }
 

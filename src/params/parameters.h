@@ -147,6 +147,33 @@ extern std::int32_t PawnPush7Extension;       // pawn move to the seventh rank
 extern std::int32_t PawnPush6Extension;       // pawn move to the sixth rank
 extern std::int32_t SingleMoveExtension;      // only one legal move
 
+// [SEARCH ADDITIONS]: what the search does beyond its classic rules, each switched by its own
+// key; with every switch off the search is the classic one, node for node.
+extern bool HistoryOrdering;              // quiet moves ordered by their cut-off history
+extern bool CounterMoveOrdering;          // the quiet move that last refuted the opponent's
+extern std::int32_t BonusCounterMove;       //   move gets this ordering bonus (below killers)
+extern bool LateMoveReductions;           // late quiet moves searched shallower first
+extern std::int32_t LmrMinDepth;          // remaining depth from which late moves are reduced
+extern std::int32_t LmrMinMoves;          // moves searched in full before reductions begin
+extern std::int32_t LmrDivisor;           // hundredths: the larger, the smaller the reductions
+extern bool ReverseFutility;              // a node far above beta near the horizon is cut
+extern std::int32_t ReverseFutilityMargin;  // its margin per ply of remaining depth
+extern std::int32_t ReverseFutilityDepth;   // the most plies from the horizon it applies at
+extern bool LateMovePruning;              // late quiet moves near the horizon are skipped
+extern bool ExchangeOrdering;             // losing captures ordered after the quiet moves
+extern bool QuiescenceExchangePruning;    // losing captures are not searched in quiescence
+extern bool QuiescenceNoCastling;         // castling is no tactical move
+extern bool DeltaPruning;                 // captures that cannot reach alpha are skipped
+extern std::int32_t DeltaMargin;          // what a capture may gain beyond the piece taken
+extern bool QuiescenceEvasions;           // a check in the first quiescence plies is answered
+extern std::int32_t QuiescenceEvasionPlies;  //   by every move, for so many plies
+extern bool MaterialDraws;                // too little material to mate scores a draw at once
+extern bool AspirationWidening;           // a failed window widens step by step
+
+// [EVAL ADDITIONS]: the same for the evaluation.
+extern bool EndgameByMaterial;            // the endgame begins by material alone, not when the
+                                          //   queens are gone
+
 // The program's version text, shown in the banner, VERSION and the protocol identification;
 // the profile's [VERSION] section may replace it. Built-in "1.0".
 extern std::string VersionText;
@@ -168,7 +195,7 @@ struct ProfileKey {
     std::int32_t Default;
     ProfileRange Range;
 };
-constexpr int ProfileKeyCount = 119;
+constexpr int ProfileKeyCount = 140;
 extern const std::array<ProfileKey, ProfileKeyCount> ProfileKeys;
 
 // The program's own profile (ProfileFileName) or the protected "defaults.cfg".
@@ -176,6 +203,9 @@ enum class ProfileKind { Normal, Defaults };
 
 // Every parameter back to its built-in default (the version text and file name stay).
 void ResetParameters();
+// Every switch of [SEARCH ADDITIONS] and [EVAL ADDITIONS] off: the classic search and
+// evaluation, node for node.
+void SwitchAdditionsOff();
 // The version text back to the program's own "1.0".
 void ResetVersionText();
 

@@ -1,12 +1,15 @@
 #include "search/search.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 
 #include "board/game_status.h"
 #include "eval/eval_cache.h"
 #include "eval/evaluate.h"
 #include "params/parameters.h"
+#include "search/exchange.h"
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "tablebase/tablebases.h"
@@ -123,6 +126,57 @@ inline HashMove EntryMove(const HashEntry& entry) {
     return HashMove{entry.From, entry.To, entry.Promotion};
 }
 
+// How many plies a late quiet move is searched shallower first, by remaining depth and the
+// number of the move: the later and the deeper, the more, as ordering makes a late move ever
+// less likely to be best. LmrDivisor (hundredths) sets how fast the reduction grows.
+constexpr int ReductionSlots = 64;
+const std::array<double, ReductionSlots> Logarithm = [] {
+    std::array<double, ReductionSlots> table{};
+    for (int n = 1; n < ReductionSlots; ++n) table[n] = std::log(n);
+    return table;
+}();
+
+int Reduction(int depth, int picked, bool nullWindow) {
+    const double grown = Logarithm[std::min(depth, ReductionSlots - 1)] *
+                         Logarithm[std::min(picked, ReductionSlots - 1)] * 100.0 / LmrDivisor;
+    int r = static_cast<int>(0.5 + grown);
+    if (!nullWindow) --r;  // the principal variation is searched with more care
+    return std::clamp(r, 0, depth - 2);
+}
+
+// Quiet moves searched at most near the horizon, by remaining depth 1..3, before the rest are
+// left out (late-move pruning).
+constexpr int LateMoveCount[4] = {0, 5, 8, 13};
+
+// A capture that loses material by the exchange goes after the quiet moves.
+constexpr int LosingCaptureDrop = 1000;
+
+// Too few men for either side to mate: a king alone against a king with at most a minor piece,
+// or a bishop each on squares of one colour.
+bool DeadDrawMaterial() {
+    if (PieceCount[0] + PieceCount[1] > 4) return false;
+    for (const auto& kinds : KindSquares)
+        if ((kinds[Pawn] | kinds[Rook] | kinds[Queen]) != 0) return false;
+    if (PieceCount[0] + PieceCount[1] <= 3) return true;
+    constexpr std::uint64_t DarkSquares = 0xAA55AA55AA55AA55ULL;  // a1 is dark
+    const std::uint64_t white = KindSquares[0][Bishop], black = KindSquares[1][Bishop];
+    if (white == 0 || black == 0) return false;
+    return ((white & DarkSquares) != 0) == ((black & DarkSquares) != 0);
+}
+
+// The history of quiet moves drifts toward each bonus by a share of the distance, which keeps
+// it within HistoryLimit however often a move cuts.
+void AddHistory(int side, const Move& m, int bonus) {
+    std::int16_t& entry = HistoryEntry(side, m.From, m.To);
+    const int value = entry + bonus - entry * std::abs(bonus) / HistoryLimit;
+    entry = static_cast<std::int16_t>(std::clamp(value, -HistoryLimit, HistoryLimit));
+}
+
+inline bool IsKiller(const Move& m, int ply) {
+    return (Killer1[ply].From == m.From && Killer1[ply].To == m.To) ||
+           (Killer2[ply].From == m.From && Killer2[ply].To == m.To);
+}
+
 // Counts a beta cut-off by the `picked`-th move searched: the ordering statistics.
 inline void CountCutoff(int picked) {
     if (picked == 1)
@@ -148,6 +202,10 @@ void ResetSearchState() {
     NextPoll = static_cast<std::uint64_t>(PollInterval);
     SelectiveDepth = 0;
     QuiesceDepth = 0;
+    // What refuted moves one search ago is a fair guess for the next, with less weight.
+    if (HistoryOrdering)
+        for (auto& side : QuietHistory)
+            for (auto& entry : side) entry = static_cast<std::int16_t>(entry / 2);
 }
 
 bool PollInput() {
@@ -236,6 +294,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         if (DrawFound) return drawScore;
         DrawFound = drawSeen;
     }
+    if (MaterialDraws && DeadDrawMaterial()) return DrawScore(side);
 
     // The opponent's last move left its king en prise: that move was illegal.
     if (!moverKnownSafe && IsAttacked(PieceList[SideIndex(-side)][1], side)) return MateScore - ply;
@@ -333,6 +392,14 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         }
     }
 
+    // Reverse futility: near the horizon, a static score this far above beta is not given back
+    // by any quiet move the opponent has left.
+    const bool nullWindow = beta - alpha == 1;
+    if (ReverseFutility && nullWindow && !inCheck && depth >= 2 && depth <= ReverseFutilityDepth && !mateThreat &&
+        PieceMaterial[ply] > 0 && std::abs(beta) < MateThreshold &&
+        !(men <= 5 && TablebasesAvailable) && eval - ReverseFutilityMargin * depth >= beta)
+        return beta;
+
     // Null move: let the opponent move twice. If a reduced search still fails high, the real
     // moves will too. If instead the opponent mates at once, the node faces a mate threat and
     // is searched deeper.
@@ -411,6 +478,15 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         }
     }
 
+    // Captures that lose material by the exchange go after the quiet moves.
+    if (ExchangeOrdering && depth > 0) {
+        for (int i = first; i < last; ++i) {
+            Move& m = MoveList[i];
+            if (m.Captured != 0 && m.Score < BonusHash2 && LosesExchange(m))
+                m.Score -= LosingCaptureDrop;
+        }
+    }
+
     // Principal-variation search: the first move with the full window, the others with a null
     // window above the best so far, searched again when they beat it.
     int bestIndex = -1;
@@ -419,21 +495,56 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     bool cutoff = false;
     const Square king = PieceList[SideIndex(side)][1];
     const int illegalMove = -(MateScore - (ply + 1));
+    // The quiet moves searched before the one that cuts lose some of their history.
+    constexpr int TriedSlots = 64;
+    std::array<int, TriedSlots> quietTried;
+    int quietCount = 0;
     for (int i = PickBestMove(); i >= 0; i = PickBestMove()) {
         ++picked;
         if (bestIndex < 0) bestIndex = i;
-        if (futility && !inCheck && picked > 1 &&
-            alpha >= PieceValue[MoveList[i].Captured] + marginBase) {
+        const Move& m = MoveList[i];
+        if (futility && !inCheck && picked > 1 && alpha >= PieceValue[m.Captured] + marginBase) {
             ++Stats.Nodes;
             continue;
         }
+        const bool quiet = m.Captured == 0 && m.Promotion == 0;
+        // A quiet move the ordering ranks this late, this near the horizon, is left out once
+        // a legal move has been found.
+        const bool lateQuiet = quiet && !inCheck && m.Castle == 0 && !IsKiller(m, ply) &&
+                               !SameMove(m, hashMove) && !SameMove(m, hashMove2);
+        if (LateMovePruning && lateQuiet && nullWindow && depth >= 1 && depth <= 3 &&
+            picked > LateMoveCount[depth] && best > illegalMove && best > -MateThreshold)
+            continue;
+        // In quiescence, and at the horizon, a capture that loses material is not worth a look.
+        if (QuiescenceExchangePruning && depth <= 0 && !inCheck && m.Captured != 0 &&
+            m.Promotion == 0 && LosesExchange(m))
+            continue;
         const int lowerBound = std::max(alpha, best);
-        const bool safe = !inCheck && !MayExposeKing(MoveList[i], king);
+        const bool safe = !inCheck && !MayExposeKing(m, king);
         MoverKingSafe[ply + 1] = safe;
         MakeMove(i);
-        const int score = depth > 0 ? -Search(-currentBeta, -lowerBound, depth - 1, true)
-                                    : -Quiesce(-currentBeta, -lowerBound, depth - 1);
+        int score;
+        if (depth > 0) {
+            // Late-move reduction: a late quiet move that gives no check is searched shallower
+            // first, and again at full depth only when it beats the best so far.
+            int reduction = 0;
+            if (LateMoveReductions && lateQuiet && depth >= LmrMinDepth && picked > LmrMinMoves &&
+                !IsAttacked(PieceList[SideIndex(-side)][1], side))
+                reduction = Reduction(depth, picked, nullWindow);
+            if (reduction > 0) {
+                score = -Search(-currentBeta, -lowerBound, depth - 1 - reduction, true);
+                if (score > lowerBound) {
+                    MoverKingSafe[ply + 1] = safe;
+                    score = -Search(-currentBeta, -lowerBound, depth - 1, true);
+                }
+            } else {
+                score = -Search(-currentBeta, -lowerBound, depth - 1, true);
+            }
+        } else {
+            score = -Quiesce(-currentBeta, -lowerBound, depth - 1);
+        }
         TakeBack(i);
+        if (quiet && quietCount < TriedSlots) quietTried[quietCount++] = i;
         if (score <= best) continue;
         if (currentBeta == beta || depth < 2) {
             best = score;
@@ -461,6 +572,15 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     if (cutoff) {
         Killer2[ply] = Killer1[ply];
         Killer1[ply] = MovePair{MoveList[bestIndex].From, MoveList[bestIndex].To};
+        // The history: a quiet refutation gains, the quiet moves that failed before it lose.
+        const Move& cut = MoveList[bestIndex];
+        if (CounterMoveOrdering && cut.Captured == 0 && cut.Promotion == 0 && LastTo[ply] != 0)
+            CounterMoveEntry(Board[LastTo[ply]], LastTo[ply]) = MovePair{cut.From, cut.To};
+        if (HistoryOrdering && depth > 0 && cut.Captured == 0 && cut.Promotion == 0) {
+            const int bonus = std::min(depth * depth, 400);
+            for (int k = 0; k < quietCount; ++k)
+                AddHistory(side, MoveList[quietTried[k]], quietTried[k] == bestIndex ? bonus : -bonus);
+        }
     }
 
     // A side without a single pseudo-legal move is as stuck as one whose every move loses the
@@ -481,6 +601,37 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     return best;
 }
 
+namespace {
+
+// The quiescence node of a side in check: every move is searched, and a side with none left
+// that keeps its king is mated.
+int QuiesceEvasions(int alpha, int beta, int depth) {
+    const int ply = Ply;
+    const int illegalMove = -(MateScore - (ply + 1));
+    GenerateMoves(1);
+    int best = illegalMove;
+    int bestIndex = -1;
+    int picked = 0;
+    for (int i = PickBestMove(); i >= 0; i = PickBestMove()) {
+        ++picked;
+        MakeMove(i);
+        const int score = -Quiesce(-beta, -std::max(alpha, best), depth - 1);
+        TakeBack(i);
+        if (score <= best) continue;
+        best = score;
+        bestIndex = i;
+        if (score >= beta) {
+            CountCutoff(picked);
+            Killer2[ply] = Killer1[ply];
+            Killer1[ply] = MovePair{MoveList[bestIndex].From, MoveList[bestIndex].To};
+            break;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
 int Quiesce(int alpha, int beta, int depth) {
     const int ply = Ply;
     const bool moverKnownSafe = TakeMoverKingSafe(ply);
@@ -494,6 +645,11 @@ int Quiesce(int alpha, int beta, int depth) {
     if (!moverKnownSafe && IsAttacked(PieceList[SideIndex(-side)][1], side)) return MateScore - ply;
     if (ply >= MaxPly) return EvaluateNoCheckFlag(alpha, beta, side);
 
+    // In check in the first plies: every move is tried and none may stand pat, so a mate just
+    // past the horizon is seen.
+    if (QuiescenceEvasions && depth >= -QuiescenceEvasionPlies && InCheck(side))
+        return QuiesceEvasions(alpha, beta, depth);
+
     // Stand pat: the side to move need not capture.
     const int eval = EvaluateNoCheckFlag(alpha, beta, side);
     if (eval >= beta) return beta;
@@ -505,6 +661,13 @@ int Quiesce(int alpha, int beta, int depth) {
     bool cutoff = false;
     for (int i = PickBestMove(); i >= 0; i = PickBestMove()) {
         ++picked;
+        const Move& m = MoveList[i];
+        if (m.Promotion == 0) {
+            // Delta pruning: even the piece taken and a margin more leave the score below alpha.
+            if (DeltaPruning && eval + PieceValue[m.Captured] + DeltaMargin <= alpha) continue;
+            // A capture that loses material by the exchange is not worth a look.
+            if (QuiescenceExchangePruning && LosesExchange(m)) continue;
+        }
         MakeMove(i);
         const int score = -Quiesce(-beta, -alpha, depth - 1);
         TakeBack(i);

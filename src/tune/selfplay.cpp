@@ -25,6 +25,14 @@
 
 namespace {
 
+// The node budget of the running search (0: none), for the poll below.
+std::uint64_t nodeBudget = 0;
+
+// The search poll of a node-limited self-play move: the budget spent stops it like "move now".
+PollVerdict NodeBudgetPoll() {
+    return Stats.Nodes >= nodeBudget ? PollVerdict{AbortMoveNow, true} : PollVerdict{AbortNone, false};
+}
+
 // Both sides' searches must agree on a lead this large for this many plies in a row to end a
 // game as won; a game past this ply whose scores stay this close to 0 this long is drawn.
 constexpr int WinScore = 1000;
@@ -113,8 +121,14 @@ PlayedGame PlayOneGame(const PgnGame& opening, const SelfPlayOptions& options, s
             ClearHashTables();
         }
         ComputerSide = side;
-        SetDepthLevel("sd " + std::to_string(options.Depth));
+        SetDepthLevel("sd " + std::to_string(options.Nodes > 0 ? MaxSearchDepth : options.Depth));
         StartThinking();
+        if (options.Nodes > 0) {
+            nodeBudget = options.Nodes;
+            SearchPoll = NodeBudgetPoll;
+            // Polled often enough that a move overruns its budget by little.
+            ShortenPollInterval(static_cast<int>(std::min<std::uint64_t>(options.Nodes / 20 + 1, 1000)));
+        }
         const bool searched = RootSearch();
         ++game.Searches[profile];
         game.Nodes[profile] += Stats.Nodes;

@@ -31,6 +31,9 @@ void UseProfileValues(const ProfileValues& values);
 struct SelfPlayOptions {
     int Games = 100;                          // games played
     int Depth = 4;                            // search depth of every move, in plies
+    // Nodes a search of one move may take, 0 for none: the search then deepens until this
+    // budget is spent, which compares searches that prune differently on equal terms.
+    std::uint64_t Nodes = 0;
     int RandomPlies = 2;                      // random legal moves after the opening line
     int MaxPlies = 400;                       // a game still going after this many plies is drawn
     std::uint64_t Seed = 1;                   // the draw of the openings and the random moves

@@ -67,6 +67,8 @@ const char* const Usage =
     "                     from a line of --openings (drawn by --seed) and --random-plies\n"
     "                     random moves (default 2), and both sides search --depth plies\n"
     "                     (default 4)\n"
+    "  --nodes N          with --selfplay: every move searched until N nodes are spent\n"
+    "                     (deepening as far as that goes) instead of to --depth\n"
     "  --versus FILE      with --selfplay: a match of this profile against the start\n"
     "                     profile instead, every opening played twice with the colours\n"
     "                     swapped; reports its score, Elo and 95% margin\n"
@@ -168,6 +170,9 @@ bool ParseArguments(const std::vector<std::string>& args, TunerOptions& options,
         } else if (arg == "--depth") {
             if (!numberIn(1, 20)) return false;
             options.Play.Depth = static_cast<int>(number);
+        } else if (arg == "--nodes") {
+            if (!numberIn(1, 1e12)) return false;
+            options.Play.Nodes = static_cast<std::uint64_t>(number);
         } else if (arg == "--random-plies") {
             if (!numberIn(0, 20)) return false;
             options.Play.RandomPlies = static_cast<int>(number);
@@ -327,8 +332,10 @@ int RunSelfPlay(TunerOptions& options, std::ostream& out, std::ostream& err) {
         err << error << "\n";
         return 1;
     }
-    out << "Playing " << options.Play.Games << " games at depth " << options.Play.Depth << " from "
-        << openings.size() << " opening lines\n"
+    out << "Playing " << options.Play.Games << " games at "
+        << (options.Play.Nodes > 0 ? std::to_string(options.Play.Nodes) + " nodes a move"
+                                   : "depth " + std::to_string(options.Play.Depth))
+        << " from " << openings.size() << " opening lines\n"
         << std::flush;
     const auto start = std::chrono::steady_clock::now();
     options.Play.Progress = [&](int games) {

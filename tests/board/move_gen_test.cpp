@@ -110,7 +110,9 @@ TEST_F(MoveGenTest, CastlingNeedsUntouchedSquaresAndSafePassage) {
     EXPECT_EQ(Find("e1c1"), nullptr);
 }
 
+// The classic tactical list (the search's QuiescenceNoCastling addition leaves castling out).
 TEST_F(MoveGenTest, TacticalListKeepsCapturesCastlingAndEnPassant) {
+    QuiescenceNoCastling = false;
     SetUpFen("4k3/8/8/3pP3/8/8/8/R3K2R w KQ d6 0 2");
     GenerateMoves(0);
     EXPECT_EQ(ListTexts(), (std::vector<std::string>{"e5d6", "e1g1", "e1c1"}));
@@ -122,7 +124,8 @@ TEST_F(MoveGenTest, TacticalListKeepsCapturesCastlingAndEnPassant) {
 
 TEST_F(MoveGenTest, TacticalListIsTheFullListsCapturesQueenPromotionsAndCastlingInOrder) {
     // Pawns on the edge files with men beside them across the board's edge, promotions of both
-    // sides with and without captures, and both sides to move.
+    // sides with and without captures, and both sides to move. The classic list, with castling.
+    QuiescenceNoCastling = false;
     const char* fens[] = {
         "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
         "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1",

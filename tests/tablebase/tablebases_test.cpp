@@ -322,6 +322,8 @@ TEST_P(TablebaseRoot, RootScoreIsExact) {
     LoadDebianTables();
     const RootCase& c = GetParam();
     DrawValue = 20;
+    // The tables' own scores: the search's draw by material would settle KBK and KNK first.
+    MaterialDraws = false;
     ComputerSide = c.Engine;
     EXPECT_EQ(RootScore(c.Fen, 5), c.Score);
     EXPECT_GT(Stats.TablebaseHits, 0u);
