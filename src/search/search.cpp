@@ -177,6 +177,69 @@ inline bool IsKiller(const Move& m, int ply) {
            (Killer2[ply].From == m.From && Killer2[ply].To == m.To);
 }
 
+// The moves of a node in PickBestMove's order: the first few picked one by one, as most nodes
+// that cut do so at once; the rest, once a node has gone that far, sorted in one pass (by
+// score, ties in list order, exactly as further picks would give them), since with ordering
+// scores that seldom tie each further pick would scan the whole list again.
+class MovePicker {
+public:
+    int Next() {
+        if (count_ < 0) {
+            if (picks_ < LazyPicks) {
+                ++picks_;
+                return PickBestMove();
+            }
+            SortRest();
+        }
+        if (next_ >= count_) return -1;
+        const int index = order_[next_++];
+        MoveList[index].Score = PickedMark;
+        return index;
+    }
+
+private:
+    static constexpr int LazyPicks = 3;
+    static constexpr int PickedMark = -MateScore;  // the score of a picked move
+
+    void SortRest() {
+        count_ = 0;
+        for (int i = ListStart[Ply]; i < ListStart[Ply + 1]; ++i) {
+            const int score = MoveList[i].Score;
+            if (score == PickedMark) continue;
+            // Insertion from the back keeps equal scores in list order.
+            int at = count_++;
+            while (at > 0 && MoveList[order_[at - 1]].Score < score) {
+                order_[at] = order_[at - 1];
+                --at;
+            }
+            order_[at] = i;
+        }
+    }
+
+    int picks_ = 0;
+    int count_ = -1;  // moves sorted, -1 before the sort
+    int next_ = 0;
+    std::array<int, 256> order_;
+};
+
+// Puts the captures of the list that lose material by the exchange after the quiet moves; the
+// hash moves and the moves already picked keep their scores.
+void DemoteLosingCaptures(int first, int last) {
+    for (int i = first; i < last; ++i) {
+        Move& m = MoveList[i];
+        if (m.Captured != 0 && m.Score < BonusHash2 && m.Score != -MateScore && LosesExchange(m))
+            m.Score -= LosingCaptureDrop;
+    }
+}
+
+// Whether the hash moves' bonuses lie above every score the generator and the other bonuses
+// can give, so that they are picked first whatever else the list holds.
+bool HashMovesComeFirst() {
+    const long long others = 2LL * QueenValue + BonusPV + BonusKiller1 + BonusKiller2 +
+                             BonusLastCapture + BonusCasteling + BonusCounterMove + 100;
+    return BonusHash2 > others && BonusHash > others;
+}
+
 // Counts a beta cut-off by the `picked`-th move searched: the ordering statistics.
 inline void CountCutoff(int picked) {
     if (picked == 1)
@@ -464,6 +527,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         }
     }
 
+    int hashMovesListed = 0;
     if (depth > 0 && hashHit && (hashMove.From != NoMoveSquare || hashMove2.From != NoMoveSquare) &&
         last - first > 1) {
         for (int i = first; i < last; ++i) {
@@ -471,20 +535,22 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
             if (SameMove(m, hashMove)) {
                 m.Score = BonusHash;
                 ++Stats.HashMovesFound;
+                ++hashMovesListed;
             } else if (SameMove(m, hashMove2)) {
                 m.Score = BonusHash2;
                 ++Stats.HashMovesFound;
+                ++hashMovesListed;
             }
         }
     }
 
-    // Captures that lose material by the exchange go after the quiet moves.
-    if (ExchangeOrdering && depth > 0) {
-        for (int i = first; i < last; ++i) {
-            Move& m = MoveList[i];
-            if (m.Captured != 0 && m.Score < BonusHash2 && LosesExchange(m))
-                m.Score -= LosingCaptureDrop;
-        }
+    // Captures that lose material by the exchange go after the quiet moves. The hash moves
+    // come first whatever the exchange says, and most nodes cut with them, so the exchanges are
+    // worked out only when the node goes on past them (which picks the same moves).
+    bool exchangesDue = ExchangeOrdering && depth > 0;
+    if (exchangesDue && (hashMovesListed == 0 || !HashMovesComeFirst())) {
+        DemoteLosingCaptures(first, last);
+        exchangesDue = false;
     }
 
     // Principal-variation search: the first move with the full window, the others with a null
@@ -499,7 +565,14 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     constexpr int TriedSlots = 64;
     std::array<int, TriedSlots> quietTried;
     int quietCount = 0;
-    for (int i = PickBestMove(); i >= 0; i = PickBestMove()) {
+    MovePicker picker;
+    while (true) {
+        if (exchangesDue && picked == hashMovesListed) {
+            DemoteLosingCaptures(first, last);
+            exchangesDue = false;
+        }
+        const int i = picker.Next();
+        if (i < 0) break;
         ++picked;
         if (bestIndex < 0) bestIndex = i;
         const Move& m = MoveList[i];
