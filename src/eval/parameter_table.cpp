@@ -122,6 +122,9 @@ std::int32_t PawnPush7Extension;
 std::int32_t PawnPush6Extension;
 std::int32_t SingleMoveExtension;
 
+// [SEARCH ADDITIONS]: the clock
+bool ScaledTimeReserve;
+
 std::string VersionText = "1.0";
 
 // The sane ranges of the values (a value read outside its range counts as missing). Weights of
@@ -295,6 +298,9 @@ const std::array<ProfileKey, ProfileKeyCount> ProfileKeys = std::to_array<Profil
     {"EXTENSIONS", "PawnPush7Extension", &PawnPush7Extension, nullptr, 16, Sixteenths},
     {"EXTENSIONS", "PawnPush6Extension", &PawnPush6Extension, nullptr, 8, Sixteenths},
     {"EXTENSIONS", "SingleMoveExtension", &SingleMoveExtension, nullptr, 4, Sixteenths},
+
+    // [SEARCH ADDITIONS]: the clock
+    {"SEARCH ADDITIONS", "ScaledTimeReserve", nullptr, &ScaledTimeReserve, 1, Switch},
 });
 
 namespace {

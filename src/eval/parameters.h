@@ -147,6 +147,13 @@ extern std::int32_t PawnPush7Extension;       // pawn move to the seventh rank
 extern std::int32_t PawnPush6Extension;       // pawn move to the sixth rank
 extern std::int32_t SingleMoveExtension;      // only one legal move
 
+// [SEARCH ADDITIONS]: what the engine does beyond its classic rules, each switched by its key;
+// with every key off it plays as the classic engine.
+// The clock: the reserve the hard time limit keeps scales with the time control (a few
+// increments and a small share of the base instead of two seconds), and the MoveOverhead
+// setting is kept free of every move. Off: the classic reserve of two seconds.
+extern bool ScaledTimeReserve;
+
 // The program's version text, shown in the banner, VERSION and the protocol identification;
 // the profile's [VERSION] section may replace it. Built-in "1.0".
 extern std::string VersionText;
@@ -168,7 +175,7 @@ struct ProfileKey {
     std::int32_t Default;
     ProfileRange Range;
 };
-constexpr int ProfileKeyCount = 119;
+constexpr int ProfileKeyCount = 120;
 extern const std::array<ProfileKey, ProfileKeyCount> ProfileKeys;
 
 // The program's own profile (ProfileFileName) or the protected "defaults.cfg".

@@ -190,6 +190,7 @@ constexpr CommandRow Commands[] = {
     {"LOAD PROFILE", Match::Prefix, CmdLoadProfile},
     {"LOAD", Match::Prefix, CmdLoad},
     {"LOG", Match::Prefix, CmdLog},
+    {"MOVEOVERHEAD", Match::Prefix, CmdMoveOverhead},
     {"NAME", Match::Prefix, CmdName},
     {"NEW", Match::Exact, CmdNew},
     {"RESET", Match::Exact, CmdNew},

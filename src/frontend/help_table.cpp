@@ -448,6 +448,7 @@ constexpr OverviewEntry FurtherCommandList[] = {
     {"LOAD PREV", false, "loads the previous position or game of the file"},
     {"LOAD PROFILE", false, "loads an engine profile (a file in the program folder)"},
     {"LOG [args]", true, "log file settings"},
+    {"MOVEOVERHEAD [ms]", false, "time a move costs the GUI beyond the engine's own count"},
     {"NULL", false, "toggles the nullmove pruning"},
     {"NULL [ON|OFF]", false, "enables/disables the nullmove pruning"},
     {"OFFERDRAW [...]", true, "allows or forbids offering draws"},

@@ -289,6 +289,11 @@ void CmdLoadProfile(const CommandLine& line) {
 
 void CmdLog(const CommandLine& line) { LogCommand(line.Upper); }
 
+void CmdMoveOverhead(const CommandLine& line) {
+    ApplyNumber(line.Upper, UpperWord(line, 2), "move overhead changed from Xold to Xnew ms",
+                MoveOverhead, 0, HighestMoveOverhead);
+}
+
 void CmdNull(const CommandLine& line) {
     const std::string value = UpperWord(line, 2);
     ApplySwitch("NULL " + value, value, "nullmove enabled", UseNullmove, "nullmove disabled");

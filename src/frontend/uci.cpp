@@ -10,7 +10,7 @@
 //                           set up the position; no reply unless a move is illegal
 //   setoption name <id> [value <x>]
 //                           Hash, PawnHash, LogFile, NalimovPath, NalimovCache, OwnBook,
-//                           Ponder, Clear_Hash; other names are ignored
+//                           Ponder, Clear_Hash, Move Overhead; other names are ignored
 //   ucinewgame              a new game, as NEW
 //   anything else           the text interpreter ("quit", "stop", every text command)
 
@@ -212,10 +212,35 @@ void SetTableSize(int megabytes, int requested, void (*resize)(int)) {
     if (requested > 0 && requested != megabytes) resize(requested);
 }
 
+// The name of a "setoption" line: every word between "name" and "value", so a name may hold
+// blanks ("Move Overhead").
+std::string OptionName(const std::string& upper) {
+    std::string name;
+    for (int k = 3; !Word(upper, k).empty() && Word(upper, k) != "VALUE"; ++k)
+        name += (name.empty() ? "" : " ") + Word(upper, k);
+    return name;
+}
+
+// Move Overhead in milliseconds: a value outside its range (or none) is refused in one line
+// and the setting stays.
+void SetMoveOverheadOption(const CommandLine& line) {
+    const size_t at = line.Upper.find(" VALUE ");
+    int value = 0;
+    if (at == std::string::npos || !TextToInt(TrimText(line.Upper.substr(at + 7)), value) ||
+        value < 0 || value > HighestMoveOverhead) {
+        GuiLine("info string Error (wrong value, Move Overhead is 0 to " +
+                std::to_string(HighestMoveOverhead) + " ms): " + line.Received);
+        return;
+    }
+    MoveOverhead = value;
+}
+
 void UciSetOption(const CommandLine& line) {
     const std::string name = Word(line.Upper, 3);
     const std::string value = Word(line.Upper, 5);
-    if (name == "HASH") {
+    if (OptionName(line.Upper) == "MOVE OVERHEAD") {
+        SetMoveOverheadOption(line);
+    } else if (name == "HASH") {
         SetTableSize(Hash, GetWordAsInt(line.Upper, ' ', 5), ResizeHash);
     } else if (name == "PAWNHASH") {
         SetTableSize(PawnHash, GetWordAsInt(line.Upper, ' ', 5), ResizePawnHash);
@@ -285,6 +310,8 @@ void SwitchToUci() {
     GuiLine("option name OwnBook type check default " + BoolToText(UseBook));
     GuiLine("option name Ponder type check default false");
     GuiLine("option name Clear_Hash type button");
+    GuiLine("option name Move Overhead type spin default " + std::to_string(MoveOverhead) +
+            " min 0 max " + std::to_string(HighestMoveOverhead));
     GuiLine("uciok");
 }
 

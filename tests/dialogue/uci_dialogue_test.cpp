@@ -20,6 +20,7 @@ const std::vector<std::string> Identification = {
     "option name OwnBook type check default true",
     "option name Ponder type check default false",
     "option name Clear_Hash type button",
+    "option name Move Overhead type spin default 10 min 0 max 5000",
     "uciok",
 };
 
@@ -113,12 +114,14 @@ TEST(UciDialogue, SetOptionChangesTheValuesShownAsDefaults) {
     engine.Send("setoption name PawnHash value 2");
     engine.Send("setoption name LogFile value true");
     engine.Send("setoption name Unknown value 3");
+    engine.Send("setoption name Move Overhead value 25");
     std::vector<std::string> lines = SwitchToUci(engine);
     ASSERT_EQ(lines.size(), Identification.size());
     EXPECT_EQ(lines[3], "option name Hash type spin default 16 min 1 max 1024");
     EXPECT_EQ(lines[4], "option name NalimovCache type spin default 4 min 1 max 64");
     EXPECT_EQ(lines[5], "option name NalimovPath type string default /no/tables");
     EXPECT_EQ(lines[6], "option name OwnBook type check default false");
+    EXPECT_EQ(lines[9], "option name Move Overhead type spin default 25 min 0 max 5000");
     // The options answered nothing: "uci" was the next thing to reply.
     EXPECT_EQ(engine.Output().find("Error"), std::string::npos);
     engine.Send("quit");

@@ -83,8 +83,9 @@ using Lines = std::vector<std::string>;
 
 TEST(Parameters, TableHoldsEveryKeyOnceInFileOrder) {
     const std::vector<std::string> sectionOrder = {
-        "BOOK",           "CREATE BOOK",  "PIECE VALUES", "MIDDLEGAME EVAL", "ENDGAME EVAL",
-        "VARIOUS VALUES", "MOVEORDERING", "SEARCH",       "PRUNING",         "EXTENSIONS"};
+        "BOOK",         "CREATE BOOK",    "PIECE VALUES",    "MIDDLEGAME EVAL",
+        "ENDGAME EVAL", "VARIOUS VALUES", "MOVEORDERING",    "SEARCH",
+        "PRUNING",      "EXTENSIONS",     "SEARCH ADDITIONS"};
     std::vector<std::string> sections;
     std::set<std::pair<std::string, std::string>> keys;
     std::set<const void*> targets;
@@ -158,7 +159,7 @@ TEST_F(ProfileTest, SaveThenLoadChangesNothing) {
     ASSERT_GE(file.size(), 4u);
     EXPECT_EQ(Lines(file.begin(), file.begin() + 4),
               (Lines{"[VERSION]", "Version=1.0", "[BOOK]", "BookDepth=60"}));
-    EXPECT_EQ(file.size(), 2u + 10u + ProfileKeyCount);
+    EXPECT_EQ(file.size(), 2u + 11u + ProfileKeyCount);
 
     const std::vector<int> saved = Snapshot();
     for (const ProfileKey& row : ProfileKeys) {  // every value differs before the load
