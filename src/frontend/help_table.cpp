@@ -446,7 +446,7 @@ constexpr OverviewEntry FurtherCommandList[] = {
     {"LOAD INI", false, "reloads the settings from the ini file"},
     {"LOAD NEXT", false, "loads the next position or game of the file"},
     {"LOAD PREV", false, "loads the previous position or game of the file"},
-    {"LOAD PROFILE", false, "loads an engine profile (a file in the program folder)"},
+    {"LOAD PROFILE", false, "loads an engine profile (program folder, else beside the engine)"},
     {"LOG [args]", true, "log file settings"},
     {"MOVEOVERHEAD [ms]", false, "time a move costs the GUI beyond the engine's own count"},
     {"NULL", false, "toggles the nullmove pruning"},

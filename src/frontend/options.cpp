@@ -282,8 +282,10 @@ void CmdBeep(const CommandLine& line) {
 
 void CmdBook(const CommandLine& line) { BookLine(line.Received, line.Upper); }
 
+// A profile found nowhere has said so and reset the values: it was not loaded.
 void CmdLoadProfile(const CommandLine& line) {
-    if (LoadProfileFrom(ProfileCommandName(line)))
+    bool found = false;
+    if (LoadProfileFrom(ProfileCommandName(line), &found) && found)
         ConsoleLine("profile load from " + ProfileFileName);
 }
 
