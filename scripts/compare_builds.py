@@ -29,6 +29,10 @@ def main():
         fens = [" ".join(line.split()[:4]) + " 0 1" for line in f if line.strip()]
 
     homes = [tempfile.mkdtemp(prefix="ravenmoor_compare.") for _ in args.programs]
+    for home in homes:
+        # An empty start-up profile: every build searches with the built-in values, whatever
+        # profile lies beside it.
+        open(os.path.join(home, "Ravenmoor.cfg"), "w").close()
     engines = [UciEngine(p, [os.path.abspath(p)], env=dict(os.environ, RAVENMOOR_HOME=h))
                for p, h in zip(args.programs, homes)]
     for engine in engines:

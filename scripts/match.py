@@ -10,8 +10,10 @@ X server), with a report per opponent of the score, the Elo difference and its 9
 
 Opponents: fairymax, sjeng, phalanx, gnuchess (UCI), toga2 (UCI), stockfish[:SKILL] (UCI, Skill
 Level SKILL, default 3), and previous: Ravenmoor again, either another build (--previous, a
-program path or a git revision, which is then built on its own) or the same build whose profile
-is the built-in one (or --previous-profile). --profile sets the profile of the engine under test.
+program path or a git revision, which is then built on its own) or the same build with the
+built-in values (builtin.cfg beside it, or --previous-profile). --profile sets the profile of the
+engine under test; without it each engine plays with the start-up profile beside it (the tuned
+one, as built).
 
 Every opening of data/openings/match.pgn (balanced lines of 3 to 5 moves) is played twice, once
 with each colour; a match of N games uses the first N/2 openings. Games are played in blocks of
@@ -112,6 +114,11 @@ def make_opponent(name, args):
         if not (os.path.isfile(program) and os.access(program, os.X_OK)):
             program = build_revision(program)
         profile = args.previous_profile
+        if not profile and not args.previous:
+            # The same build: its start-up profile is the tuned one, builtin.cfg beside it holds
+            # the built-in values.
+            builtin = os.path.join(os.path.dirname(os.path.abspath(program)), "builtin.cfg")
+            profile = builtin if os.path.isfile(builtin) else None
         label = "Ravenmoor-previous" if args.previous else "Ravenmoor-builtin"
         if profile:
             label = "Ravenmoor-" + os.path.splitext(os.path.basename(profile))[0]

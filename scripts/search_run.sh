@@ -15,6 +15,9 @@ epd="${3:-$(dirname "$0")/../data/bk.epd}"
 
 home="$(mktemp -d /tmp/ravenmoor_search_run.XXXXXX)"
 trap 'rm -rf "$home"' EXIT
+# An empty start-up profile: the built-in values, whether or not a profile lies beside the
+# engine yet (the instrumented engine of the profile-guided build is made without one).
+: >"$home/Ravenmoor.cfg"
 coproc ENGINE { RAVENMOOR_HOME="$home" exec "$engine" 2>/dev/null; }
 exec {to}>&"${ENGINE[1]}" {from}<&"${ENGINE[0]}"
 

@@ -6,6 +6,7 @@
 
 #include "board/game_status.h"
 #include "board/position.h"
+#include "params/parameters.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
 
@@ -84,15 +85,56 @@ bool ParseMinutes(const std::string& text, int& centiseconds) {
 int& EngineClock() { return ComputerSide == Black ? BlackClock : WhiteClock; }
 int& SideClock(int side) { return side == Black ? BlackClock : WhiteClock; }
 
-// Below five seconds on the clock the usual reserve of two seconds can no longer be kept, and
+// The classic clock keeps two seconds in reserve: the hard limit never reaches into them.
+constexpr int ClassicReserve = 200;
+
+// Below five seconds on the clock the classic reserve of two seconds can no longer be kept, and
 // the fixed minimum of half a second a move would lose a fast game on time (1 s + 0.01 s per
 // move). There a move may take at most a tenth of what is left above a reserve of 0.6 s; at
 // the reserve the engine answers at once and the increment rebuilds the clock.
 constexpr int ShortClock = 500;
 constexpr int ShortClockReserve = 60;
 
+// The scaled reserve (ScaledTimeReserve). Two seconds are most of the clock at 5 s + 0.05 s and
+// never thought with; what a game at a short control must keep is what a move can cost beyond
+// its hard limit (a poll interval, a busy machine), a few increments' worth. So the reserve is
+// three increments and a 25th of the base, at least 50 ms, at most the classic two seconds.
+// Without an increment that pays for the move overhead nothing rebuilds the clock, and every
+// move still to come costs a little: then the reserve keeps the short clock's 0.6 s.
+constexpr int ReserveIncrements = 3;
+constexpr int ReserveBaseShare = 25;
+constexpr int LeastReserve = 5;
+// On a short clock (below five seconds, as above) a move takes at most this share of what lies
+// above the reserve, so the clock runs down toward the reserve instead of into it.
+constexpr int ShareAboveReserve = 4;
+
+// The most the engine's clock held in this game: the base of the control as the engine meets
+// it, under a UCI GUI too, which gives only the clocks.
+int clockHigh = 0;
+
+// The move overhead in hundredths, rounded up; the classic clock knows none.
+int OverheadTime() { return ScaledTimeReserve ? (MoveOverhead + 9) / 10 : 0; }
+
+// What the hard limit leaves on the clock, the move overhead included.
+int ClockReserve() {
+    if (!ScaledTimeReserve) return ClassicReserve;
+    const int increment = TimeControl.Increment;
+    const bool rebuilds = increment > 0 && increment * 10 >= MoveOverhead;
+    int reserve = rebuilds ? std::max(ReserveIncrements * increment + clockHigh / ReserveBaseShare,
+                                      LeastReserve)
+                           : std::max(clockHigh / ReserveBaseShare, ShortClockReserve);
+    return std::min(reserve, ClassicReserve) + OverheadTime();
+}
+
+void NoteClock(int clock) { clockHigh = std::max(clockHigh, clock); }
+
 int SafeHardLimit(int hard, int clock) {
     if (hard <= 0) hard = 50;
+    if (ScaledTimeReserve) {
+        if (clock < ShortClock)
+            hard = std::min(hard, std::max((clock - ClockReserve()) / ShareAboveReserve, 0));
+        return hard;
+    }
     if (clock < ShortClock) hard = std::min(hard, std::max((clock - ShortClockReserve) / 10, 0));
     return hard;
 }
@@ -111,6 +153,7 @@ void AllocateMovesPerTime(int outOfBookMoves) {
     int m = GameMoveNumber();
     int movesLeft = std::max(TimeControl.PeriodEnd - m + 1, 1);
     int clock = EngineClock();
+    NoteClock(clock);
     int r = std::max(clock - OperatorTime * TimeControl.PeriodEnd, 50);
     Limits.Target = std::max(r / (movesLeft + 2), 10);
     // Just out of the book, or in check, the position is often critical: think longer.
@@ -121,7 +164,7 @@ void AllocateMovesPerTime(int outOfBookMoves) {
     int hard = static_cast<int>(r * (movesLeft == 1 ? 0.24 : 0.33));
     hard = std::min(hard, static_cast<int>(Limits.Target * 3.5));
     hard = std::max(hard, Limits.MoveLimit);
-    hard = std::min(hard, r - 200);
+    hard = std::min(hard, r - ClockReserve());
     Limits.HardLimit = SafeHardLimit(hard, clock);
     Limits.IterationLimit =
         std::min(Limits.IterationLimit, static_cast<int>(Limits.HardLimit * 0.25));
@@ -135,6 +178,7 @@ void AllocateWithIncrement() {
     int m = GameMoveNumber();
     int d = m > 34 ? 29 : m > 28 ? 31 : m > 22 ? 33 : m > 16 ? 35 : m > 10 ? 37 : 39;
     int clock = SideClock(SideToMove);
+    NoteClock(clock);
     int r = clock - (m + d + 10) * OperatorTime;
     Limits.Target = std::max((r - TimeControl.Increment) / d + TimeControl.Increment, 10);
     Limits.IterationLimit = std::max(static_cast<int>(Limits.Target * 0.4), 10);
@@ -142,7 +186,7 @@ void AllocateWithIncrement() {
     int hard = static_cast<int>(r * 0.2);
     hard = std::min(hard, static_cast<int>(Limits.Target * 3.5));
     hard = std::max(hard, Limits.MoveLimit);
-    hard = std::min(hard, r - 200);
+    hard = std::min(hard, r - ClockReserve());
     Limits.HardLimit = SafeHardLimit(hard, clock);
     KeepSoftLimitsBelowHard();
 }
@@ -191,6 +235,7 @@ void ResetTimeControl() {
     TimeFactor = 1.0;
     ThinkingStart = ClockNow();
     ClockRestarted = false;
+    clockHigh = 0;
 }
 
 void SetDepthLevel(const std::string& line) {
@@ -248,6 +293,7 @@ void SetLevel(const std::string& line) {
     level.MovesPerPeriod = level.PeriodEnd = parsed[0].Moves > 120 ? 0 : parsed[0].Moves;
     level.BaseTime = WhiteClock = BlackClock = parsed[0].Base;
     level.Increment = parsed[0].Increment;
+    clockHigh = 0;
     std::string seconds = SecondsText(level.BaseTime);
     if (level.MovesPerPeriod <= 0) {
         level.Type = LevelIncrement;
@@ -313,11 +359,13 @@ void AllocateTime(int outOfBookMoves) {
     ApplyGivenClocks();
     TimeFactor = 1.0;
     switch (TimeControl.Type) {
-        case LevelTimePerMove:
+        case LevelTimePerMove: {
             TimeControl.PeriodEnd = TimeControl.MovesPerPeriod;
-            Limits = TimeLimits{TimeControl.BaseTime, TimeControl.BaseTime, TimeControl.BaseTime,
-                                TimeControl.BaseTime};
+            // The move overhead is spent on the GUI's side of the fixed time too.
+            const int time = std::max(TimeControl.BaseTime - OverheadTime(), 1);
+            Limits = TimeLimits{time, time, time, time};
             return;
+        }
         case LevelMovesPerTime:
             AllocateMovesPerTime(outOfBookMoves);
             break;
@@ -347,7 +395,7 @@ bool AdjustTime(double x) {
     int hard = Limits.HardLimit;
     hard = std::min(hard, static_cast<int>(clock * (movesLeft == 1 ? 0.24 : 0.33)));
     hard = std::min(hard, static_cast<int>(Limits.Target * 3.5));
-    hard = std::min(hard, clock - 200);
+    hard = std::min(hard, clock - ClockReserve());
     Limits.HardLimit = std::min(SafeHardLimit(hard, clock), Limits.HardLimit);
     if (Limits.MoveLimit > Limits.HardLimit) {
         Limits.MoveLimit = Limits.HardLimit;
@@ -414,6 +462,7 @@ void ResetClocksForNewGame() {
     WhiteClock = BlackClock = level.BaseTime;
     pendingOwnClock = pendingOpponentClock = NoClockGiven;
     level.PeriodEnd = level.MovesPerPeriod;
+    clockHigh = 0;
 }
 
 void MovePeriodToGameMove() {

@@ -198,6 +198,7 @@ constexpr CommandRow Commands[] = {
     {"LOAD", Match::Prefix, CmdLoad},
     {"LOG", Match::Prefix, CmdLog},
     {"MEMORY", Match::Prefix, CmdMemory},
+    {"MOVEOVERHEAD", Match::Prefix, CmdMoveOverhead},
     {"NAME", Match::Prefix, CmdName},
     {"NEW", Match::Exact, CmdNew},
     {"RESET", Match::Exact, CmdNew},

@@ -281,12 +281,19 @@ void CmdBeep(const CommandLine& line) {
 
 void CmdBook(const CommandLine& line) { BookLine(line.Received, line.Upper); }
 
+// A profile found nowhere has said so and reset the values: it was not loaded.
 void CmdLoadProfile(const CommandLine& line) {
-    if (LoadProfileFrom(ProfileCommandName(line)))
+    bool found = false;
+    if (LoadProfileFrom(ProfileCommandName(line), &found) && found)
         ConsoleLine("profile load from " + ProfileFileName);
 }
 
 void CmdLog(const CommandLine& line) { LogCommand(line.Upper); }
+
+void CmdMoveOverhead(const CommandLine& line) {
+    ApplyNumber(line.Upper, UpperWord(line, 2), "move overhead changed from Xold to Xnew ms",
+                MoveOverhead, 0, HighestMoveOverhead);
+}
 
 void CmdNull(const CommandLine& line) {
     const std::string value = UpperWord(line, 2);

@@ -11,7 +11,7 @@
 //   setoption name <id> [value <x>]
 //                           Hash, PawnHash, LogFile, NalimovPath, NalimovCache (and their
 //                           plainer names GaviotaTbPath, GaviotaTbCache), OwnBook, Ponder,
-//                           Clear_Hash; other names are ignored
+//                           Clear_Hash, Move Overhead; other names are ignored
 //   ucinewgame              a new game, as NEW
 //   anything else           the text interpreter ("quit", "stop", every text command)
 
@@ -268,10 +268,35 @@ void SetTablebaseCache(const CommandLine& line) {
     SetupTablebases();
 }
 
+// The name of a "setoption" line: every word between "name" and "value", so a name may hold
+// blanks ("Move Overhead").
+std::string OptionName(const std::string& upper) {
+    std::string name;
+    for (int k = 3; !Word(upper, k).empty() && Word(upper, k) != "VALUE"; ++k)
+        name += (name.empty() ? "" : " ") + Word(upper, k);
+    return name;
+}
+
+// Move Overhead in milliseconds: a value outside its range (or none) is refused in one line
+// and the setting stays.
+void SetMoveOverheadOption(const CommandLine& line) {
+    const size_t at = line.Upper.find(" VALUE ");
+    int value = 0;
+    if (at == std::string::npos || !TextToInt(TrimText(line.Upper.substr(at + 7)), value) ||
+        value < 0 || value > HighestMoveOverhead) {
+        GuiLine("info string Error (wrong value, Move Overhead is 0 to " +
+                std::to_string(HighestMoveOverhead) + " ms): " + line.Received);
+        return;
+    }
+    MoveOverhead = value;
+}
+
 void UciSetOption(const CommandLine& line) {
     const std::string name = Word(line.Upper, 3);
     const std::string value = Word(line.Upper, 5);
-    if (name == "HASH") {
+    if (OptionName(line.Upper) == "MOVE OVERHEAD") {
+        SetMoveOverheadOption(line);
+    } else if (name == "HASH") {
         SetTableSize(line, Hash, ResizeHash);
     } else if (name == "PAWNHASH") {
         SetTableSize(line, PawnHash, ResizePawnHash);
@@ -339,6 +364,8 @@ void SwitchToUci() {
     GuiLine("option name OwnBook type check default " + BoolToText(UseBook));
     GuiLine("option name Ponder type check default false");
     GuiLine("option name Clear_Hash type button");
+    GuiLine("option name Move Overhead type spin default " + std::to_string(MoveOverhead) +
+            " min 0 max " + std::to_string(HighestMoveOverhead));
     GuiLine("uciok");
 }
 

@@ -143,6 +143,7 @@ bool QuiescenceEvasions;
 std::int32_t QuiescenceEvasionPlies;
 bool MaterialDraws;
 bool AspirationWidening;
+bool ScaledTimeReserve;
 
 // [EVAL ADDITIONS]
 bool EndgameByMaterial;
@@ -343,6 +344,7 @@ const std::array<ProfileKey, ProfileKeyCount> ProfileKeys = std::to_array<Profil
     {"SEARCH ADDITIONS", "QuiescenceEvasionPlies", &QuiescenceEvasionPlies, nullptr, 1, {1, 8}},
     {"SEARCH ADDITIONS", "MaterialDraws", nullptr, &MaterialDraws, 1, Switch},
     {"SEARCH ADDITIONS", "AspirationWidening", nullptr, &AspirationWidening, 1, Switch},
+    {"SEARCH ADDITIONS", "ScaledTimeReserve", nullptr, &ScaledTimeReserve, 1, Switch},
 
     // [EVAL ADDITIONS]
     {"EVAL ADDITIONS", "EndgameByMaterial", nullptr, &EndgameByMaterial, 1, Switch},

@@ -106,9 +106,14 @@ std::string ProfilePath(ProfileKind which) {
     return InProgramFolder(which == ProfileKind::Defaults ? DefaultsProfileName : ProfileFileName);
 }
 
-bool ReadProfile(ProfileKind which) {
+std::string ProfileReadPath(ProfileKind which) {
+    return which == ProfileKind::Defaults ? ProfilePath(which) : FindProgramFile(ProfileFileName);
+}
+
+bool ReadProfile(ProfileKind which, bool* found) {
+    if (found != nullptr) *found = false;
     if (which == ProfileKind::Normal && !ProfileNameAccepted(ProfileFileName)) return false;
-    const std::string path = ProfilePath(which);
+    const std::string path = ProfileReadPath(which);
     std::error_code ec;
     fs::file_status status = fs::status(path, ec);
     if (status.type() == fs::file_type::not_found) {
@@ -129,6 +134,7 @@ bool ReadProfile(ProfileKind which) {
     ReadProfileKeys(ini);
     if (which == ProfileKind::Normal)
         VersionText = IniReadString(ini, "VERSION", "Version", VersionText);
+    if (found != nullptr) *found = true;
     return true;
 }
 
@@ -209,7 +215,17 @@ bool TransferProfile(const std::string& name, bool (*transfer)(ProfileKind)) {
 
 bool SaveProfileAs(const std::string& name) { return TransferProfile(name, WriteProfile); }
 
-bool LoadProfileFrom(const std::string& name) { return TransferProfile(name, ReadProfile); }
+bool LoadProfileFrom(const std::string& name, bool* found) {
+    if (found != nullptr) *found = false;
+    if (!name.empty() && !ProfileNameAccepted(name)) return false;
+    const std::string previous = ProfileFileName;
+    if (!name.empty()) ProfileFileName = name;
+    if (!ReadProfile(ProfileKind::Normal, found)) {
+        ProfileFileName = previous;
+        return false;
+    }
+    return true;
+}
 
 bool SaveDefaults() {
     // Both files are attempted, so one that cannot be written does not keep the other old.

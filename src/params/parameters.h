@@ -169,6 +169,10 @@ extern bool QuiescenceEvasions;           // a check in the first quiescence pli
 extern std::int32_t QuiescenceEvasionPlies;  //   by every move, for so many plies
 extern bool MaterialDraws;                // too little material to mate scores a draw at once
 extern bool AspirationWidening;           // a failed window widens step by step
+// The clock: the reserve the hard time limit keeps scales with the time control (a few
+// increments and a small share of the base instead of two seconds), and the MoveOverhead
+// setting is kept free of every move. Off: the classic reserve of two seconds.
+extern bool ScaledTimeReserve;
 
 // [EVAL ADDITIONS]: the same for the evaluation.
 extern bool EndgameByMaterial;            // the endgame begins by material alone, not when the
@@ -195,7 +199,7 @@ struct ProfileKey {
     std::int32_t Default;
     ProfileRange Range;
 };
-constexpr int ProfileKeyCount = 140;
+constexpr int ProfileKeyCount = 141;
 extern const std::array<ProfileKey, ProfileKeyCount> ProfileKeys;
 
 // The program's own profile (ProfileFileName) or the protected "defaults.cfg".
@@ -209,17 +213,22 @@ void SwitchAdditionsOff();
 // The version text back to the program's own "1.0".
 void ResetVersionText();
 
-// Reads a profile; a key that is missing or not a number keeps its value. A missing file resets
-// every parameter (the normal profile says so on the console). A file that exists but cannot be
-// read, or a file name that leaves the program's folder, gets one error line, changes nothing
-// and returns false.
-bool ReadProfile(ProfileKind which);
+// Reads a profile; a key that is missing or not a number keeps its value. The normal profile is
+// the program folder's, or when that has none the one of the same name beside the executable
+// (where the build puts the start-up profile, tuned.cfg and builtin.cfg), as for the book. A
+// missing file resets every parameter (the normal profile says so on the console). A file that
+// exists but cannot be read, or a file name that leaves the program's folder, gets one error
+// line, changes nothing and returns false. `found` tells whether a file was read.
+bool ReadProfile(ProfileKind which, bool* found = nullptr);
 // Writes every parameter, replacing keys in place in an existing file and keeping its other
 // lines; a read-only file is made writable first. On failure one error line, false, and the
 // file is left as it was.
 bool WriteProfile(ProfileKind which);
-// The full path of a profile in the program's folder.
+// The full path of a profile in the program's folder: where it is written.
 std::string ProfilePath(ProfileKind which);
+// The file a profile is read from: ProfilePath, or the file beside the executable when the
+// program's folder has none (the normal profile only).
+std::string ProfileReadPath(ProfileKind which);
 
 // VALUE DEFAULT: sets the option command's own partial set of engine values, which differs from
 // the built-in defaults. The VALUE command rebuilds the lazy margins and confirms on the console.
@@ -227,9 +236,10 @@ void ValueDefaultReset();
 
 // Writes (reads) the profile of the plain file name `name`, which then stays in force; an empty
 // name uses the profile in force. A name with a folder part, or a failed transfer, gets one
-// error line and false, and the profile in force stays.
+// error line and false, and the profile in force stays. A profile to load that exists nowhere
+// resets every value as ReadProfile does (true, `found` false).
 bool SaveProfileAs(const std::string& name);
-bool LoadProfileFrom(const std::string& name);
+bool LoadProfileFrom(const std::string& name, bool* found = nullptr);
 // The defaults settings file with all keys, then the defaults profile; both are attempted. True
 // when both were written.
 bool SaveDefaults();

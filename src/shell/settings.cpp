@@ -40,6 +40,7 @@ bool AutoKibitz;
 int FiftyMovesRule;
 bool feature_san;
 int OperatorTime;
+int MoveOverhead;
 std::string PieceLetters;
 
 int ResignValue;
@@ -152,6 +153,8 @@ const SettingKey SettingKeys[] = {
     Num("VARIOUS", "FiftyMovesRule", &FiftyMovesRule, 100, AllKeys, {10, 500}, 2),
     Switch("VARIOUS", "feature_san", &feature_san, false, AllKeys),
     Num("VARIOUS", "OperatorTime", &OperatorTime, 0, AllKeys, {0, 6000}),
+    Num("VARIOUS", "MoveOverhead", &MoveOverhead, DefaultMoveOverhead, Every,
+        {0, HighestMoveOverhead}),
     Text("VARIOUS", "PieceLetters", &PieceLetters, "PNBRQK", AllKeys),
     // In pawns: a threshold beyond every mate score could never be reached.
     Num("RESIGN", "ResignValue", &ResignValue, 700, Every, {0, 300}, 100),

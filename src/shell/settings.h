@@ -59,6 +59,11 @@ extern bool AutoKibitz;           // send the thinking as kibitz/whisper on a ch
 extern int FiftyMovesRule;        // fifty-move rule in half-moves (the file holds moves)
 extern bool feature_san;          // announce "feature san=1" to an xboard GUI
 extern int OperatorTime;          // hundredths of a second reserved per move for the operator
+// Milliseconds a move costs on the GUI's clock beyond the engine's own reading of it (the pipe,
+// the GUI, the scheduler); the clock keeps them free of every move (ScaledTimeReserve).
+extern int MoveOverhead;
+constexpr int DefaultMoveOverhead = 10;
+constexpr int HighestMoveOverhead = 5000;
 extern std::string PieceLetters;  // letters of pawn, knight, bishop, rook, queen, king
 
 // ---- [RESIGN] --------------------------------------------------------------------------------

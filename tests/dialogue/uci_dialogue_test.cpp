@@ -22,6 +22,7 @@ const std::vector<std::string> Identification = {
     "option name OwnBook type check default true",
     "option name Ponder type check default false",
     "option name Clear_Hash type button",
+    "option name Move Overhead type spin default 10 min 0 max 5000",
     "uciok",
 };
 
@@ -137,6 +138,7 @@ TEST(UciDialogue, SetOptionChangesTheValuesShownAsDefaults) {
     engine.Send("setoption name PawnHash value 2");
     engine.Send("setoption name LogFile value true");
     engine.Send("setoption name Unknown value 3");
+    engine.Send("setoption name Move Overhead value 25");
     std::vector<std::string> lines = SwitchToUci(engine);
     ASSERT_EQ(lines.size(), Identification.size());
     EXPECT_EQ(lines[3], "option name Hash type spin default 16 min 1 max 1048576");
@@ -145,6 +147,7 @@ TEST(UciDialogue, SetOptionChangesTheValuesShownAsDefaults) {
     EXPECT_EQ(lines[6], "option name GaviotaTbCache type spin default 4 min 1 max 64");
     EXPECT_EQ(lines[7], "option name GaviotaTbPath type string default /no/tables");
     EXPECT_EQ(lines[8], "option name OwnBook type check default false");
+    EXPECT_EQ(lines[11], "option name Move Overhead type spin default 25 min 0 max 5000");
     // The options answered nothing: "uci" was the next thing to reply.
     EXPECT_EQ(engine.Output().find("Error"), std::string::npos);
     engine.Send("quit");

@@ -141,13 +141,13 @@ TEST_F(ThinkingTest, OneLegalMoveStopsEarlyUnderATimeLevel) {
 }
 
 TEST_F(ThinkingTest, AClockAtItsReserveGetsAMoveAfterTheFirstIteration) {
-    // With increment and without: the clock left is below the reserve, the hard limit is 0,
-    // and the move comes after the one iteration that looks at every move, however fast the
-    // machine and however often the search polls.
+    // With increment and without: the clock left is below the reserve (the classic one and the
+    // scaled one), the hard limit is 0, and the move comes after the one iteration that looks
+    // at every move, however fast the machine and however often the search polls.
     for (const char* level : {"level 0 0:05 0.05", "level 0 0:05 0", "level 40 0:05 0"}) {
         ASSERT_TRUE(
             Position("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8", level));
-        WhiteClock = BlackClock = 21;
+        WhiteClock = BlackClock = 10;
         const std::string out = Think();
         EXPECT_EQ(Limits.HardLimit, 0) << level << out;
         EXPECT_EQ(Iteration, 1) << level;

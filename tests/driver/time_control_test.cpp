@@ -8,6 +8,7 @@
 #include "board/position.h"
 #include "driver/game.h"
 #include "driver/game_state.h"
+#include "params/parameters.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
 #include "support/engine.h"
@@ -21,6 +22,8 @@ protected:
         NewGamePosition();
         ResetTimeControl();
         OperatorTime = 0;
+        // The classic clock; the scaled reserve has tests of its own.
+        ScaledTimeReserve = false;
         ComputerSide = Black;
         SideToMove = White;
         HistoryLength = 0;
@@ -249,6 +252,119 @@ TEST_F(TimeControlTest, AllocationTable) {
         EXPECT_EQ(Limits.HardLimit, c.Hard) << c.Name;
         EXPECT_LT(Limits.HardLimit, std::max(c.Clock, 1)) << c.Name;
         EXPECT_EQ(TimeFactor, 1.0) << c.Name;
+    }
+}
+
+// The scaled reserve: the game began on a full clock (`Start`, the base as the engine met
+// it), and the allocation is made at `Clock` after `HalfMoves`.
+struct ScaledCase {
+    const char* Name;
+    const char* Level;
+    int HalfMoves;
+    int Start;
+    int Clock;
+    int Overhead;  // milliseconds
+    int Target, Iteration, MoveLimit, Hard;
+};
+
+TEST_F(TimeControlTest, ScaledReserveFollowsTheControl) {
+    ScaledTimeReserve = true;
+    const ScaledCase cases[] = {
+        // A full clock is no different from the classic one.
+        {"5+0.05 start", "level 0 0:05 0.05", 0, 500, 500, 10, 17, 10, 42, 59},
+        // At two seconds the classic clock has only 0.14 s a move left; here the reserve is
+        // three increments, a 25th of the base and the overhead (0.36 s).
+        {"5+0.05 at 2 s", "level 0 0:05 0.05", 58, 500, 200, 10, 11, 10, 27, 38},
+        // Close to the reserve a move takes a quarter of what lies above it.
+        {"5+0.05 at 0.6 s", "level 0 0:05 0.05", 100, 500, 60, 10, 10, 2, 6, 6},
+        {"1+0.01 start", "level 0 0:01 0.01", 0, 100, 100, 10, 10, 9, 23, 23},
+        {"1+0.01 low", "level 0 0:01 0.01", 120, 100, 20, 10, 10, 1, 3, 3},
+        {"1+0.01 at the reserve", "level 0 0:01 0.01", 120, 100, 8, 10, 10, 0, 0, 0},
+        // Without an increment nothing rebuilds the clock: 0.6 s stay in reserve.
+        {"1+0 start", "level 0 0:01 0", 0, 100, 100, 10, 10, 3, 9, 9},
+        // An increment smaller than the overhead rebuilds nothing either.
+        {"5+0.05, 500 ms overhead", "level 0 0:05 0.05", 58, 500, 200, 500, 11, 8, 22, 22},
+        {"40/15s low", "level 40 0:15 0", 70, 1500, 200, 10, 28, 8, 25, 34},
+        // Long controls keep the classic two seconds, and the last move of a period may take
+        // most of what is left.
+        {"40/5 start", "level 40 5 0", 0, 30000, 30000, 10, 714, 285, 1785, 2499},
+        {"40/5 last move", "level 40 5 0", 78, 30000, 3000, 10, 1000, 400, 1875, 2500},
+        {"2+12 start", "level 0 2 12", 0, 12000, 12000, 10, 1476, 590, 3690, 3690},
+    };
+    for (const ScaledCase& c : cases) {
+        MoveOverhead = c.Overhead;
+        Output([&] { SetLevel(c.Level); });
+        HistoryLength = c.HalfMoves;
+        SideToMove = c.HalfMoves % 2 == 0 ? White : Black;
+        ComputerSide = SideToMove;
+        WhiteClock = BlackClock = c.Start;
+        Output([] { AllocateTime(100); });
+        WhiteClock = BlackClock = c.Clock;
+        Output([] { AllocateTime(100); });
+        EXPECT_EQ(Limits.Target, c.Target) << c.Name;
+        EXPECT_EQ(Limits.IterationLimit, c.Iteration) << c.Name;
+        EXPECT_EQ(Limits.MoveLimit, c.MoveLimit) << c.Name;
+        EXPECT_EQ(Limits.HardLimit, c.Hard) << c.Name;
+    }
+}
+
+// A UCI GUI gives no level, only the clocks: the reserve follows the clock the game began with,
+// and a new game starts that count again.
+TEST_F(TimeControlTest, ScaledReserveWithoutALevel) {
+    ScaledTimeReserve = true;
+    MoveOverhead = 10;
+    auto hardAt = [this](int clock) {
+        WhiteClock = BlackClock = clock;
+        Output([] { AllocateTime(100); });
+        return Limits.HardLimit;
+    };
+    TimeControl.Type = LevelIncrement;
+    TimeControl.Increment = 5;
+    HistoryLength = 58;
+    SideToMove = ComputerSide = White;
+    hardAt(500);
+    EXPECT_EQ(hardAt(200), 38);
+    EXPECT_EQ(hardAt(60), 6);  // (60 - 15 - 20 - 1) / 4
+    ResetClocksForNewGame();   // a new game at 2 s + 0.05 s: a 25th of 2 s
+    TimeControl.Type = LevelIncrement;
+    TimeControl.Increment = 5;
+    hardAt(200);
+    EXPECT_EQ(hardAt(60), 9);  // (60 - 15 - 8 - 1) / 4
+}
+
+TEST_F(TimeControlTest, ScaledReserveLimitsTheStretchedTime) {
+    ScaledTimeReserve = true;
+    MoveOverhead = 10;
+    Output([] { SetLevel("level 0 0:05 0.05"); });
+    HistoryLength = 58;
+    SideToMove = ComputerSide = White;
+    Output([] { AllocateTime(100); });
+    WhiteClock = 200;
+    Output([] { AllocateTime(100); });
+    ASSERT_EQ(Limits.HardLimit, 38);
+    EXPECT_TRUE(AdjustTime(2));
+    EXPECT_EQ(Limits.Target, 22);
+    EXPECT_EQ(Limits.HardLimit, 38);
+    EXPECT_EQ(Limits.MoveLimit, 38);
+    // The clock the GUI gave meanwhile is lower: the reserve still holds.
+    WhiteClock = 60;
+    EXPECT_TRUE(AdjustTime(0.5));
+    EXPECT_EQ(Limits.HardLimit, 6);
+}
+
+// A fixed time per move leaves the move overhead to the GUI's side of it.
+TEST_F(TimeControlTest, TimePerMoveKeepsTheMoveOverhead) {
+    const std::pair<int, int> cases[] = {{0, 500}, {10, 499}, {15, 498}, {5000, 1}};
+    Output([] { SetTimePerMove("st 5"); });
+    for (const auto& [overhead, limit] : cases) {
+        MoveOverhead = overhead;
+        ScaledTimeReserve = true;
+        AllocateTime(100);
+        EXPECT_EQ(Limits.HardLimit, limit) << overhead;
+        EXPECT_EQ(Limits.Target, limit) << overhead;
+        ScaledTimeReserve = false;
+        AllocateTime(100);
+        EXPECT_EQ(Limits.HardLimit, 500) << overhead;
     }
 }
 

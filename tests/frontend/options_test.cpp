@@ -62,6 +62,14 @@ const ReplyCase ReplyCases[] = {
     {"log max", "Error (unknown command or wrong value): LOG MAX"},
     {"log -5", "Error (unknown command or wrong value): LOG -5"},
     {"log maybe", "Error (unknown command): LOG MAYBE"},
+    // MOVEOVERHEAD: milliseconds, 0 to 5000.
+    {"moveoverhead 30", "move overhead changed from 10 to 30 ms"},
+    {"MOVEOVERHEAD 0", "move overhead changed from 10 to 0 ms"},
+    {"moveoverhead 5000", "move overhead changed from 10 to 5000 ms"},
+    {"moveoverhead 5001", "Error (unknown command or wrong value): MOVEOVERHEAD 5001"},
+    {"moveoverhead -1", "Error (unknown command or wrong value): MOVEOVERHEAD -1"},
+    {"moveoverhead", "Error (unknown command or wrong value): MOVEOVERHEAD"},
+    {"moveoverhead 1.5", "Error (unknown command or wrong value): MOVEOVERHEAD 1.5"},
     // BOOK: the program folder holds no book file (ERROR 2: no such file).
     {"book on", "ERROR 2 (Can't open the book file)\ncan't open book file - opening book disabled"},
     {"book", "opening book disabled"},
@@ -179,6 +187,10 @@ TEST_F(Options, SwitchesAndNumbersReachTheirVariables) {
     EXPECT_EQ(Site, "?");
     CommandReply("value draw -20");
     EXPECT_EQ(DrawValue, -20);
+    CommandReply("moveoverhead 40");
+    EXPECT_EQ(MoveOverhead, 40);
+    CommandReply("moveoverhead 6000");
+    EXPECT_EQ(MoveOverhead, 40);
 }
 
 TEST_F(Options, BookThatCannotBeOpenedSwitchesTheBookOff) {

@@ -78,6 +78,7 @@ TEST_F(Uci, SwitchIdentifiesWithTheValuesInForce) {
                   "option name OwnBook type check default true\n"
                   "option name Ponder type check default false\n"
                   "option name Clear_Hash type button\n"
+                  "option name Move Overhead type spin default 10 min 0 max 5000\n"
                   "uciok\n");
     EXPECT_TRUE(UciMode.load());
     EXPECT_FALSE(XboardMode.load());
@@ -288,6 +289,24 @@ TEST_F(Uci, SetOptionChangesEveryOption) {
     // Clear_Hash and unknown names answer nothing.
     EXPECT_EQ(Reply("setoption name Clear_Hash"), "");
     EXPECT_EQ(Reply("setoption name Style value Risky"), "");
+    EXPECT_EQ(Reply("setoption name Move value 30"), "");  // a name is all of its words
+    EXPECT_EQ(MoveOverhead, 10);
+
+    // Move Overhead: a name of two words, milliseconds from 0 to 5000.
+    EXPECT_EQ(Reply("setoption name Move Overhead value 30"), "");
+    EXPECT_EQ(MoveOverhead, 30);
+    EXPECT_EQ(Reply("SETOPTION NAME move overhead VALUE 0"), "");
+    EXPECT_EQ(MoveOverhead, 0);
+    EXPECT_EQ(Reply("setoption name Move Overhead value 5000"), "");
+    EXPECT_EQ(MoveOverhead, 5000);
+    for (const char* refused :
+         {"setoption name Move Overhead value 5001", "setoption name Move Overhead value -1",
+          "setoption name Move Overhead value x", "setoption name Move Overhead"}) {
+        EXPECT_EQ(Reply(refused),
+                  std::string("info string Error (wrong value, Move Overhead is 0 to 5000 ms): ") +
+                      refused + "\n");
+        EXPECT_EQ(MoveOverhead, 5000) << refused;
+    }
 }
 
 TEST_F(Uci, TablebaseOptionsWorkUnderBothNames) {

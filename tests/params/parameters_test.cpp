@@ -319,6 +319,28 @@ TEST_F(ProfileTest, NamesOutsideTheProgramFolderAreRefused) {
     EXPECT_EQ(Console([] { EXPECT_FALSE(WriteProfile(ProfileKind::Normal)); }), refused);
 }
 
+// builtin.cfg, which the build writes beside the engine, brings back every built-in value: each
+// key is in it with its default.
+TEST_F(ProfileTest, BuiltInProfileBesideTheEngineHoldsEveryDefault) {
+    const fs::path shipped = fs::path(RAVENMOOR_BINARY).parent_path() / "builtin.cfg";
+    fs::copy_file(shipped, home / "builtin.cfg");
+    std::ifstream in(shipped);
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const ProfileKey& row : ProfileKeys)
+        EXPECT_NE(text.str().find(std::string("\n") + row.Key + "="), std::string::npos) << row.Key;
+    const std::vector<int> defaults = Snapshot();
+    for (const ProfileKey& row : ProfileKeys) {  // every value differs before the load
+        if (row.IntValue)
+            *row.IntValue += 1;
+        else
+            *row.BoolValue = !*row.BoolValue;
+    }
+    EXPECT_EQ(Console([] { HandleCommand("LOAD PROFILE builtin.cfg"); }),
+              Lines{"profile load from builtin.cfg"});
+    EXPECT_EQ(Snapshot(), defaults);
+}
+
 TEST_F(ProfileTest, ExistingFileIsUpdatedInPlace) {
     WriteFile(home / ProfileFileName,
               "; my tuning\n[SEARCH]\nPlysAfterMate=9\nMyNote=keep me\n\n[VERSION]\nVersion=2.0\n");

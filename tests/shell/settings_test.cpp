@@ -55,6 +55,7 @@ TEST_F(Settings, NoFileGivesBuiltInValuesAndSaveWritesCommonKeysOnly) {
     EXPECT_EQ(Key(path, "VARIOUS", "MinMem"), "<missing>");
     EXPECT_EQ(Key(path, "LOG", "NextLogNumber"), "<missing>");
     EXPECT_EQ(Key(path, "REMARK", "ATTENTION"), "<missing>");
+    EXPECT_EQ(Key(path, "VARIOUS", "MoveOverhead"), "10");  // a GUI's latency: a common key
 
     ASSERT_TRUE(WriteSettings(false, true));
     EXPECT_EQ(Key(path, "VARIOUS", "MinMem"), "2");
@@ -193,6 +194,10 @@ TEST_F(Settings, ValuesOutsideTheirRangeCountAsMissing) {
         {"[VARIOUS]\nTBCacheSize=64\n", &TBCacheSize, 64},
         {"[VARIOUS]\nOperatorTime=-1\n", &OperatorTime, 0},
         {"[VARIOUS]\nOperatorTime=6001\n", &OperatorTime, 0},
+        {"[VARIOUS]\nMoveOverhead=-1\n", &MoveOverhead, 10},
+        {"[VARIOUS]\nMoveOverhead=5001\n", &MoveOverhead, 10},
+        {"[VARIOUS]\nMoveOverhead=5000\n", &MoveOverhead, 5000},
+        {"[VARIOUS]\nMoveOverhead=0\n", &MoveOverhead, 0},
         {"[VARIOUS]\nPawnHash=2000000\n", &PawnHash, 2},
         {"[BOOK]\nBookLearning=4\n", &BookLearning, 0},
         {"[BOOK]\nBookLearning=3\n", &BookLearning, 3},

@@ -47,7 +47,10 @@ std::string MakeHome() {
 Dialogue::Dialogue(const DialogueSetup& setup) : home_(MakeHome()) {
     // A write to an engine that has ended must fail, not kill the test program.
     std::signal(SIGPIPE, SIG_IGN);
-    for (const auto& [name, contents] : setup.Files) {
+    std::map<std::string, std::string> files = setup.Files;
+    if (!setup.InstalledProfile && setup.HomeInside.empty())
+        files.emplace(BuiltInStartupProfile, "; the built-in values: no key differs from them\n");
+    for (const auto& [name, contents] : files) {
         fs::path path = fs::path(home_) / name;
         fs::create_directories(path.parent_path());
         WriteFile(path, contents);

@@ -20,7 +20,15 @@ struct DialogueSetup {
     // RAVENMOOR_HOME names this path inside the temporary folder instead of the folder itself
     // (Files still go to the temporary folder); the engine starts in the temporary folder.
     std::string HomeInside = "";
+    // The engine plays with the built-in values: the program folder gets a start-up profile
+    // without a key (unless Files holds one), so the profile the build puts beside the
+    // executable is not read. True leaves it out: the engine as built, with that profile. A
+    // folder named by HomeInside is the engine's to make, and gets no profile either.
+    bool InstalledProfile = false;
 };
+
+// The start-up profile a dialogue's program folder gets for the built-in values.
+constexpr const char* BuiltInStartupProfile = "Ravenmoor.cfg";
 
 class Dialogue {
 public:
