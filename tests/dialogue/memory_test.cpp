@@ -68,7 +68,9 @@ TEST(Memory, ResidentStaysWithinTheHashTablesAndSixteenMegabytes) {
     // together pass the limit for a moment.
     engine.Send("hash 64");
     engine.Send("hash 128");
-    Search(engine, 8);
+    // Deep enough that the stores reach every page of the new table, which is held only as
+    // the search writes it.
+    Search(engine, 12);
     const long afterResize = StatusKb(engine.Pid(), "VmHWM");
     EXPECT_LE(afterResize, (128 + 2) * 1024 + SlackKb);
     EXPECT_GE(afterResize, 128 * 1024) << "the search writes all over the new table";
