@@ -60,6 +60,10 @@ TEST(LogFile, NoLogWhenSwitchedOff) {
 TEST(LogFile, XboardInputIsMarkedAsComingFromTheGui) {
     Dialogue engine;
     engine.Send("xboard");
+    // The reader marks a line by the mode in force when it reads it: "ping" must come after the
+    // switch has been made, not merely after "xboard" was sent.
+    engine.Send("protover 2");
+    ASSERT_TRUE(engine.WaitForLine("feature done=1"));
     engine.Send("ping 2");
     EXPECT_TRUE(engine.WaitForLine("pong 2"));
     engine.CloseInput();
