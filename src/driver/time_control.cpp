@@ -186,7 +186,8 @@ void AllocateWithIncrement() {
     int clock = SideClock(SideToMove);
     NoteClock(clock);
     int r = clock - (m + d + 10) * OperatorTime;
-    Limits.Target = std::max((r - TimeControl.Increment) / d + TimeControl.Increment, LeastSoftLimit());
+    Limits.Target =
+        std::max((r - TimeControl.Increment) / d + TimeControl.Increment, LeastSoftLimit());
     Limits.IterationLimit = std::max(static_cast<int>(Limits.Target * 0.4), LeastSoftLimit());
     Limits.MoveLimit = std::max(static_cast<int>(Limits.Target * 2.5), LeastSoftLimit());
     int hard = static_cast<int>(r * 0.2);
