@@ -270,18 +270,20 @@ struct ScaledCase {
 TEST_F(TimeControlTest, ScaledReserveFollowsTheControl) {
     ScaledTimeReserve = true;
     const ScaledCase cases[] = {
-        // A full clock is no different from the classic one.
-        {"5+0.05 start", "level 0 0:05 0.05", 0, 500, 500, 10, 17, 10, 42, 59},
+        // A full clock has the classic limits, but the soft ones follow the clock below a
+        // tenth of a second (the classic minimum).
+        {"5+0.05 start", "level 0 0:05 0.05", 0, 500, 500, 10, 17, 6, 42, 59},
         // At two seconds the classic clock has only 0.14 s a move left; here the reserve is
         // three increments, a 25th of the base and the overhead (0.36 s).
-        {"5+0.05 at 2 s", "level 0 0:05 0.05", 58, 500, 200, 10, 11, 10, 27, 38},
-        // Close to the reserve a move takes a quarter of what lies above it.
-        {"5+0.05 at 0.6 s", "level 0 0:05 0.05", 100, 500, 60, 10, 10, 2, 6, 6},
-        {"1+0.01 start", "level 0 0:01 0.01", 0, 100, 100, 10, 10, 9, 23, 23},
-        {"1+0.01 low", "level 0 0:01 0.01", 120, 100, 20, 10, 10, 1, 3, 3},
-        {"1+0.01 at the reserve", "level 0 0:01 0.01", 120, 100, 8, 10, 10, 0, 0, 0},
+        {"5+0.05 at 2 s", "level 0 0:05 0.05", 58, 500, 200, 10, 11, 4, 27, 38},
+        // Close to the reserve a move takes a quarter of what lies above it. At 1 s + 0.01 s
+        // the first move gets 0.03 s (the classic clock: 0.1 s, ten increments).
+        {"5+0.05 at 0.6 s", "level 0 0:05 0.05", 100, 500, 60, 10, 6, 2, 6, 6},
+        {"1+0.01 start", "level 0 0:01 0.01", 0, 100, 100, 10, 3, 1, 7, 10},
+        {"1+0.01 low", "level 0 0:01 0.01", 120, 100, 20, 10, 1, 1, 2, 3},
+        {"1+0.01 at the reserve", "level 0 0:01 0.01", 120, 100, 8, 10, 1, 0, 0, 0},
         // Without an increment nothing rebuilds the clock: 0.6 s stay in reserve.
-        {"1+0 start", "level 0 0:01 0", 0, 100, 100, 10, 10, 3, 9, 9},
+        {"1+0 start", "level 0 0:01 0", 0, 100, 100, 10, 2, 1, 5, 7},
         // An increment smaller than the overhead rebuilds nothing either.
         {"5+0.05, 500 ms overhead", "level 0 0:05 0.05", 58, 500, 200, 500, 11, 8, 22, 22},
         {"40/15s low", "level 40 0:15 0", 70, 1500, 200, 10, 28, 8, 25, 34},
