@@ -240,6 +240,12 @@ bool HashMovesComeFirst() {
     return BonusHash2 > others && BonusHash > others;
 }
 
+// The move at `index` refuted the node at `ply`: it becomes the newest killer there.
+inline void RecordKiller(int ply, int index) {
+    Killer2[ply] = Killer1[ply];
+    Killer1[ply] = MovePair{MoveList[index].From, MoveList[index].To};
+}
+
 // Counts a beta cut-off by the `picked`-th move searched: the ordering statistics.
 inline void CountCutoff(int picked) {
     if (picked == 1)
@@ -643,8 +649,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
 
     // Killers: a quiet refutation here is likely to refute the sibling positions too.
     if (cutoff) {
-        Killer2[ply] = Killer1[ply];
-        Killer1[ply] = MovePair{MoveList[bestIndex].From, MoveList[bestIndex].To};
+        RecordKiller(ply, bestIndex);
         // The history: a quiet refutation gains, the quiet moves that failed before it lose.
         const Move& cut = MoveList[bestIndex];
         if (CounterMoveOrdering && cut.Captured == 0 && cut.Promotion == 0 && LastTo[ply] != 0)
@@ -695,8 +700,7 @@ int QuiesceEvasions(int alpha, int beta, int depth) {
         bestIndex = i;
         if (score >= beta) {
             CountCutoff(picked);
-            Killer2[ply] = Killer1[ply];
-            Killer1[ply] = MovePair{MoveList[bestIndex].From, MoveList[bestIndex].To};
+            RecordKiller(ply, bestIndex);
             break;
         }
     }
@@ -755,8 +759,7 @@ int Quiesce(int alpha, int beta, int depth) {
         if (score > alpha) alpha = score;
     }
     if (cutoff) {
-        Killer2[ply] = Killer1[ply];
-        Killer1[ply] = MovePair{MoveList[bestIndex].From, MoveList[bestIndex].To};
+        RecordKiller(ply, bestIndex);
     }
     return best;
 }
