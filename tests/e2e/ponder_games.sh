@@ -59,9 +59,11 @@ grep -q 'Ravenmoor resigns with white}' "$out/resign/games.pgn" 2>/dev/null ||
     fail "the engine did not resign the lost position"
 
 # 3. Accepting a draw: the opponent holds its first moves back, so the engine's clock is well
-# ahead when the offers come.
+# ahead when the offers come. A draw is scored below what the engine makes of the position, so
+# it does not take the repetition its king walk would offer before the opponent's offers come.
 printf '[VARIOUS]\nAcceptDraw=1\n' >"$out/draw.ini"
-run draw --games 1 --tc 0:20 --inc 0.1 --engine-ini "$out/draw.ini" \
+printf '[VARIOUS VALUES]\nDrawValue=-200\n' >"$out/draw.cfg"
+run draw --games 1 --tc 0:20 --inc 0.1 --engine-ini "$out/draw.ini" --engine-profile "$out/draw.cfg" \
     --opponent "python3 $here/draw_offering_opponent.py" \
     --fen "4k3/8/8/p1p1p1p1/PpPpPpPp/1P1P1P1P/8/4K3 w - - 0 1"
 grep -q '^\[Result "1/2-1/2"\]' "$out/draw/games.pgn" 2>/dev/null || fail "the game was not drawn"

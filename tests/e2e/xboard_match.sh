@@ -12,7 +12,8 @@
 #   tests/e2e/xboard_match.sh --engine build/ravenmoor --ponder --games 2 --tc 0:05 --inc 0.1
 #     (--ponder: both engines think on the opponent's time)
 #   --fen FEN starts every game from the position, --engine-ini FILE gives the first engine
-#   that settings file, --second-odds N divides the opponent's time by N
+#   that settings file, --engine-profile FILE that engine profile (its Ravenmoor.cfg),
+#   --second-odds N divides the opponent's time by N
 #
 # Exit code 0 when every game ended soundly, 1 otherwise, 77 when xboard, xvfb-run or the
 # opponent is not installed (ctest reports the test as skipped).
@@ -33,6 +34,7 @@ uci=0
 ponder=false
 fen=""
 engine_ini=""
+engine_profile=""
 second_odds=1
 
 usage() {
@@ -41,7 +43,7 @@ usage() {
     echo "         --out DIR --max-moves N (draw adjudication) --timeout SEC" >&2
     echo "         --loss-threshold CP (loss adjudication when both engines agree)" >&2
     echo "         --uci (the first engine speaks UCI, through polyglot)" >&2
-    echo "         --ponder --fen FEN --engine-ini FILE --second-odds N" >&2
+    echo "         --ponder --fen FEN --engine-ini FILE --engine-profile FILE --second-odds N" >&2
     exit 2
 }
 
@@ -61,6 +63,7 @@ while [ $# -gt 0 ]; do
         --ponder) ponder=true; shift ;;
         --fen) fen="$2"; shift 2 ;;
         --engine-ini) engine_ini="$2"; shift 2 ;;
+        --engine-profile) engine_profile="$2"; shift 2 ;;
         --second-odds) second_odds="$2"; shift 2 ;;
         *) usage ;;
     esac
@@ -93,6 +96,7 @@ out="$(cd "$out" && pwd)"
 rm -f "$out/games.pgn" "$out/xboard.debug"
 mkdir -p "$out/home" "$out/engine"
 [ -n "$engine_ini" ] && cp "$engine_ini" "$out/engine/ravenmoor.ini"
+[ -n "$engine_profile" ] && cp "$engine_profile" "$out/engine/Ravenmoor.cfg"
 # Each estimated game takes at most about 2 * (base + 120 moves * increment) seconds.
 if [ "$timeout_s" -eq 0 ]; then
     timeout_s=$(awk -v g="$games" -v tc="$tc" -v inc="${inc:-0}" -v mps="${mps:-0}" 'BEGIN {
