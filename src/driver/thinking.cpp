@@ -43,6 +43,7 @@ std::array<int, 2> OutOfBookMoves{1000, 1000};
 bool BookMoveFlag = false;
 Move PonderResult{};
 std::string PrincipalVariationLine;
+TurnLimits TurnInForce;
 
 namespace {
 
@@ -325,23 +326,37 @@ std::string ReplyAfterBookMove() {
     return "";
 }
 
+bool SameMove(const Move& a, const Move& b) {
+    return a.From == b.From && a.To == b.To && a.Promotion == b.Promotion;
+}
+
+// Whether the turn's limits let the root consider move `index` of the list of ply 0.
+bool AllowedAtRoot(int index) {
+    const std::vector<Move>& allowed = TurnInForce.SearchMoves;
+    if (allowed.empty()) return true;
+    return std::any_of(allowed.begin(), allowed.end(),
+                       [index](const Move& m) { return SameMove(m, MoveList[index]); });
+}
+
 // The book step of the turn: probes the book (drawing by weight early in the game, the best
-// weight later) and plays, announces and records its move. False when the book has no move
-// that is legal here; the engine then searches.
-bool PlayBookMove(int side) {
+// weight later), plays its move and shows it; the caller announces it. False when the book has
+// no move that is legal here (or none the turn's limits allow); the engine then searches.
+bool PlayBookMove(int side, TurnMove& turn) {
     std::string candidates;
     const ProbeMode mode = HalfMoveCount < RandomMoves ? ProbeMode::Weighted : ProbeMode::Best;
     const std::string move = ProbeBook(mode, candidates);
     if (move.empty()) return false;
-    BookMoveFlag = true;
-    ++Stats.BookMoves;
     // A fixed first move of the settings may name no legal move: the engine then searches
     // without complaining about a move nobody typed.
     BuildMoveTexts(0);
     std::string coordinate;
+    const int index = ParseMoveText(move, coordinate);
+    if (index < 0 || !AllowedAtRoot(index)) return false;
+    BookMoveFlag = true;
+    ++Stats.BookMoves;
     const bool echo = EchoFlag;
     EchoFlag = true;
-    const bool played = ParseMoveText(move, coordinate) >= 0 && PlayUserMove(move);
+    const bool played = PlayUserMove(move);
     EchoFlag = echo;
     if (!played) {
         BookMoveFlag = false;
@@ -356,13 +371,11 @@ bool PlayBookMove(int side) {
     BookThinkingLine(bookMove, candidates);
     if (!UciMode.load())
         KibitzLine('B', 0, Iteration, ElapsedThinkingTime(), bookMove + " (opening book)");
-    AnnounceMoveText(bookMove, UciMode.load() ? ReplyAfterBookMove() : "");
+    turn.Source = TurnMove::SourceKind::Book;
+    turn.Text = bookMove;
+    turn.Reply = UciMode.load() ? ReplyAfterBookMove() : "";
     ScoreHistory[HistoryLength] = 0;
     return true;
-}
-
-bool SameMove(const Move& a, const Move& b) {
-    return a.From == b.From && a.To == b.To && a.Promotion == b.Promotion;
 }
 
 // The reply the search expects to root move `index`: the second move of the principal
@@ -385,8 +398,8 @@ Move ExpectedReply(int index) {
     return reply;
 }
 
-// Announces the best root move, tells a chess server about it and plays it as the game move.
-void PlayBestMove() {
+// The best root move as the turn's move, with the reply the engine expects to it.
+TurnMove DecideBestMove() {
     int index = RootIndex(0);
     // The game record takes the texts of the variation's first move. The row of ply 0 is
     // emptied before every root move, so it may no longer start with the move played: then the
@@ -399,16 +412,27 @@ void PlayBestMove() {
         if (!shown.empty()) PrincipalVariationLine = shown;
     }
     PredictedReply = ExpectedReply(index);
-    AnnounceMove(index, PredictedReply);
-    ScoreHistory[HistoryLength + 1] = BestScore;
-    KibitzLine('C', BestScore, Iteration, ElapsedThinkingTime(), PrincipalVariationLine);
+    TurnMove turn;
+    turn.Source = TurnMove::SourceKind::Search;
+    turn.Text = GuiMoveText(index);
+    turn.Reply = PredictedReply.From != 0 ? GuiMoveText(PredictedReply) : "";
+    turn.StoppedByMoveNow = AbortReason == AbortMoveNow;
+    return turn;
+}
+
+// Tells a chess server about root move 0 (`kind` as KibitzLine has it) and plays it as the
+// game move.
+void PlayRootMove(char kind) {
+    const int index = RootIndex(0);
+    KibitzLine(kind, BestScore, Iteration, ElapsedThinkingTime(), PrincipalVariationLine);
     PlayGameMove(index, variationFirstMove, GameMoveKind::Engine);
     if (!GameOverFlag) AfterOwnMove(BestScore);
 }
 
-// The move the ponder search decided, played at once when it belongs to this position and is
-// legal here. False when there is none; the ponder state is cleared either way.
-bool PlayPonderResult() {
+// The move the ponder search decided, taken at once when it belongs to this position and is
+// legal here (and the turn's limits allow it). False when there is none; the ponder state is
+// cleared either way.
+bool TakePonderResult(TurnMove& turn) {
     const Move result = PonderResult;
     PonderResult = Move{};
     if (result.From <= 0 || !PonderingAllowed() || BookMoveFlag || GameOverFlag ||
@@ -418,7 +442,7 @@ bool PlayPonderResult() {
     int found = -1;
     for (int i = 0; i < RootMoveCount; ++i)
         if (SameMove(MoveList[RootIndex(i)], result)) found = i;
-    if (found < 0) return false;
+    if (found < 0 || !AllowedAtRoot(RootIndex(found))) return false;
     if (found > 0) MoveToFront(found);
     ++Stats.PonderHits;
     ++Stats.MovesPlayed;
@@ -428,11 +452,48 @@ bool PlayPonderResult() {
     PredictedReply = PonderExpectedReply;
     BestScore = ScoreHistory[HistoryLength + 1];
     VariationOfBestMoveOnly();
-    AnnounceMove(index, PredictedReply);
-    KibitzLine('P', BestScore, Iteration, ElapsedThinkingTime(), PrincipalVariationLine);
-    PlayGameMove(index, variationFirstMove, GameMoveKind::Engine);
-    if (!GameOverFlag) AfterOwnMove(BestScore);
+    turn.Source = TurnMove::SourceKind::Ponder;
+    turn.Text = GuiMoveText(index);
+    turn.Reply = PredictedReply.From != 0 ? GuiMoveText(PredictedReply) : "";
     return true;
+}
+
+// The level of a GUI's "go" (milliseconds) in the engine's units (hundredths of a second).
+void ApplyGuiLevel(const TurnLimits& limits) {
+    using Kind = TurnLimits::LevelKind;
+    switch (limits.Level) {
+        case Kind::InForce:
+            return;
+        case Kind::Unlimited:
+            TimeControl.SearchDepth = MaxSearchDepth;
+            TimeControl.Type = LevelDepth;
+            return;
+        case Kind::Depth:
+            TimeControl.SearchDepth = std::clamp(limits.Depth, 1, MaxSearchDepth);
+            TimeControl.Type = LevelDepth;
+            return;
+        case Kind::MoveTime:
+            TimeControl.BaseTime = Limits.HardLimit = std::max(limits.MoveTime, 10) / 10;
+            TimeControl.Increment = 0;
+            TimeControl.MovesPerPeriod = 1;
+            TimeControl.SearchDepth = 0;
+            TimeControl.Type = LevelTimePerMove;
+            return;
+        case Kind::Clocks:
+            break;
+    }
+    WhiteClock = limits.WhiteTime / 10;
+    BlackClock = limits.BlackTime / 10;
+    TimeControl.Increment =
+        (SideToMove == White ? limits.WhiteIncrement : limits.BlackIncrement) / 10;
+    TimeControl.SearchDepth = 0;
+    if (limits.MovesToGo == 0) {
+        TimeControl.Type = LevelIncrement;
+        return;
+    }
+    // The period ends movestogo moves from now: AllocateTime counts the moves left from it.
+    TimeControl.Type = LevelMovesPerTime;
+    TimeControl.MovesPerPeriod = TimeControl.PeriodEnd = limits.MovesToGo + GameMoveNumber() - 1;
 }
 
 }  // namespace
@@ -504,6 +565,7 @@ void StartThinking() {
 
 bool RootSearch(const RootSearchRules* rules) {
     BuildRootMoveList();
+    if (!TurnInForce.SearchMoves.empty()) KeepRootMoves(AllowedAtRoot);
     if (RootMoveCount == 0) return false;
     OutputState.BestMovePosition = 1;
     OutputState.RootMoveCount = RootMoveCount;
@@ -518,7 +580,16 @@ bool RootSearch(const RootSearchRules* rules) {
     return Deepen(staticScore, rules != nullptr ? *rules : ThinkingRules) == TurnEnd::PlayMove;
 }
 
-void ThinkAndMove() {
+void ApplyTurnLevel(const TurnLimits& limits) { ApplyGuiLevel(limits); }
+
+TurnMove ThinkAndMove(const TurnLimits& limits) {
+    TurnInForce = limits;
+    ApplyGuiLevel(limits);
+    // A GUI that sends its limits keeps the game itself: every position may come from the
+    // book, except in analysis, which must not answer before it is told to.
+    if (limits.Level != TurnLimits::LevelKind::InForce) BookUsable = !limits.Infinite;
+    OnOpponentsTime = limits.Ponder;
+    TurnMove turn;
     // A fresh search: no pondering or analysis, counters at zero, a new hash generation, and
     // the thinking clock started.
     StartThinking();
@@ -526,7 +597,7 @@ void ThinkAndMove() {
     int side = SideIndex(SideToMove);
 
     // The opening book.
-    if (HistoryLength < MaxHistoryLength && PlayBookMove(side)) return;
+    if (HistoryLength < MaxHistoryLength && PlayBookMove(side, turn)) return turn;
     OutOfBookMoves[side] = std::min(OutOfBookMoves[side] + 1, NeverInBook);
 
     // Time limits, and no turn when the game is over.
@@ -539,7 +610,7 @@ void ThinkAndMove() {
             ConsoleLine(text);
         else
             GuiLine(text);
-        return;
+        return turn;
     }
     AllocateTime(OutOfBookMoves[side]);
     // A short think polls often, so the clock is looked at well before the hard limit passes.
@@ -552,13 +623,13 @@ void ThinkAndMove() {
     // one: a position drawn by a rule (repetition, fifty moves, material) that still has a
     // legal move gets a real answer, never the null move.
     if (GameOverFlag && UciMode.load() && ListStart[1] > ListStart[0]) GameOverFlag = false;
-    if (GameOverFlag) return;
+    if (GameOverFlag) return turn;
 
     // A move decided while pondering: the opponent played the guessed move.
-    if (PlayPonderResult()) return;
+    if (TakePonderResult(turn)) return turn;
 
     // The search.
-    if (!RootSearch()) return;
+    if (!RootSearch()) return turn;
 
     // The end of the turn. A search stopped before its first root move was searched has no
     // variation yet: the final lines show at least the move that is played.
@@ -572,5 +643,18 @@ void ThinkAndMove() {
     ++Stats.MovesPlayed;
     Stats.DepthSum += static_cast<std::uint64_t>(std::max(DepthDisplay, 0));
     SearchReport();
-    PlayBestMove();
+    return DecideBestMove();
+}
+
+void FinishTurn(const TurnMove& turn) {
+    if (turn.Source == TurnMove::SourceKind::Search) {
+        ScoreHistory[HistoryLength + 1] = BestScore;
+        PlayRootMove('C');
+    } else if (turn.Source == TurnMove::SourceKind::Ponder) {
+        PlayRootMove('P');
+    }
+    if (TurnInForce.Level != TurnLimits::LevelKind::InForce) BookUsable = false;
+    OnOpponentsTime = false;
+    ClockRestarted = false;
+    TurnInForce = TurnLimits{};
 }

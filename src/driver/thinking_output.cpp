@@ -24,8 +24,6 @@ namespace {
 
 // ---- Private helpers -------------------------------------------------------------------------
 
-BestMoveHook beforeBestMove = nullptr;  // registered by the UCI interpreter
-
 // What the last "info depth" line said, and for which search (the start of its clock): the
 // final line of a search that found nothing new since would only repeat it.
 struct SentInfoLine {
@@ -283,34 +281,10 @@ void KibitzLine(char kind, int score, int iteration, int elapsed, const std::str
 // The xboard and UCI protocols write the promotion piece in lower case (e7e8q).
 std::string GuiMoveText(int index) { return LowerCase(MoveToCoordinate(index)); }
 
-void SetBestMoveHook(BestMoveHook hook) { beforeBestMove = hook; }
-
-namespace {
-
-void Announce(const std::string& move, const std::string& reply) {
-    if (UciMode.load()) {
-        if (beforeBestMove != nullptr) beforeBestMove(move);
-        GuiLine("bestmove " + move + (reply.empty() ? "" : " ponder " + reply));
-    } else {
-        SetConsoleColour(BrightGreen);
-        GuiLine("move " + move);
-        SetConsoleColour(BrightWhite);
-    }
-}
-
-}  // namespace
-
-void AnnounceMoveText(const std::string& move, const std::string& reply) { Announce(move, reply); }
-
 std::string GuiMoveText(const Move& move) {
     std::string text = SquareName(move.From) + SquareName(move.To);
     if (move.Promotion != 0)
         text += static_cast<char>(
             std::tolower(static_cast<unsigned char>(KindLetters[move.Promotion])));
     return text;
-}
-
-void AnnounceMove(int index, const Move& reply) {
-    Announce(GuiMoveText(index), reply.From != 0 ? GuiMoveText(reply) : "");
-    if (MakeBeep) Beep(1);  // a GUI never gets it: Beep writes only in text mode
 }

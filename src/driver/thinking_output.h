@@ -1,8 +1,9 @@
 #pragma once
 // Everything the engine reports while and after it thinks: the thinking line of the text and
 // xboard dialogues (shaped by the OUTPUT selections), the UCI "info" lines, the kibitz and
-// whisper lines for a chess server, and the announcement of the chosen move. The drivers
-// decide when a line is due; these routines decide whether it is printed and what it says.
+// whisper lines for a chess server. The drivers decide when a line is due; these routines
+// decide whether it is printed and what it says. The chosen move is announced by the dialogue
+// that asked for it.
 
 #include <cstdint>
 #include <string>
@@ -72,18 +73,6 @@ void UciCurrentMove(int rootIndex, bool final);
 // Sends the thinking to a chess server as kibitz or whisper: kind 'B' book, 'C' computed,
 // 'P' from pondering; `score` is the score the engine gives its move (not shown for a book move).
 void KibitzLine(char kind, int score, int iteration, int elapsed, const std::string& text);
-// Announces root move `index` to the GUI: "move e7e8q" or, in UCI mode, "bestmove e7e8q" (with
-// " ponder e2e4" when `reply`, the expected answer, has a From square); a beep follows with
-// MakeBeep on.
-void AnnounceMove(int index, const Move& reply = Move{});
-// The same for a move given as its GUI text (a book move), without the beep; `reply` as the
-// text of the expected answer (empty: none).
-void AnnounceMoveText(const std::string& move, const std::string& reply = "");
-// What the UCI dialogue does with the engine's move right before "bestmove" goes out (an
-// infinite search holds its answer until "stop"; the move joins the dialogue's game line);
-// registered by the UCI interpreter. Null: nothing.
-using BestMoveHook = void (*)(const std::string& move);
-void SetBestMoveHook(BestMoveHook hook);
 // The move as a GUI expects it: coordinate squares with a lower-case promotion letter.
 std::string GuiMoveText(int index);
 // The same for a move record: e2e4, e7e8q.
