@@ -108,6 +108,19 @@ bool AnsweredInPlace(const std::string& line) {
     return upper == "ISREADY" || upper == "PONDERHIT" || upper.rfind("DEBUG", 0) == 0;
 }
 
+// A move of "go searchmoves" as a root move of the position in force; one that is not a legal
+// move there, in the GUI's notation, is reported and passed over.
+void AddRootMove(const std::string& word, std::vector<Move>& moves) {
+    BuildMoveTexts(0);
+    std::string coordinate;
+    const int index = ParseMoveText(word, coordinate);
+    if (index < 0 || GuiMoveText(index) != LowerCase(word)) {
+        GuiLine("info string searchmoves: " + word + " is not a legal move here, ignored");
+        return;
+    }
+    moves.push_back(MoveList[index]);
+}
+
 // Plays one move of a position line; an illegal move is reported and skipped, and the position
 // is no longer the one the GUI means.
 void PlayListedMove(const std::string& move) {
@@ -353,6 +366,7 @@ void HandleUciCommand(const std::string& received) {
 TurnLimits ParseGoLimits(const std::string& received) {
     const std::vector<std::string> words = MoveWords(received);
     bool infinite = false, nodes = false, mate = false, depth = false, moveTime = false;
+    bool searchMoves = false;
     int nodeCount = 0;
     TurnLimits limits;
     // The number after word k, taken with it; -1 when none follows.
@@ -394,10 +408,14 @@ TurnLimits ParseGoLimits(const std::string& received) {
         } else if (word == "MOVESTOGO") {
             limits.MovesToGo = std::max(number(), 0);
         } else if (word == "SEARCHMOVES") {
-            while (k + 1 < words.size() && !IsGoKeyword(UpperCase(words[k + 1]))) ++k;
+            searchMoves = true;
+            for (; k + 1 < words.size() && !IsGoKeyword(UpperCase(words[k + 1])); ++k)
+                AddRootMove(words[k + 1], limits.SearchMoves);
         }
         // Any other word is not a limit: it is passed over.
     }
+    if (searchMoves && limits.SearchMoves.empty())
+        GuiLine("info string searchmoves names no legal move, every move is searched");
     // The first kind of limit that is present decides the level.
     using Kind = TurnLimits::LevelKind;
     limits.Infinite = infinite;

@@ -32,7 +32,9 @@ void HandleUciCommand(const std::string& received);
 
 // "go": the limits of the line (the received line, any case), word by word. The first kind of
 // limit present sets the level: infinite, nodes or mate (no time limit), depth, movetime, else
-// the clocks. A keyword without a number behind it counts as -1.
+// the clocks. A keyword without a number behind it counts as -1. The moves of "searchmoves"
+// are looked up in the position in force: one that is not a legal move there gets an
+// "info string" and is passed over, and a list without a legal move leaves every move.
 TurnLimits ParseGoLimits(const std::string& received);
 // "position": a full set-up from the FEN (or the start position) and the moves, or only the
 // one move the line adds to the position the engine already holds.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <regex>
 #include <string>
@@ -280,6 +281,50 @@ TEST(UciDialogue, InfiniteSearchAnswersOnlyAfterStop) {
             EXPECT_EQ(line.rfind("bestmove", 0), std::string::npos) << c.Position;
         engine.Send("stop");
         ExpectAnswer(BestMove(engine), c.Answer, c.Position);
+    }
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+TEST(UciDialogue, SearchmovesRestrictsTheRootAndTheBook) {
+    struct Case {
+        const char* Go;
+        std::vector<std::string> Allowed;  // empty: any legal move
+        const char* Note;                  // an info string that must come, "" for none
+    };
+    const std::vector<Case> cases = {
+        // The start position is in the book, but none of its moves is one of these.
+        {"go searchmoves a2a3 h2h3 depth 4", {"a2a3", "h2h3"}, ""},
+        {"go depth 3 searchmoves g2g4", {"g2g4"}, ""},
+        // Unknown and illegal words are reported and passed over.
+        {"go searchmoves e2e5 b1c3 xyz depth 3", {"b1c3"},
+         "info string searchmoves: e2e5 is not a legal move here, ignored"},
+        // Nothing legal is left: every move is searched (and the book may answer).
+        {"go searchmoves e2e5 depth 3", {},
+         "info string searchmoves names no legal move, every move is searched"},
+    };
+    Dialogue engine;
+    SwitchToUci(engine);
+    for (const Case& c : cases) {
+        engine.Send("ucinewgame");
+        engine.Send("position startpos");
+        engine.Send(c.Go);
+        std::vector<std::string> infos;
+        const std::string move = BestMove(engine, &infos);
+        ASSERT_TRUE(IsUciMove(move)) << c.Go << ": " << move;
+        if (!c.Allowed.empty()) {
+            EXPECT_NE(std::find(c.Allowed.begin(), c.Allowed.end(), move), c.Allowed.end())
+                << c.Go << ": " << move;
+        }
+        bool noted = std::string(c.Note).empty();
+        for (const std::string& line : infos) {
+            // A list that keeps moves keeps the book to them too.
+            if (!c.Allowed.empty()) {
+                EXPECT_EQ(line.find("book move"), std::string::npos) << c.Go << ": " << line;
+            }
+            noted = noted || line == c.Note;
+        }
+        EXPECT_TRUE(noted) << c.Go;
     }
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(), 0);
