@@ -285,6 +285,132 @@ TurnEnd Deepen(int staticScore, const RootSearchRules& rules) {
     return TurnEnd::PlayMove;
 }
 
+// Root move `i` to place `j` (j <= i); the moves from j on move down one place.
+void MoveToPlace(int i, int j) {
+    Move* first = &MoveList[RootIndex(j)];
+    Move* moved = &MoveList[RootIndex(i)];
+    std::rotate(first, moved, moved + 1);
+}
+
+// One of the best lines of an iteration when several are searched.
+struct FoundLine {
+    Move First;
+    int Score;
+    std::array<Move, PvRowLength> Row;  // the variation, as PrincipalVariation[0] held it
+    std::string Text;
+};
+
+// Iterative deepening that finds the MultiPv best root lines in every iteration: line k is the
+// best of the root moves the lines before it did not take, searched with a full window for its
+// first move and null windows (re-searched when beaten) for the others; it goes to place k of
+// the root list. After each complete iteration the lines are ranked by score, so that the move
+// played, root move 0, is always line 1, and reported together. A stop keeps line 1 of the
+// iteration under way as far as it got, else that of the last one. Returns how the search ends.
+TurnEnd DeepenMultiPv(int staticScore, const RootSearchRules& rules) {
+    BestScore = staticScore;
+    std::uint64_t lastInputCheck = 0;
+    const int count = RootMoveCount;
+    const int wanted = std::min(MultiPv, count);
+    std::vector<FoundLine> lines;
+    // The variation of line 1: the end of the turn reads it in PrincipalVariation[0].
+    std::array<Move, PvRowLength> firstRow = PrincipalVariation[0];
+    const auto end = [&firstRow](TurnEnd how) {
+        PrincipalVariation[0] = firstRow;
+        return how;
+    };
+    for (Iteration = 1; Iteration <= IterationCeiling; ++Iteration) {
+        IterationDepth = Iteration;
+        ExtensionLimit = Iteration + MaxExtensions;
+        lines.clear();
+        bool stopAfterIteration = false;
+        for (int j = 0; j < wanted; ++j) {
+            // Line 1 follows the last iteration's principal variation; the others have no hint.
+            if (j == 0)
+                SetPvMoves();
+            else
+                PvMove.fill(MovePair{0, 0});
+            RootAlpha = -FullWindow;
+            RootBeta = FullWindow;
+            FoundLine line{MoveList[RootIndex(j)], -FullWindow, PrincipalVariation[0], ""};
+            for (int i = j; i < count; ++i) {
+                DepthDisplay = Iteration * 10 + (i == 0 ? -7 : 7);
+                if (AbortSearch) return end(TurnEnd::PlayMove);
+                if (UciMode.load()) UciCurrentMove(i, false);
+                if ((TimeControl.Type == LevelMovesPerTime || TimeControl.Type == LevelIncrement) &&
+                    Iteration >= 6 && HistoryLength >= 2)
+                    AdjustTimeBetweenRootMoves();
+                if (i == j || Stats.Nodes - lastInputCheck > NodesBetweenInputChecks) {
+                    lastInputCheck = Stats.Nodes;
+                    const InputVerdict verdict = rules.Input();
+                    if (verdict == InputVerdict::MoveNow) return end(TurnEnd::PlayMove);
+                    if (verdict == InputVerdict::Leave) return end(TurnEnd::NoMove);
+                }
+                CurrentRootIndex = i;
+                PrincipalVariation[0][0].From = 0;
+                int s = SearchRootMove(i, i == j ? -FullWindow : RootAlpha, i == j ? FullWindow : RootAlpha + 1);
+                if (ComputerSide == 0) return end(TurnEnd::NoMove);
+                if (i > j && !AbortSearch && s > RootAlpha) {
+                    s = SearchRootMove(i, RootAlpha, FullWindow);
+                    if (ComputerSide == 0) return end(TurnEnd::NoMove);
+                }
+                // A search cut short says nothing about the move.
+                if (AbortSearch) return end(TurnEnd::PlayMove);
+                if (i == j || s > RootAlpha) {
+                    RootAlpha = s;
+                    UpdatePrincipalVariation(RootIndex(i));
+                    if (i > j) MoveToPlace(i, j);
+                    line = FoundLine{MoveList[RootIndex(j)], s, PrincipalVariation[0],
+                                     PrincipalVariationText(OutputFlags.PVMaxLength)};
+                    if (j == 0) {
+                        BestScore = s;
+                        RememberBestLine();
+                        UpdateVariationText();
+                        firstRow = PrincipalVariation[0];
+                    }
+                }
+                if (rules.InputAfterEveryRootMove) {
+                    lastInputCheck = Stats.Nodes;
+                    const InputVerdict verdict = rules.Input();
+                    if (verdict == InputVerdict::MoveNow) return end(TurnEnd::PlayMove);
+                    if (verdict == InputVerdict::Leave) return end(TurnEnd::NoMove);
+                }
+                const bool complete = j == wanted - 1 && i == count - 1;
+                if (complete) {
+                    DepthDisplay = Iteration * 10;
+                    RecordIterationNodes(Stats.Nodes);
+                }
+                if (rules.StopAfterRootMove(i, complete)) {
+                    if (!complete) return end(TurnEnd::PlayMove);
+                    stopAfterIteration = true;
+                }
+            }
+            lines.push_back(line);
+        }
+        // The lines ranked by score, the best first, and the root list in the same order.
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const FoundLine& a, const FoundLine& b) { return a.Score > b.Score; });
+        std::vector<RankedLine> ranked;
+        for (int k = 0; k < wanted; ++k) {
+            MoveList[RootIndex(k)] = lines[k].First;
+            ranked.push_back(RankedLine{lines[k].Score, lines[k].Text});
+        }
+        BestScore = lines[0].Score;
+        PrincipalVariation[0] = firstRow = lines[0].Row;
+        RememberBestLine();
+        UpdateVariationText();
+        MultiPvLines(ranked);
+        if (stopAfterIteration) return end(TurnEnd::PlayMove);
+        if (!rules.EndRules) continue;
+        if (std::abs(BestScore) >= MateScore + PlysAfterMate - Iteration)
+            return end(TurnEnd::PlayMove);
+        if ((TimeControl.Type == LevelMovesPerTime || TimeControl.Type == LevelIncrement) &&
+            count == 1 && Iteration >= AbortBy1RootMove)
+            return end(TurnEnd::PlayMove);
+    }
+    Iteration = IterationCeiling;  // the loop ran to its end: the last iteration was the 64th
+    return end(TurnEnd::PlayMove);
+}
+
 // The game-end test at the start of the turn. A result announced already (the opponent's
 // move ended the game) is not announced a second time.
 void TestGameEndQuietlyIfOver() {
@@ -577,8 +703,13 @@ bool RootSearch(const RootSearchRules* rules) {
     PrincipalVariation[0][0].From = 0;
     PrincipalVariationLine.clear();
     CurrentRootIndex = 0;
-    return Deepen(staticScore, rules != nullptr ? *rules : ThinkingRules) == TurnEnd::PlayMove;
+    const RootSearchRules& used = rules != nullptr ? *rules : ThinkingRules;
+    const TurnEnd how =
+        MultiPvSearch() ? DeepenMultiPv(staticScore, used) : Deepen(staticScore, used);
+    return how == TurnEnd::PlayMove;
 }
+
+bool MultiPvSearch() { return MultiPv > 1 && !Pondering; }
 
 void ApplyTurnLevel(const TurnLimits& limits) { ApplyGuiLevel(limits); }
 

@@ -73,6 +73,9 @@ struct RootSearchRules {
     bool EndRules;
 };
 bool RootSearch(const RootSearchRules* rules = nullptr);
+// Whether a root search now reports several best lines: MultiPV above 1, except while
+// pondering (the guess is searched for one move only).
+bool MultiPvSearch();
 // The stop rules of a time level after root move i, for `elapsed` hundredths of a second.
 bool TimeIsUp(int i, bool iterationComplete, int elapsed);
 // The thinking driver's stop rules: the time rules of a time level (from the thinking start),

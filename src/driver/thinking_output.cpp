@@ -111,6 +111,8 @@ ThinkingNumbers CurrentNumbers(int rootIndex) {
     n.BlackToMove = SideToMove == Black;
     n.Pv = PrincipalVariationLine;
     if (rootIndex >= 0) n.RootMove = GuiMoveText(ListStart[0] + rootIndex);
+    // Among several lines the principal variation is the first.
+    if (MultiPvSearch()) n.MultiPv = 1;
     return n;
 }
 
@@ -166,8 +168,9 @@ std::string FormatUciInfoLine(const ThinkingNumbers& n) {
     else
         score = "cp " + std::to_string(n.Score);
     std::string line = "info depth " + std::to_string(n.Iteration) + " seldepth " +
-                       std::to_string(std::max(n.SelectiveDepth, n.Iteration)) + " time " +
-                       std::to_string(t) + " nodes " + std::to_string(n.Nodes) + " score " + score;
+                       std::to_string(std::max(n.SelectiveDepth, n.Iteration));
+    if (n.MultiPv > 0) line += " multipv " + std::to_string(n.MultiPv);
+    line += " time " + std::to_string(t) + " nodes " + std::to_string(n.Nodes) + " score " + score;
     if (OutputState.Mark == '?')
         line += " upperbound";
     else if (OutputState.Mark != 0)
@@ -234,6 +237,23 @@ void BookThinkingLine(const std::string& move, const std::string& comment) {
     SetConsoleColour(BrightCyan);
     EmitThinkingLine(FormatBookLine(n, move, comment), true, n.Elapsed);
     SetConsoleColour(BrightWhite);
+    OutputState.Mark = 0;
+}
+
+void MultiPvLines(const std::vector<RankedLine>& lines) {
+    const bool due = Iteration >= OutputFlags.OutputFromPly;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        ThinkingNumbers n = CurrentNumbers(-1);
+        n.Score = lines[i].Score;
+        n.Pv = lines[i].Pv;
+        n.MultiPv = static_cast<int>(i) + 1;
+        if (UciMode.load()) {
+            GuiLine(FormatUciInfoLine(n));
+            if (i == 0) RememberInfoLine(n);
+        } else if (due) {
+            EmitThinkingLine(FormatThinkingLine(n, -1, false), true, n.Elapsed);
+        }
+    }
     OutputState.Mark = 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "board/position.h"
 #include "shell/text.h"
@@ -40,6 +41,7 @@ struct ThinkingNumbers {
     bool BlackToMove;
     std::string Pv;        // the principal variation text (moves followed by a blank each)
     std::string RootMove;  // text of the root move the line is about (SearchMove selection)
+    int MultiPv = 0;       // the line's rank among several best lines (1 = best); 0: one line
 };
 
 // The line text as ThinkingLine would print it, for root move `rootIndex` (-1: none).
@@ -65,6 +67,14 @@ bool ThinkingLine(int rootIndex, bool final);
 // The book move's thinking line (always printed); in UCI mode an "info string" with the move
 // and the book's candidates.
 void BookThinkingLine(const std::string& move, const std::string& comment);
+// The best lines of a complete iteration when several are searched (MultiPV), best first, each
+// with its score and variation: UCI "info depth D seldepth S multipv i score ... pv ...",
+// otherwise one thinking line each (as thinking output allows).
+struct RankedLine {
+    int Score;       // engine's view
+    std::string Pv;  // the variation text, as PrincipalVariationLine holds it
+};
+void MultiPvLines(const std::vector<RankedLine>& lines);
 // "info depth ..." (UCI). The final line of a search says nothing the last line did not
 // (the same depth, score, bound and variation): then only the counts go out, when they grew.
 void UciInfoLine(bool final);

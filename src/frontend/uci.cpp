@@ -11,7 +11,7 @@
 //   setoption name <id> [value <x>]
 //                           Hash, PawnHash, LogFile, NalimovPath, NalimovCache (and their
 //                           plainer names GaviotaTbPath, GaviotaTbCache), OwnBook, Ponder,
-//                           Clear_Hash, Move Overhead; other names are ignored
+//                           Clear_Hash, Move Overhead, MultiPV; other names are ignored
 //   ucinewgame              a new game, as NEW
 //   anything else           the text interpreter ("quit", "stop", every text command)
 
@@ -273,6 +273,9 @@ void UciSetOption(const CommandLine& line) {
     if (OptionName(line.Upper) == "MOVE OVERHEAD") {
         SetNumberOption(line, MoveOverhead, 0, HighestMoveOverhead,
                         "Move Overhead is 0 to " + std::to_string(HighestMoveOverhead) + " ms");
+    } else if (name == "MULTIPV") {
+        SetNumberOption(line, MultiPv, 1, HighestMultiPv,
+                        "MultiPV is 1 to " + std::to_string(HighestMultiPv));
     } else if (name == "HASH") {
         SetTableSize(line, Hash, ResizeHash);
     } else if (name == "PAWNHASH") {
@@ -346,6 +349,8 @@ void SwitchToUci() {
     GuiLine("option name Clear_Hash type button");
     GuiLine("option name Move Overhead type spin default " + std::to_string(MoveOverhead) +
             " min 0 max " + std::to_string(HighestMoveOverhead));
+    GuiLine("option name MultiPV type spin default " + std::to_string(MultiPv) + " min 1 max " +
+            std::to_string(HighestMultiPv));
     GuiLine("uciok");
 }
 

@@ -99,6 +99,7 @@ TEST_F(Uci, SwitchIdentifiesWithTheValuesInForce) {
                   "option name Ponder type check default false\n"
                   "option name Clear_Hash type button\n"
                   "option name Move Overhead type spin default 10 min 0 max 5000\n"
+                  "option name MultiPV type spin default 1 min 1 max 64\n"
                   "uciok\n");
     EXPECT_TRUE(UciMode.load());
     EXPECT_FALSE(XboardMode.load());
@@ -325,6 +326,17 @@ TEST_F(Uci, SetOptionChangesEveryOption) {
                   std::string("info string Error (wrong value, Move Overhead is 0 to 5000 ms): ") +
                       refused + "\n");
         EXPECT_EQ(MoveOverhead, 5000) << refused;
+    }
+
+    // MultiPV: 1 to 64 lines.
+    EXPECT_EQ(Reply("setoption name MultiPV value 5"), "");
+    EXPECT_EQ(MultiPv, 5);
+    for (const char* refused : {"setoption name MultiPV value 0", "setoption name MultiPV value 65",
+                                "setoption name MultiPV"}) {
+        EXPECT_EQ(Reply(refused), std::string("info string Error (wrong value, MultiPV is 1 to "
+                                              "64): ") +
+                                      refused + "\n");
+        EXPECT_EQ(MultiPv, 5) << refused;
     }
 }
 
