@@ -84,7 +84,8 @@ bool ThinkingStopRules(int i, bool iterationComplete);
 // What a GUI's "go" asks of one turn. The default is the level in force, as the xboard and text
 // dialogues play; the UCI interpreter fills one from the words of its "go" line. A turn applies
 // it at its start: the level and the clocks stay set as it left them (a UCI GUI sends them anew
-// with every "go"), everything else holds for that turn alone.
+// with every "go"), everything else holds for that turn alone. The numbers are as the GUI sent
+// them (a keyword that came without a number reads -1); the turn puts them in range.
 struct TurnLimits {
     enum class LevelKind {
         InForce,   // the level in force, the clocks as they stand

@@ -403,15 +403,15 @@ TurnLimits ParseGoLimits(const std::string& received) {
             moveTime = true;
             limits.MoveTime = number();
         } else if (word == "WTIME") {
-            limits.WhiteTime = std::max(number(), 0);
+            limits.WhiteTime = number();
         } else if (word == "BTIME") {
-            limits.BlackTime = std::max(number(), 0);
+            limits.BlackTime = number();
         } else if (word == "WINC") {
-            limits.WhiteIncrement = std::max(number(), 0);
+            limits.WhiteIncrement = number();
         } else if (word == "BINC") {
-            limits.BlackIncrement = std::max(number(), 0);
+            limits.BlackIncrement = number();
         } else if (word == "MOVESTOGO") {
-            limits.MovesToGo = std::max(number(), 0);
+            limits.MovesToGo = number();
         } else if (word == "SEARCHMOVES") {
             searchMoves = true;
             for (; k + 1 < words.size() && !IsGoKeyword(UpperCase(words[k + 1])); ++k)

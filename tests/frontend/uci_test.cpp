@@ -73,11 +73,7 @@ protected:
     }
 
     // "go" with `limits` from the current position; returns what it wrote.
-    static std::string Go(const std::string& limits) {
-        ::testing::internal::CaptureStdout();
-        PlayUciTurn(ParseGoLimits(limits));
-        return ::testing::internal::GetCapturedStdout();
-    }
+    static std::string Go(const std::string& limits) { return Reply(limits); }
 };
 
 TEST_F(Uci, SwitchIdentifiesWithTheValuesInForce) {
