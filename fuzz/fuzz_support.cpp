@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "driver/thinking.h"
 #include "driver/time_control.h"
@@ -90,20 +92,6 @@ namespace {
 // More lines only repeat what fewer do, and each search costs milliseconds under the sanitizers.
 constexpr std::size_t MaxLines = 120;
 
-std::vector<std::string> pendingLines;
-std::size_t nextLine = 0;
-
-// What the reader thread does once the mailbox is empty: the next line, or the end of the input.
-void PostNextLine() {
-    if (nextLine >= pendingLines.size()) {
-        EndOfInput = true;
-        return;
-    }
-    CommandMailbox.Line = pendingLines[nextLine++];
-    CommandMailbox.Arrival = ClockNow();
-    CommandMailbox.Waiting.store(true, std::memory_order_release);
-}
-
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool Contains(const std::string& text, const char* part) {
@@ -167,25 +155,40 @@ void RunDialogue(std::span<const DialogueStart> starts, const std::uint8_t* data
     if (!quiet) std::abort();
     IterationCeiling = 3;
 
-    pendingLines.clear();
-    nextLine = 0;
-    AddLines(starts[data[0] % starts.size()].Lines, pendingLines);
-    AddLines(InputText(data + 1, size - 1), pendingLines);
-    if (pendingLines.size() > MaxLines) pendingLines.resize(MaxLines);
-    SetMailboxRefill(PostNextLine);
-    PostNextLine();
+    std::vector<std::string> lines;
+    AddLines(starts[data[0] % starts.size()].Lines, lines);
+    AddLines(InputText(data + 1, size - 1), lines);
+    if (lines.size() > MaxLines) lines.resize(MaxLines);
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    // The reader reads the dialogue as it reads a GUI's pipe, and the search sees the line
+    // that follows as it would see it from a GUI.
+    const std::string path = InputFile("dialogue.txt",
+                                       reinterpret_cast<const std::uint8_t*>(text.data()),
+                                       text.size());
+    const int input = open(path.c_str(), O_RDONLY);
+    if (input < 0) std::abort();
+    std::thread reader = StartInputReader(input);
 
-    // The main loop, without its sleeps: the mailbox is never empty before the input ends.
+    // The main loop.
     while (!QuitFlag.load()) {
         const InputClass waiting = WaitingInput();
-        if (waiting == InputClass::None || waiting == InputClass::Ended) break;
-        const std::string line = TakeCommand();
+        if (waiting == InputClass::None) {
+            WaitForInput(2);
+            continue;
+        }
+        if (waiting == InputClass::Ended) break;
+        const std::string line = TakeCommandToHandle();
         if (UciMode.load())
             HandleUciCommand(line);
         else
             HandleCommand(line);
         LineInHand.Present = false;
+        CommandHandled();
         if (QuitFlag.load()) Autosave("");
     }
-    SetMailboxRefill(nullptr);
+    // A quit flag ends the reader too; the lines it had not handed over are dropped.
+    QuitFlag = true;
+    reader.join();
+    close(input);
 }

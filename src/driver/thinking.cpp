@@ -43,6 +43,7 @@ std::array<int, 2> OutOfBookMoves{1000, 1000};
 bool BookMoveFlag = false;
 Move PonderResult{};
 std::string PrincipalVariationLine;
+TurnLimits TurnInForce;
 
 namespace {
 
@@ -284,6 +285,132 @@ TurnEnd Deepen(int staticScore, const RootSearchRules& rules) {
     return TurnEnd::PlayMove;
 }
 
+// Root move `i` to place `j` (j <= i); the moves from j on move down one place.
+void MoveToPlace(int i, int j) {
+    Move* first = &MoveList[RootIndex(j)];
+    Move* moved = &MoveList[RootIndex(i)];
+    std::rotate(first, moved, moved + 1);
+}
+
+// One of the best lines of an iteration when several are searched.
+struct FoundLine {
+    Move First;
+    int Score;
+    std::array<Move, PvRowLength> Row;  // the variation, as PrincipalVariation[0] held it
+    std::string Text;
+};
+
+// Iterative deepening that finds the MultiPv best root lines in every iteration: line k is the
+// best of the root moves the lines before it did not take, searched with a full window for its
+// first move and null windows (re-searched when beaten) for the others; it goes to place k of
+// the root list. After each complete iteration the lines are ranked by score, so that the move
+// played, root move 0, is always line 1, and reported together. A stop keeps line 1 of the
+// iteration under way as far as it got, else that of the last one. Returns how the search ends.
+TurnEnd DeepenMultiPv(int staticScore, const RootSearchRules& rules) {
+    BestScore = staticScore;
+    std::uint64_t lastInputCheck = 0;
+    const int count = RootMoveCount;
+    const int wanted = std::min(MultiPv, count);
+    std::vector<FoundLine> lines;
+    // The variation of line 1: the end of the turn reads it in PrincipalVariation[0].
+    std::array<Move, PvRowLength> firstRow = PrincipalVariation[0];
+    const auto end = [&firstRow](TurnEnd how) {
+        PrincipalVariation[0] = firstRow;
+        return how;
+    };
+    for (Iteration = 1; Iteration <= IterationCeiling; ++Iteration) {
+        IterationDepth = Iteration;
+        ExtensionLimit = Iteration + MaxExtensions;
+        lines.clear();
+        bool stopAfterIteration = false;
+        for (int j = 0; j < wanted; ++j) {
+            // Line 1 follows the last iteration's principal variation; the others have no hint.
+            if (j == 0)
+                SetPvMoves();
+            else
+                PvMove.fill(MovePair{0, 0});
+            RootAlpha = -FullWindow;
+            RootBeta = FullWindow;
+            FoundLine line{MoveList[RootIndex(j)], -FullWindow, PrincipalVariation[0], ""};
+            for (int i = j; i < count; ++i) {
+                DepthDisplay = Iteration * 10 + (i == 0 ? -7 : 7);
+                if (AbortSearch) return end(TurnEnd::PlayMove);
+                if (UciMode.load()) UciCurrentMove(i, false);
+                if ((TimeControl.Type == LevelMovesPerTime || TimeControl.Type == LevelIncrement) &&
+                    Iteration >= 6 && HistoryLength >= 2)
+                    AdjustTimeBetweenRootMoves();
+                if (i == j || Stats.Nodes - lastInputCheck > NodesBetweenInputChecks) {
+                    lastInputCheck = Stats.Nodes;
+                    const InputVerdict verdict = rules.Input();
+                    if (verdict == InputVerdict::MoveNow) return end(TurnEnd::PlayMove);
+                    if (verdict == InputVerdict::Leave) return end(TurnEnd::NoMove);
+                }
+                CurrentRootIndex = i;
+                PrincipalVariation[0][0].From = 0;
+                int s = SearchRootMove(i, i == j ? -FullWindow : RootAlpha, i == j ? FullWindow : RootAlpha + 1);
+                if (ComputerSide == 0) return end(TurnEnd::NoMove);
+                if (i > j && !AbortSearch && s > RootAlpha) {
+                    s = SearchRootMove(i, RootAlpha, FullWindow);
+                    if (ComputerSide == 0) return end(TurnEnd::NoMove);
+                }
+                // A search cut short says nothing about the move.
+                if (AbortSearch) return end(TurnEnd::PlayMove);
+                if (i == j || s > RootAlpha) {
+                    RootAlpha = s;
+                    UpdatePrincipalVariation(RootIndex(i));
+                    if (i > j) MoveToPlace(i, j);
+                    line = FoundLine{MoveList[RootIndex(j)], s, PrincipalVariation[0],
+                                     PrincipalVariationText(OutputFlags.PVMaxLength)};
+                    if (j == 0) {
+                        BestScore = s;
+                        RememberBestLine();
+                        UpdateVariationText();
+                        firstRow = PrincipalVariation[0];
+                    }
+                }
+                if (rules.InputAfterEveryRootMove) {
+                    lastInputCheck = Stats.Nodes;
+                    const InputVerdict verdict = rules.Input();
+                    if (verdict == InputVerdict::MoveNow) return end(TurnEnd::PlayMove);
+                    if (verdict == InputVerdict::Leave) return end(TurnEnd::NoMove);
+                }
+                const bool complete = j == wanted - 1 && i == count - 1;
+                if (complete) {
+                    DepthDisplay = Iteration * 10;
+                    RecordIterationNodes(Stats.Nodes);
+                }
+                if (rules.StopAfterRootMove(i, complete)) {
+                    if (!complete) return end(TurnEnd::PlayMove);
+                    stopAfterIteration = true;
+                }
+            }
+            lines.push_back(line);
+        }
+        // The lines ranked by score, the best first, and the root list in the same order.
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const FoundLine& a, const FoundLine& b) { return a.Score > b.Score; });
+        std::vector<RankedLine> ranked;
+        for (int k = 0; k < wanted; ++k) {
+            MoveList[RootIndex(k)] = lines[k].First;
+            ranked.push_back(RankedLine{lines[k].Score, lines[k].Text});
+        }
+        BestScore = lines[0].Score;
+        PrincipalVariation[0] = firstRow = lines[0].Row;
+        RememberBestLine();
+        UpdateVariationText();
+        MultiPvLines(ranked);
+        if (stopAfterIteration) return end(TurnEnd::PlayMove);
+        if (!rules.EndRules) continue;
+        if (std::abs(BestScore) >= MateScore + PlysAfterMate - Iteration)
+            return end(TurnEnd::PlayMove);
+        if ((TimeControl.Type == LevelMovesPerTime || TimeControl.Type == LevelIncrement) &&
+            count == 1 && Iteration >= AbortBy1RootMove)
+            return end(TurnEnd::PlayMove);
+    }
+    Iteration = IterationCeiling;  // the loop ran to its end: the last iteration was the 64th
+    return end(TurnEnd::PlayMove);
+}
+
 // The game-end test at the start of the turn. A result announced already (the opponent's
 // move ended the game) is not announced a second time.
 void TestGameEndQuietlyIfOver() {
@@ -325,23 +452,37 @@ std::string ReplyAfterBookMove() {
     return "";
 }
 
+bool SameMove(const Move& a, const Move& b) {
+    return a.From == b.From && a.To == b.To && a.Promotion == b.Promotion;
+}
+
+// Whether the turn's limits let the root consider move `index` of the list of ply 0.
+bool AllowedAtRoot(int index) {
+    const std::vector<Move>& allowed = TurnInForce.SearchMoves;
+    if (allowed.empty()) return true;
+    return std::any_of(allowed.begin(), allowed.end(),
+                       [index](const Move& m) { return SameMove(m, MoveList[index]); });
+}
+
 // The book step of the turn: probes the book (drawing by weight early in the game, the best
-// weight later) and plays, announces and records its move. False when the book has no move
-// that is legal here; the engine then searches.
-bool PlayBookMove(int side) {
+// weight later), plays its move and shows it; the caller announces it. False when the book has
+// no move that is legal here (or none the turn's limits allow); the engine then searches.
+bool PlayBookMove(int side, TurnMove& turn) {
     std::string candidates;
     const ProbeMode mode = HalfMoveCount < RandomMoves ? ProbeMode::Weighted : ProbeMode::Best;
     const std::string move = ProbeBook(mode, candidates);
     if (move.empty()) return false;
-    BookMoveFlag = true;
-    ++Stats.BookMoves;
     // A fixed first move of the settings may name no legal move: the engine then searches
     // without complaining about a move nobody typed.
     BuildMoveTexts(0);
     std::string coordinate;
+    const int index = ParseMoveText(move, coordinate);
+    if (index < 0 || !AllowedAtRoot(index)) return false;
+    BookMoveFlag = true;
+    ++Stats.BookMoves;
     const bool echo = EchoFlag;
     EchoFlag = true;
-    const bool played = ParseMoveText(move, coordinate) >= 0 && PlayUserMove(move);
+    const bool played = PlayUserMove(move);
     EchoFlag = echo;
     if (!played) {
         BookMoveFlag = false;
@@ -356,13 +497,11 @@ bool PlayBookMove(int side) {
     BookThinkingLine(bookMove, candidates);
     if (!UciMode.load())
         KibitzLine('B', 0, Iteration, ElapsedThinkingTime(), bookMove + " (opening book)");
-    AnnounceMoveText(bookMove, UciMode.load() ? ReplyAfterBookMove() : "");
+    turn.Source = TurnMove::SourceKind::Book;
+    turn.Text = bookMove;
+    turn.Reply = UciMode.load() ? ReplyAfterBookMove() : "";
     ScoreHistory[HistoryLength] = 0;
     return true;
-}
-
-bool SameMove(const Move& a, const Move& b) {
-    return a.From == b.From && a.To == b.To && a.Promotion == b.Promotion;
 }
 
 // The reply the search expects to root move `index`: the second move of the principal
@@ -385,8 +524,8 @@ Move ExpectedReply(int index) {
     return reply;
 }
 
-// Announces the best root move, tells a chess server about it and plays it as the game move.
-void PlayBestMove() {
+// The best root move as the turn's move, with the reply the engine expects to it.
+TurnMove DecideBestMove() {
     int index = RootIndex(0);
     // The game record takes the texts of the variation's first move. The row of ply 0 is
     // emptied before every root move, so it may no longer start with the move played: then the
@@ -399,16 +538,27 @@ void PlayBestMove() {
         if (!shown.empty()) PrincipalVariationLine = shown;
     }
     PredictedReply = ExpectedReply(index);
-    AnnounceMove(index, PredictedReply);
-    ScoreHistory[HistoryLength + 1] = BestScore;
-    KibitzLine('C', BestScore, Iteration, ElapsedThinkingTime(), PrincipalVariationLine);
+    TurnMove turn;
+    turn.Source = TurnMove::SourceKind::Search;
+    turn.Text = GuiMoveText(index);
+    turn.Reply = PredictedReply.From != 0 ? GuiMoveText(PredictedReply) : "";
+    turn.StoppedByMoveNow = AbortReason == AbortMoveNow;
+    return turn;
+}
+
+// Tells a chess server about root move 0 (`kind` as KibitzLine has it) and plays it as the
+// game move.
+void PlayRootMove(char kind) {
+    const int index = RootIndex(0);
+    KibitzLine(kind, BestScore, Iteration, ElapsedThinkingTime(), PrincipalVariationLine);
     PlayGameMove(index, variationFirstMove, GameMoveKind::Engine);
     if (!GameOverFlag) AfterOwnMove(BestScore);
 }
 
-// The move the ponder search decided, played at once when it belongs to this position and is
-// legal here. False when there is none; the ponder state is cleared either way.
-bool PlayPonderResult() {
+// The move the ponder search decided, taken at once when it belongs to this position and is
+// legal here (and the turn's limits allow it). False when there is none; the ponder state is
+// cleared either way.
+bool TakePonderResult(TurnMove& turn) {
     const Move result = PonderResult;
     PonderResult = Move{};
     if (result.From <= 0 || !PonderingAllowed() || BookMoveFlag || GameOverFlag ||
@@ -418,7 +568,7 @@ bool PlayPonderResult() {
     int found = -1;
     for (int i = 0; i < RootMoveCount; ++i)
         if (SameMove(MoveList[RootIndex(i)], result)) found = i;
-    if (found < 0) return false;
+    if (found < 0 || !AllowedAtRoot(RootIndex(found))) return false;
     if (found > 0) MoveToFront(found);
     ++Stats.PonderHits;
     ++Stats.MovesPlayed;
@@ -428,11 +578,48 @@ bool PlayPonderResult() {
     PredictedReply = PonderExpectedReply;
     BestScore = ScoreHistory[HistoryLength + 1];
     VariationOfBestMoveOnly();
-    AnnounceMove(index, PredictedReply);
-    KibitzLine('P', BestScore, Iteration, ElapsedThinkingTime(), PrincipalVariationLine);
-    PlayGameMove(index, variationFirstMove, GameMoveKind::Engine);
-    if (!GameOverFlag) AfterOwnMove(BestScore);
+    turn.Source = TurnMove::SourceKind::Ponder;
+    turn.Text = GuiMoveText(index);
+    turn.Reply = PredictedReply.From != 0 ? GuiMoveText(PredictedReply) : "";
     return true;
+}
+
+// The level of a GUI's "go" (milliseconds) in the engine's units (hundredths of a second).
+void ApplyGuiLevel(const TurnLimits& limits) {
+    using Kind = TurnLimits::LevelKind;
+    switch (limits.Level) {
+        case Kind::InForce:
+            return;
+        case Kind::Unlimited:
+            TimeControl.SearchDepth = MaxSearchDepth;
+            TimeControl.Type = LevelDepth;
+            return;
+        case Kind::Depth:
+            TimeControl.SearchDepth = std::clamp(limits.Depth, 1, MaxSearchDepth);
+            TimeControl.Type = LevelDepth;
+            return;
+        case Kind::MoveTime:
+            TimeControl.BaseTime = Limits.HardLimit = std::max(limits.MoveTime, 10) / 10;
+            TimeControl.Increment = 0;
+            TimeControl.MovesPerPeriod = 1;
+            TimeControl.SearchDepth = 0;
+            TimeControl.Type = LevelTimePerMove;
+            return;
+        case Kind::Clocks:
+            break;
+    }
+    WhiteClock = limits.WhiteTime / 10;
+    BlackClock = limits.BlackTime / 10;
+    TimeControl.Increment =
+        (SideToMove == White ? limits.WhiteIncrement : limits.BlackIncrement) / 10;
+    TimeControl.SearchDepth = 0;
+    if (limits.MovesToGo == 0) {
+        TimeControl.Type = LevelIncrement;
+        return;
+    }
+    // The period ends movestogo moves from now: AllocateTime counts the moves left from it.
+    TimeControl.Type = LevelMovesPerTime;
+    TimeControl.MovesPerPeriod = TimeControl.PeriodEnd = limits.MovesToGo + GameMoveNumber() - 1;
 }
 
 }  // namespace
@@ -504,6 +691,7 @@ void StartThinking() {
 
 bool RootSearch(const RootSearchRules* rules) {
     BuildRootMoveList();
+    if (!TurnInForce.SearchMoves.empty()) KeepRootMoves(AllowedAtRoot);
     if (RootMoveCount == 0) return false;
     OutputState.BestMovePosition = 1;
     OutputState.RootMoveCount = RootMoveCount;
@@ -515,10 +703,24 @@ bool RootSearch(const RootSearchRules* rules) {
     PrincipalVariation[0][0].From = 0;
     PrincipalVariationLine.clear();
     CurrentRootIndex = 0;
-    return Deepen(staticScore, rules != nullptr ? *rules : ThinkingRules) == TurnEnd::PlayMove;
+    const RootSearchRules& used = rules != nullptr ? *rules : ThinkingRules;
+    const TurnEnd how =
+        MultiPvSearch() ? DeepenMultiPv(staticScore, used) : Deepen(staticScore, used);
+    return how == TurnEnd::PlayMove;
 }
 
-void ThinkAndMove() {
+bool MultiPvSearch() { return MultiPv > 1 && !Pondering; }
+
+void ApplyTurnLevel(const TurnLimits& limits) { ApplyGuiLevel(limits); }
+
+TurnMove ThinkAndMove(const TurnLimits& limits) {
+    TurnInForce = limits;
+    ApplyGuiLevel(limits);
+    // A GUI that sends its limits keeps the game itself: every position may come from the
+    // book, except in analysis, which must not answer before it is told to.
+    if (limits.Level != TurnLimits::LevelKind::InForce) BookUsable = !limits.Infinite;
+    OnOpponentsTime = limits.Ponder;
+    TurnMove turn;
     // A fresh search: no pondering or analysis, counters at zero, a new hash generation, and
     // the thinking clock started.
     StartThinking();
@@ -526,7 +728,7 @@ void ThinkAndMove() {
     int side = SideIndex(SideToMove);
 
     // The opening book.
-    if (HistoryLength < MaxHistoryLength && PlayBookMove(side)) return;
+    if (HistoryLength < MaxHistoryLength && PlayBookMove(side, turn)) return turn;
     OutOfBookMoves[side] = std::min(OutOfBookMoves[side] + 1, NeverInBook);
 
     // Time limits, and no turn when the game is over.
@@ -539,7 +741,7 @@ void ThinkAndMove() {
             ConsoleLine(text);
         else
             GuiLine(text);
-        return;
+        return turn;
     }
     AllocateTime(OutOfBookMoves[side]);
     // A short think polls often, so the clock is looked at well before the hard limit passes.
@@ -552,13 +754,13 @@ void ThinkAndMove() {
     // one: a position drawn by a rule (repetition, fifty moves, material) that still has a
     // legal move gets a real answer, never the null move.
     if (GameOverFlag && UciMode.load() && ListStart[1] > ListStart[0]) GameOverFlag = false;
-    if (GameOverFlag) return;
+    if (GameOverFlag) return turn;
 
     // A move decided while pondering: the opponent played the guessed move.
-    if (PlayPonderResult()) return;
+    if (TakePonderResult(turn)) return turn;
 
     // The search.
-    if (!RootSearch()) return;
+    if (!RootSearch()) return turn;
 
     // The end of the turn. A search stopped before its first root move was searched has no
     // variation yet: the final lines show at least the move that is played.
@@ -572,5 +774,18 @@ void ThinkAndMove() {
     ++Stats.MovesPlayed;
     Stats.DepthSum += static_cast<std::uint64_t>(std::max(DepthDisplay, 0));
     SearchReport();
-    PlayBestMove();
+    return DecideBestMove();
+}
+
+void FinishTurn(const TurnMove& turn) {
+    if (turn.Source == TurnMove::SourceKind::Search) {
+        ScoreHistory[HistoryLength + 1] = BestScore;
+        PlayRootMove('C');
+    } else if (turn.Source == TurnMove::SourceKind::Ponder) {
+        PlayRootMove('P');
+    }
+    if (TurnInForce.Level != TurnLimits::LevelKind::InForce) BookUsable = false;
+    OnOpponentsTime = false;
+    ClockRestarted = false;
+    TurnInForce = TurnLimits{};
 }

@@ -6,7 +6,9 @@
 // one root search of the engine: the benchmark and the tests search through it too.
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "board/position.h"
 #include "driver/thinking_input.h"
@@ -71,14 +73,71 @@ struct RootSearchRules {
     bool EndRules;
 };
 bool RootSearch(const RootSearchRules* rules = nullptr);
+// Whether a root search now reports several best lines: MultiPV above 1, except while
+// pondering (the guess is searched for one move only).
+bool MultiPvSearch();
 // The stop rules of a time level after root move i, for `elapsed` hundredths of a second.
 bool TimeIsUp(int i, bool iterationComplete, int elapsed);
 // The thinking driver's stop rules: the time rules of a time level (from the thinking start),
 // or the SD depth once its iteration is complete.
 bool ThinkingStopRules(int i, bool iterationComplete);
-// Searches and plays the engine's move (or none, when the game is over or FORCE, QUIT or
-// RESULT arrives during the search).
-void ThinkAndMove();
+// What a GUI's "go" asks of one turn. The default is the level in force, as the xboard and text
+// dialogues play; the UCI interpreter fills one from the words of its "go" line. A turn applies
+// it at its start: the level and the clocks stay set as it left them (a UCI GUI sends them anew
+// with every "go"), everything else holds for that turn alone. The numbers are as the GUI sent
+// them (a keyword that came without a number reads -1); the turn puts them in range.
+struct TurnLimits {
+    enum class LevelKind {
+        InForce,   // the level in force, the clocks as they stand
+        Unlimited, // no time limit, iterations up to the deepest
+        Depth,     // `Depth` iterations
+        MoveTime,  // `MoveTime` milliseconds for the move
+        Clocks,    // the clocks, increments and moves to go below
+    };
+    LevelKind Level = LevelKind::InForce;
+    int Depth = 0;     // iterations, 1 to MaxSearchDepth
+    int MoveTime = 0;  // milliseconds, at least 10
+    int WhiteTime = 0, BlackTime = 0;             // milliseconds left on each clock
+    int WhiteIncrement = 0, BlackIncrement = 0;   // milliseconds added per move
+    int MovesToGo = 0;                            // to the next control; 0: the whole game
+    // The search stops once it has visited this many nodes (0: no such limit). The input poll
+    // looks at it, so the search may overrun it by up to PollFrequency nodes.
+    std::uint64_t Nodes = 0;
+    // Analysis on a GUI's behalf: no time limit, no book move, and the answer waits for the
+    // move-now word even when the search has ended on its own.
+    bool Infinite = false;
+    // On the opponent's time until the GUI says "ponderhit" or "stop" (OnOpponentsTime).
+    bool Ponder = false;
+    // The root moves to consider (From, To, Promotion of legal moves); empty: every legal move.
+    // A book move outside them is not played.
+    std::vector<Move> SearchMoves;
+};
+// The limits of the turn being played (the default ones outside a turn).
+extern TurnLimits TurnInForce;
+
+// The move a turn decided: found, not yet played. The caller tells the GUI (xboard "move", UCI
+// "bestmove"), then FinishTurn plays it.
+struct TurnMove {
+    enum class SourceKind { None, Book, Search, Ponder };
+    SourceKind Source = SourceKind::None;  // None: no move (game over, FORCE, QUIT, RESULT)
+    std::string Text;                      // the move as a GUI writes it (e7e8q)
+    std::string Reply;                     // the reply the engine expects; empty: none known
+    // A search that ended because the GUI asked for the move at once ("?", UCI "stop").
+    bool StoppedByMoveNow = false;
+    bool Found() const { return Source != SourceKind::None; }
+};
+
+// The engine's turn under `limits`: the book, or the move decided while pondering, or a search
+// of the position; the thinking lines are out, the move is not yet announced nor played (a
+// book move is in the game already). No move when the game is over or FORCE, QUIT or RESULT
+// arrives during the search.
+TurnMove ThinkAndMove(const TurnLimits& limits = TurnLimits{});
+// The end of every turn, after the caller has told the GUI: plays the move as the game move
+// (with what follows it: a chess server's kibitz, draw offers, resigning) and lifts what the
+// turn's limits set for it alone.
+void FinishTurn(const TurnMove& turn);
+// Sets the level and the clocks a GUI's limits give (nothing for the level in force).
+void ApplyTurnLevel(const TurnLimits& limits);
 // The aspiration window of an iteration from the scores of the two before it (previous,
 // previous but one): {alpha, beta}.
 std::array<int, 2> AspirationWindow(int iteration, int previous, int previousButOne);

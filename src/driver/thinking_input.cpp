@@ -18,8 +18,6 @@
 
 namespace {
 
-DialogueSearchRule dialogueRule = nullptr;  // registered by the interpreter above
-
 // The result of a RESULT line for book learning: its characters 8 to 10 ("1-0", "1/2").
 std::string ResultCharacters(const std::string& line) {
     return line.size() > 7 ? line.substr(7, 3) : "";
@@ -34,6 +32,26 @@ bool EndsTheDialogue(InputClass waiting) {
 }
 
 }  // namespace
+
+bool TurnLimitStopsSearch() {
+    if (TurnInForce.Nodes > 0 && Stats.Nodes >= TurnInForce.Nodes) return true;
+    if (!UciMode.load()) return false;
+    // A UCI GUI sends the line that follows the search's answer only once it has the answer:
+    // a line that waits now would block the mailbox, so the search ends for it.
+    switch (WaitingInput()) {
+        case InputClass::None:
+            return false;
+        case InputClass::Ended:
+            return TurnInForce.Infinite || OnOpponentsTime;
+        case InputClass::MoveNow:  // "stop": the search's own move-now rule takes it
+            return false;
+        case InputClass::InPlace:
+            AnswerWaitingInPlace();
+            return false;
+        default:
+            return true;
+    }
+}
 
 InputVerdict CheckInput() {
     const InputClass waiting = WaitingInput();
@@ -77,8 +95,7 @@ PollVerdict ThinkingPoll() {
         ComputerSide = 0;
         return {AbortCommand, true};
     }
-    if (!Pondering && !AnalyzeMode && dialogueRule != nullptr && dialogueRule())
-        return {AbortCommand, true};
+    if (!Pondering && !AnalyzeMode && TurnLimitStopsSearch()) return {AbortCommand, true};
     // Pondering and analyze mode answer their lines through polls of their own (PonderPoll,
     // AnalysisPoll); in the engine's own thinking a waiting FORCE stops the search at once.
     if (waiting == InputClass::Force) {
@@ -95,8 +112,6 @@ PollVerdict ThinkingPoll() {
     }
     return verdict;
 }
-
-void SetDialogueSearchRule(DialogueSearchRule rule) { dialogueRule = rule; }
 
 bool DialogueEnding() { return EndsTheDialogue(WaitingInput()); }
 

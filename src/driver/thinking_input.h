@@ -35,9 +35,8 @@ bool DialogueEnding();
 // the end of the input ends it too. A pause is not charged to the thinking clock.
 void SleepMode();
 
-// The dialogue's own reasons to stop a running search, registered by the interpreter that
-// speaks it (the UCI one: a waiting line that would block the mailbox, a node limit, the end of
-// the input during an infinite search). True when the search must stop at once; it may answer
-// lines in place meanwhile. Null: none. Not used while pondering or analysing.
-using DialogueSearchRule = bool (*)();
-void SetDialogueSearchRule(DialogueSearchRule rule);
+// The reasons of the turn's limits and of the UCI dialogue to stop a running search at once:
+// the node limit reached; under UCI a waiting line that would block the mailbox, and the end of
+// the input during an infinite or ponder search. It may answer lines in place meanwhile. Not
+// used while pondering or analysing.
+bool TurnLimitStopsSearch();

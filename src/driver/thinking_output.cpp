@@ -24,8 +24,6 @@ namespace {
 
 // ---- Private helpers -------------------------------------------------------------------------
 
-BestMoveHook beforeBestMove = nullptr;  // registered by the UCI interpreter
-
 // What the last "info depth" line said, and for which search (the start of its clock): the
 // final line of a search that found nothing new since would only repeat it.
 struct SentInfoLine {
@@ -113,6 +111,8 @@ ThinkingNumbers CurrentNumbers(int rootIndex) {
     n.BlackToMove = SideToMove == Black;
     n.Pv = PrincipalVariationLine;
     if (rootIndex >= 0) n.RootMove = GuiMoveText(ListStart[0] + rootIndex);
+    // Among several lines the principal variation is the first.
+    if (MultiPvSearch()) n.MultiPv = 1;
     return n;
 }
 
@@ -168,8 +168,9 @@ std::string FormatUciInfoLine(const ThinkingNumbers& n) {
     else
         score = "cp " + std::to_string(n.Score);
     std::string line = "info depth " + std::to_string(n.Iteration) + " seldepth " +
-                       std::to_string(std::max(n.SelectiveDepth, n.Iteration)) + " time " +
-                       std::to_string(t) + " nodes " + std::to_string(n.Nodes) + " score " + score;
+                       std::to_string(std::max(n.SelectiveDepth, n.Iteration));
+    if (n.MultiPv > 0) line += " multipv " + std::to_string(n.MultiPv);
+    line += " time " + std::to_string(t) + " nodes " + std::to_string(n.Nodes) + " score " + score;
     if (OutputState.Mark == '?')
         line += " upperbound";
     else if (OutputState.Mark != 0)
@@ -239,6 +240,23 @@ void BookThinkingLine(const std::string& move, const std::string& comment) {
     OutputState.Mark = 0;
 }
 
+void MultiPvLines(const std::vector<RankedLine>& lines) {
+    const bool due = Iteration >= OutputFlags.OutputFromPly;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        ThinkingNumbers n = CurrentNumbers(-1);
+        n.Score = lines[i].Score;
+        n.Pv = lines[i].Pv;
+        n.MultiPv = static_cast<int>(i) + 1;
+        if (UciMode.load()) {
+            GuiLine(FormatUciInfoLine(n));
+            if (i == 0) RememberInfoLine(n);
+        } else if (due) {
+            EmitThinkingLine(FormatThinkingLine(n, -1, false), true, n.Elapsed);
+        }
+    }
+    OutputState.Mark = 0;
+}
+
 void UciInfoLine(bool final) {
     ThinkingNumbers n = CurrentNumbers(-1);
     if (final && RepeatsLastInfoLine(n)) {
@@ -283,34 +301,10 @@ void KibitzLine(char kind, int score, int iteration, int elapsed, const std::str
 // The xboard and UCI protocols write the promotion piece in lower case (e7e8q).
 std::string GuiMoveText(int index) { return LowerCase(MoveToCoordinate(index)); }
 
-void SetBestMoveHook(BestMoveHook hook) { beforeBestMove = hook; }
-
-namespace {
-
-void Announce(const std::string& move, const std::string& reply) {
-    if (UciMode.load()) {
-        if (beforeBestMove != nullptr) beforeBestMove(move);
-        GuiLine("bestmove " + move + (reply.empty() ? "" : " ponder " + reply));
-    } else {
-        SetConsoleColour(BrightGreen);
-        GuiLine("move " + move);
-        SetConsoleColour(BrightWhite);
-    }
-}
-
-}  // namespace
-
-void AnnounceMoveText(const std::string& move, const std::string& reply) { Announce(move, reply); }
-
 std::string GuiMoveText(const Move& move) {
     std::string text = SquareName(move.From) + SquareName(move.To);
     if (move.Promotion != 0)
         text += static_cast<char>(
             std::tolower(static_cast<unsigned char>(KindLetters[move.Promotion])));
     return text;
-}
-
-void AnnounceMove(int index, const Move& reply) {
-    Announce(GuiMoveText(index), reply.From != 0 ? GuiMoveText(reply) : "");
-    if (MakeBeep) Beep(1);  // a GUI never gets it: Beep writes only in text mode
 }

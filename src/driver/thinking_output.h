@@ -1,11 +1,13 @@
 #pragma once
 // Everything the engine reports while and after it thinks: the thinking line of the text and
 // xboard dialogues (shaped by the OUTPUT selections), the UCI "info" lines, the kibitz and
-// whisper lines for a chess server, and the announcement of the chosen move. The drivers
-// decide when a line is due; these routines decide whether it is printed and what it says.
+// whisper lines for a chess server. The drivers decide when a line is due; these routines
+// decide whether it is printed and what it says. The chosen move is announced by the dialogue
+// that asked for it.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "board/position.h"
 #include "shell/text.h"
@@ -39,6 +41,7 @@ struct ThinkingNumbers {
     bool BlackToMove;
     std::string Pv;        // the principal variation text (moves followed by a blank each)
     std::string RootMove;  // text of the root move the line is about (SearchMove selection)
+    int MultiPv = 0;       // the line's rank among several best lines (1 = best); 0: one line
 };
 
 // The line text as ThinkingLine would print it, for root move `rootIndex` (-1: none).
@@ -64,6 +67,14 @@ bool ThinkingLine(int rootIndex, bool final);
 // The book move's thinking line (always printed); in UCI mode an "info string" with the move
 // and the book's candidates.
 void BookThinkingLine(const std::string& move, const std::string& comment);
+// The best lines of a complete iteration when several are searched (MultiPV), best first, each
+// with its score and variation: UCI "info depth D seldepth S multipv i score ... pv ...",
+// otherwise one thinking line each (as thinking output allows).
+struct RankedLine {
+    int Score;       // engine's view
+    std::string Pv;  // the variation text, as PrincipalVariationLine holds it
+};
+void MultiPvLines(const std::vector<RankedLine>& lines);
 // "info depth ..." (UCI). The final line of a search says nothing the last line did not
 // (the same depth, score, bound and variation): then only the counts go out, when they grew.
 void UciInfoLine(bool final);
@@ -72,18 +83,6 @@ void UciCurrentMove(int rootIndex, bool final);
 // Sends the thinking to a chess server as kibitz or whisper: kind 'B' book, 'C' computed,
 // 'P' from pondering; `score` is the score the engine gives its move (not shown for a book move).
 void KibitzLine(char kind, int score, int iteration, int elapsed, const std::string& text);
-// Announces root move `index` to the GUI: "move e7e8q" or, in UCI mode, "bestmove e7e8q" (with
-// " ponder e2e4" when `reply`, the expected answer, has a From square); a beep follows with
-// MakeBeep on.
-void AnnounceMove(int index, const Move& reply = Move{});
-// The same for a move given as its GUI text (a book move), without the beep; `reply` as the
-// text of the expected answer (empty: none).
-void AnnounceMoveText(const std::string& move, const std::string& reply = "");
-// What the UCI dialogue does with the engine's move right before "bestmove" goes out (an
-// infinite search holds its answer until "stop"; the move joins the dialogue's game line);
-// registered by the UCI interpreter. Null: nothing.
-using BestMoveHook = void (*)(const std::string& move);
-void SetBestMoveHook(BestMoveHook hook);
 // The move as a GUI expects it: coordinate squares with a lower-case promotion letter.
 std::string GuiMoveText(int index);
 // The same for a move record: e2e4, e7e8q.

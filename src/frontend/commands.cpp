@@ -199,6 +199,7 @@ constexpr CommandRow Commands[] = {
     {"LOG", Match::Prefix, CmdLog},
     {"MEMORY", Match::Prefix, CmdMemory},
     {"MOVEOVERHEAD", Match::Prefix, CmdMoveOverhead},
+    {"MULTIPV", Match::Prefix, CmdMultiPv},
     {"NAME", Match::Prefix, CmdName},
     {"NEW", Match::Exact, CmdNew},
     {"RESET", Match::Exact, CmdNew},

@@ -460,6 +460,7 @@ constexpr OverviewEntry FurtherCommandList[] = {
     {"LOAD PROFILE", false, "loads an engine profile (program folder, else beside the engine)"},
     {"LOG [args]", true, "log file settings"},
     {"MOVEOVERHEAD [ms]", false, "time a move costs the GUI beyond the engine's own count"},
+    {"MULTIPV [n]", false, "how many best lines the search reports (1 to 64)"},
     {"NULL", false, "toggles the nullmove pruning"},
     {"NULL [ON|OFF]", false, "enables/disables the nullmove pruning"},
     {"OFFERDRAW [...]", true, "allows or forbids offering draws"},

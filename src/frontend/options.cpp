@@ -295,6 +295,11 @@ void CmdMoveOverhead(const CommandLine& line) {
                 MoveOverhead, 0, HighestMoveOverhead);
 }
 
+void CmdMultiPv(const CommandLine& line) {
+    ApplyNumber(line.Upper, UpperWord(line, 2), "multipv changed from Xold to Xnew lines", MultiPv,
+                1, HighestMultiPv);
+}
+
 void CmdNull(const CommandLine& line) {
     const std::string value = UpperWord(line, 2);
     ApplySwitch("NULL " + value, value, "nullmove enabled", UseNullmove, "nullmove disabled");

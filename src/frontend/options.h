@@ -1,6 +1,6 @@
 #pragma once
 // The option commands: the commands that change a setting, an engine value or a thinking-line
-// selection (ACCEPTDRAW, AUTOKIBITZ, AUTOSAVE, BEEP, BOOK, LOG, MOVEOVERHEAD, NULL, OFFERDRAW,
+// selection (ACCEPTDRAW, AUTOKIBITZ, AUTOSAVE, BEEP, BOOK, LOG, MOVEOVERHEAD, MULTIPV, NULL, OFFERDRAW,
 // OUTPUT, PGN, PONDER, RESIGN, TB, VALUE, SAVE PROFILE, LOAD PROFILE, SAVE DEFAULTS, DEFAULT).
 // They share two rules, one for on/off switches and one for numbers with bounds, and answer on
 // the console channel. None of them writes the program's settings file: SAVE INI does that
@@ -33,6 +33,9 @@ void CmdLog(const CommandLine& line);
 // MOVEOVERHEAD ms: the move overhead of the clock (the settings key MoveOverhead, the UCI option
 // Move Overhead), 0 to 5000 milliseconds.
 void CmdMoveOverhead(const CommandLine& line);
+// MULTIPV n: how many best lines the search reports (the settings key and UCI option MultiPV),
+// 1 to 64.
+void CmdMultiPv(const CommandLine& line);
 void CmdNull(const CommandLine& line);
 void CmdOfferDraw(const CommandLine& line);
 void CmdOutput(const CommandLine& line);

@@ -12,19 +12,36 @@
 #include "driver/thinking.h"
 #include "driver/thinking_input.h"
 #include "driver/time_control.h"
+#include "frontend/uci.h"
 #include "params/parameters.h"
 #include "records/game_save.h"
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
+#include "shell/program.h"
+#include "shell/settings.h"
 #include "shell/text.h"
 
 // ---- Sequences -------------------------------------------------------------------------------
 
+void PlayEngineTurn() {
+    const TurnMove turn = ThinkAndMove();
+    if (UciMode.load()) {
+        // A move typed in the UCI dialogue may give the engine its turn: the GUI still gets
+        // the protocol's answer.
+        if (turn.Found()) SendBestMove(turn);
+    } else if (turn.Found()) {
+        SetConsoleColour(BrightGreen);
+        GuiLine("move " + turn.Text);
+        SetConsoleColour(BrightWhite);
+        // A searched move rings (in the text dialogue; a GUI never hears it), a book move not.
+        if (MakeBeep && turn.Source != TurnMove::SourceKind::Book) Beep(1);
+    }
+    FinishTurn(turn);
+}
+
 void ThinkAndMoveSequence() {
-    ClockRestarted = false;
-    ThinkAndMove();
-    ClockRestarted = false;
+    PlayEngineTurn();
     SideMovedLast = ComputerSide;
     AccumulateStatistics(false);
     PonderAfterMoveSequence();

@@ -6,8 +6,11 @@
 
 #include "frontend/command_line.h"
 
-// The engine searches and plays its move, then the game statistics take the search's counters;
-// pondering follows when it is allowed.
+// The engine's turn under the level in force: the move is announced ("move e2e4"; in the UCI
+// dialogue "bestmove e2e4") and played.
+void PlayEngineTurn();
+// The engine's turn, then the game statistics take the search's counters; pondering follows
+// when it is allowed.
 void ThinkAndMoveSequence();
 // When pondering is allowed: ponder until the opponent's move or another line ends it, charge
 // the engine's clock for the time since TIME restarted it meanwhile, and show both clocks.

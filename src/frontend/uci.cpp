@@ -11,7 +11,7 @@
 //   setoption name <id> [value <x>]
 //                           Hash, PawnHash, LogFile, NalimovPath, NalimovCache (and their
 //                           plainer names GaviotaTbPath, GaviotaTbCache), OwnBook, Ponder,
-//                           Clear_Hash, Move Overhead; other names are ignored
+//                           Clear_Hash, Move Overhead, MultiPV; other names are ignored
 //   ucinewgame              a new game, as NEW
 //   anything else           the text interpreter ("quit", "stop", every text command)
 
@@ -34,7 +34,6 @@
 #include "driver/time_control.h"
 #include "frontend/commands.h"
 #include "frontend/options.h"
-#include "frontend/play_commands.h"
 #include "params/parameters.h"
 #include "search/search.h"
 #include "search/statistics.h"
@@ -60,30 +59,20 @@ constexpr int MaxTablebaseCache = 64;
 bool UciDebugEcho = false;
 std::string UciLastPosition;
 std::string UciLastMoveList;
-bool UciInfiniteSearch = false;
 
 namespace {
 
-// Set when "bestmove" went out during the current "go".
-bool bestMoveSent = false;
 // Why the last "position" could not set up what the GUI asked for (a FEN refused, a move that is
 // not legal); empty after a good one. Until then "go" has no position to search.
 std::string positionFault;
-// "go nodes n": the search stops once it has visited n nodes (0: no such limit). The input
-// poll looks at it, so the search may overrun it by up to PollFrequency nodes.
-std::uint64_t nodeLimit = 0;
-
 // ---- Private helpers -------------------------------------------------------------------------
 
-// The number behind a go keyword, -1 when none follows; `missing` when the keyword is absent.
-int NumberAfter(const std::string& upper, const char* keyword, int missing) {
-    size_t at = upper.find(keyword);
-    if (at == std::string::npos) return missing;
-    return GetWordAsInt(upper.substr(at), ' ', 2);
-}
-
-bool Contains(const std::string& upper, const char* keyword) {
-    return upper.find(keyword) != std::string::npos;
+// The words of a "go" line that name a limit; "searchmoves" takes the words up to the next one.
+bool IsGoKeyword(const std::string& upper) {
+    for (const char* keyword : {"SEARCHMOVES", "PONDER", "WTIME", "BTIME", "WINC", "BINC",
+                                "MOVESTOGO", "DEPTH", "NODES", "MATE", "MOVETIME", "INFINITE"})
+        if (upper == keyword) return true;
+    return false;
 }
 
 // The moves of the game since its set-up, as the GUI writes them, separated by one blank.
@@ -117,6 +106,19 @@ bool AnsweredInPlace(const std::string& line) {
     if (!UciMode.load()) return false;
     const std::string upper = UpperCase(line);
     return upper == "ISREADY" || upper == "PONDERHIT" || upper.rfind("DEBUG", 0) == 0;
+}
+
+// A move of "go searchmoves" as a root move of the position in force; one that is not a legal
+// move there, in the GUI's notation, is reported and passed over.
+void AddRootMove(const std::string& word, std::vector<Move>& moves) {
+    BuildMoveTexts(0);
+    std::string coordinate;
+    const int index = ParseMoveText(word, coordinate);
+    if (index < 0 || GuiMoveText(index) != LowerCase(word)) {
+        GuiLine("info string searchmoves: " + word + " is not a legal move here, ignored");
+        return;
+    }
+    moves.push_back(MoveList[index]);
 }
 
 // Plays one move of a position line; an illegal move is reported and skipped, and the position
@@ -169,14 +171,12 @@ void AwaitStop() {
                 break;
             case InputClass::MoveNow:  // "stop"
                 TakeCommand();
-                OnOpponentsTime = false;
                 return;
             case InputClass::InPlace:
                 AnswerWaitingInPlace();
                 if (pondering && !OnOpponentsTime) return;  // "ponderhit"
                 break;
             default:  // the end of the input, or a line for the main loop
-                OnOpponentsTime = false;
                 return;
         }
     }
@@ -192,35 +192,11 @@ void UciGo(const CommandLine& line) {
     if (!positionFault.empty()) {
         GuiLine("info string no position to search, the last position was refused (" +
                 positionFault + ")");
-        GuiLine("bestmove 0000");
+        SendBestMove(TurnMove{});
         return;
     }
-    SetUciLimits(line.Upper);
-    OnOpponentsTime = Contains(line.Upper, "PONDER");
     ComputerSide = SideToMove;
-    ClockRestarted = false;
-    // Under UCI every position may come from the book; an infinite search is analysis, which
-    // must not answer before "stop".
-    BookUsable = !UciInfiniteSearch;
-    bestMoveSent = false;
-    ThinkAndMove();
-    // A turn that ended without a move (no legal move, a finished game) still owes the GUI
-    // an answer, or it would wait for ever: the null move. Not when the GUI said quit or has
-    // gone.
-    const InputClass waiting = WaitingInput();
-    const bool leaving = waiting == InputClass::Quit || OutputLost.load();
-    if (!bestMoveSent && !leaving) {
-        // A GUI reads the score of the final position from the line before the null move:
-        // the side to move is mated, or it is stalemate.
-        const std::string score = NoLegalMoveScore();
-        if (!score.empty()) GuiLine("info depth 0 score " + score);
-        if (UciInfiniteSearch || OnOpponentsTime) AwaitStop();
-        GuiLine("bestmove 0000");
-    }
-    UciInfiniteSearch = false;
-    OnOpponentsTime = false;
-    BookUsable = false;
-    ClockRestarted = false;
+    PlayUciTurn(ParseGoLimits(line.Received));
     SideMovedLast = ComputerSide;
     AccumulateStatistics(false);
 }
@@ -277,25 +253,29 @@ std::string OptionName(const std::string& upper) {
     return name;
 }
 
-// Move Overhead in milliseconds: a value outside its range (or none) is refused in one line
-// and the setting stays.
-void SetMoveOverheadOption(const CommandLine& line) {
+// A number option: a value outside its range (or none) is refused in one line, `range`
+// saying what it takes, and the setting stays.
+void SetNumberOption(const CommandLine& line, int& setting, int lowest, int highest,
+                     const std::string& range) {
     const size_t at = line.Upper.find(" VALUE ");
     int value = 0;
     if (at == std::string::npos || !TextToInt(TrimText(line.Upper.substr(at + 7)), value) ||
-        value < 0 || value > HighestMoveOverhead) {
-        GuiLine("info string Error (wrong value, Move Overhead is 0 to " +
-                std::to_string(HighestMoveOverhead) + " ms): " + line.Received);
+        value < lowest || value > highest) {
+        GuiLine("info string Error (wrong value, " + range + "): " + line.Received);
         return;
     }
-    MoveOverhead = value;
+    setting = value;
 }
 
 void UciSetOption(const CommandLine& line) {
     const std::string name = Word(line.Upper, 3);
     const std::string value = Word(line.Upper, 5);
     if (OptionName(line.Upper) == "MOVE OVERHEAD") {
-        SetMoveOverheadOption(line);
+        SetNumberOption(line, MoveOverhead, 0, HighestMoveOverhead,
+                        "Move Overhead is 0 to " + std::to_string(HighestMoveOverhead) + " ms");
+    } else if (name == "MULTIPV") {
+        SetNumberOption(line, MultiPv, 1, HighestMultiPv,
+                        "MultiPV is 1 to " + std::to_string(HighestMultiPv));
     } else if (name == "HASH") {
         SetTableSize(line, Hash, ResizeHash);
     } else if (name == "PAWNHASH") {
@@ -321,7 +301,11 @@ void UciSetOption(const CommandLine& line) {
     }
 }
 
-void UciNewGame(const CommandLine&) { NewGameSequence(); }
+// A new game, exactly as NEW starts it.
+void UciNewGame(const CommandLine&) {
+    StartNewGame();
+    ConsoleLine("new game");
+}
 
 // ---- The UCI table ---------------------------------------------------------------------------
 
@@ -341,7 +325,6 @@ void ResetUci() {
     UciDebugEcho = false;
     UciLastPosition.clear();
     UciLastMoveList.clear();
-    UciInfiniteSearch = false;
 }
 
 void SwitchToUci() {
@@ -366,6 +349,8 @@ void SwitchToUci() {
     GuiLine("option name Clear_Hash type button");
     GuiLine("option name Move Overhead type spin default " + std::to_string(MoveOverhead) +
             " min 0 max " + std::to_string(HighestMoveOverhead));
+    GuiLine("option name MultiPV type spin default " + std::to_string(MultiPv) + " min 1 max " +
+            std::to_string(HighestMultiPv));
     GuiLine("uciok");
 }
 
@@ -383,41 +368,72 @@ void HandleUciCommand(const std::string& received) {
     HandleCommand(received);
 }
 
-void SetUciLimits(const std::string& upper) {
-    UciInfiniteSearch = Contains(upper, "INFINITE");
-    const int nodes = NumberAfter(upper, "NODES", 0);
-    nodeLimit = !UciInfiniteSearch && nodes > 0 ? static_cast<std::uint64_t>(nodes) : 0;
-    if (UciInfiniteSearch || Contains(upper, "NODES") || Contains(upper, "MATE")) {
-        TimeControl.SearchDepth = MaxSearchDepth;
-        TimeControl.Type = LevelDepth;
-        return;
+TurnLimits ParseGoLimits(const std::string& received) {
+    const std::vector<std::string> words = MoveWords(received);
+    bool infinite = false, nodes = false, mate = false, depth = false, moveTime = false;
+    bool searchMoves = false;
+    int nodeCount = 0;
+    TurnLimits limits;
+    // The number after word k, taken with it; -1 when none follows.
+    size_t k = 1;
+    auto number = [&words, &k]() {
+        int value = 0;
+        if (k + 1 < words.size() && TextToInt(words[k + 1], value)) {
+            ++k;
+            return value;
+        }
+        return -1;
+    };
+    for (; k < words.size(); ++k) {
+        const std::string word = UpperCase(words[k]);
+        if (word == "INFINITE") {
+            infinite = true;
+        } else if (word == "PONDER") {
+            limits.Ponder = true;
+        } else if (word == "NODES") {
+            nodes = true;
+            nodeCount = number();
+        } else if (word == "MATE") {
+            mate = true;
+            number();  // the mate distance is not used
+        } else if (word == "DEPTH") {
+            depth = true;
+            limits.Depth = number();
+        } else if (word == "MOVETIME") {
+            moveTime = true;
+            limits.MoveTime = number();
+        } else if (word == "WTIME") {
+            limits.WhiteTime = number();
+        } else if (word == "BTIME") {
+            limits.BlackTime = number();
+        } else if (word == "WINC") {
+            limits.WhiteIncrement = number();
+        } else if (word == "BINC") {
+            limits.BlackIncrement = number();
+        } else if (word == "MOVESTOGO") {
+            limits.MovesToGo = number();
+        } else if (word == "SEARCHMOVES") {
+            searchMoves = true;
+            for (; k + 1 < words.size() && !IsGoKeyword(UpperCase(words[k + 1])); ++k)
+                AddRootMove(words[k + 1], limits.SearchMoves);
+        }
+        // Any other word is not a limit: it is passed over.
     }
-    if (Contains(upper, "DEPTH")) {
-        TimeControl.SearchDepth = std::clamp(NumberAfter(upper, "DEPTH", 0), 1, MaxSearchDepth);
-        TimeControl.Type = LevelDepth;
-        return;
-    }
-    if (Contains(upper, "MOVETIME")) {
-        const int milliseconds = std::max(NumberAfter(upper, "MOVETIME", 0), 10);
-        TimeControl.BaseTime = Limits.HardLimit = milliseconds / 10;
-        TimeControl.Increment = 0;
-        TimeControl.MovesPerPeriod = 1;
-        TimeControl.SearchDepth = 0;
-        TimeControl.Type = LevelTimePerMove;
-        return;
-    }
-    WhiteClock = NumberAfter(upper, "WTIME", 0) / 10;
-    BlackClock = NumberAfter(upper, "BTIME", 0) / 10;
-    TimeControl.Increment = NumberAfter(upper, SideToMove == White ? "WINC" : "BINC", 0) / 10;
-    TimeControl.SearchDepth = 0;
-    const int movesToGo = NumberAfter(upper, "MOVESTOGO", 0);
-    if (movesToGo == 0) {
-        TimeControl.Type = LevelIncrement;
-        return;
-    }
-    // The period ends movestogo moves from now: AllocateTime counts the moves left from it.
-    TimeControl.Type = LevelMovesPerTime;
-    TimeControl.MovesPerPeriod = TimeControl.PeriodEnd = movesToGo + GameMoveNumber() - 1;
+    if (searchMoves && limits.SearchMoves.empty())
+        GuiLine("info string searchmoves names no legal move, every move is searched");
+    // The first kind of limit that is present decides the level.
+    using Kind = TurnLimits::LevelKind;
+    limits.Infinite = infinite;
+    if (!infinite && nodes && nodeCount > 0) limits.Nodes = static_cast<std::uint64_t>(nodeCount);
+    if (infinite || nodes || mate)
+        limits.Level = Kind::Unlimited;
+    else if (depth)
+        limits.Level = Kind::Depth;
+    else if (moveTime)
+        limits.Level = Kind::MoveTime;
+    else
+        limits.Level = Kind::Clocks;
+    return limits;
 }
 
 void SetUciPosition(const std::string& received) {
@@ -464,36 +480,33 @@ void SetUciPosition(const std::string& received) {
     for (const std::string& move : MoveWords(moves)) PlayListedMove(move);
 }
 
-void PrepareUciBestMove(const std::string& move) {
-    // A search stopped by "stop" has had its answer asked for; one that ended on its own
-    // (the full depth, a mate found) waits for it.
-    if ((UciInfiniteSearch || OnOpponentsTime) && AbortReason != AbortMoveNow) AwaitStop();
-    UciInfiniteSearch = false;
-    OnOpponentsTime = false;
-    UciLastMoveList = TrimText(UciLastMoveList + " " + move);
-    bestMoveSent = true;
-}
-
-bool UciLineStopsSearch() {
-    if (!UciMode.load()) return false;
-    if (nodeLimit > 0 && Stats.Nodes >= nodeLimit) return true;
-    switch (WaitingInput()) {
-        case InputClass::None:
-            return false;
-        case InputClass::Ended:
-            return UciInfiniteSearch || OnOpponentsTime;
-        case InputClass::MoveNow:  // "stop": the search's own move-now rule takes it
-            return false;
-        case InputClass::InPlace:
-            AnswerWaitingInPlace();
-            return false;
-        default:
-            return true;
+void SendBestMove(const TurnMove& turn) {
+    if (!turn.Found()) {
+        GuiLine("bestmove 0000");
+        return;
     }
+    // The move joins the game line: the GUI's next "position" line adds the reply to it.
+    UciLastMoveList = TrimText(UciLastMoveList + " " + turn.Text);
+    GuiLine("bestmove " + turn.Text + (turn.Reply.empty() ? "" : " ponder " + turn.Reply));
 }
 
-void InstallUciHooks() {
-    SetInPlaceAnswers(InPlaceAnswers{AnsweredInPlace, HandleUciCommand});
-    SetDialogueSearchRule(UciLineStopsSearch);
-    SetBestMoveHook(PrepareUciBestMove);
+void PlayUciTurn(const TurnLimits& limits) {
+    const TurnMove turn = ThinkAndMove(limits);
+    // A turn that ended without a move (no legal move, a finished game) still owes the GUI
+    // an answer, or it would wait for ever: the null move. Not when the GUI said quit or has
+    // gone.
+    const bool leaving = WaitingInput() == InputClass::Quit || OutputLost.load();
+    if (turn.Found() || !leaving) {
+        // A GUI reads the score of the final position from the line before the null move:
+        // the side to move is mated, or it is stalemate.
+        const std::string score = turn.Found() ? "" : NoLegalMoveScore();
+        if (!score.empty()) GuiLine("info depth 0 score " + score);
+        // An infinite or ponder search that ended on its own waits for its "stop" (or
+        // "ponderhit"); one stopped by "stop" has had its answer asked for.
+        if ((limits.Infinite || OnOpponentsTime) && !turn.StoppedByMoveNow) AwaitStop();
+        SendBestMove(turn);
+    }
+    FinishTurn(turn);
 }
+
+void InstallUciHooks() { SetInPlaceAnswers(InPlaceAnswers{AnsweredInPlace, HandleUciCommand}); }

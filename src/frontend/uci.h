@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "driver/thinking.h"
 #include "frontend/command_line.h"
 
 extern bool UciDebugEcho;            // "debug on": every line is echoed as an info string
@@ -18,8 +19,6 @@ extern std::string UciLastPosition;  // FEN text of the last full position set-u
 // with the engine's own answers appended: a "position" line that only adds one move to it
 // needs only that move played.
 extern std::string UciLastMoveList;
-// "go infinite" is running: its "bestmove" waits until the GUI sends "stop".
-extern bool UciInfiniteSearch;
 
 // The state of a program that has not spoken UCI yet.
 void ResetUci();
@@ -31,25 +30,24 @@ void CmdUci(const CommandLine& line);
 // One input line in UCI mode.
 void HandleUciCommand(const std::string& received);
 
-// "go": the limits of the line become the level and the clocks (the time-control model); the
-// side to move becomes the engine's side.
-void SetUciLimits(const std::string& upperLine);
+// "go": the limits of the line (the received line, any case), word by word. The first kind of
+// limit present sets the level: infinite, nodes or mate (no time limit), depth, movetime, else
+// the clocks. A keyword without a number behind it counts as -1. The moves of "searchmoves"
+// are looked up in the position in force: one that is not a legal move there gets an
+// "info string" and is passed over, and a list without a legal move leaves every move.
+TurnLimits ParseGoLimits(const std::string& received);
 // "position": a full set-up from the FEN (or the start position) and the moves, or only the
 // one move the line adds to the position the engine already holds.
 void SetUciPosition(const std::string& received);
 
-// The step right before the thinking driver sends "bestmove" (its best-move hook): an
-// infinite search holds
-// its answer until "stop" arrives (answering "isready" meanwhile), and the engine's move joins
-// the game line so that the GUI's next "position" line is recognised as a continuation.
-void PrepareUciBestMove(const std::string& move);
-// The UCI dialogue's rule during a search (the thinking driver's dialogue rule): answers a
-// waiting "isready" at once and drops "ponderhit"; true when the search must stop: for any
-// other waiting line but "stop" (which the poll takes as the move-now word), so that it can be
-// handled; at the node limit of "go nodes"; at the end of the input during an infinite search.
-// Nothing outside UCI mode.
-bool UciLineStopsSearch();
-// Hands the UCI dialogue's rules down to the layers that run the engine: the lines answered in
-// place (isready, debug, ponderhit), the rule during a search and the step before "bestmove".
-// Run at start-up; each of them does nothing outside UCI mode.
+// The engine's turn under `limits`, answered the UCI way: an infinite or ponder search that
+// ended on its own holds its answer until "stop" (or "ponderhit") arrives, answering "isready"
+// meanwhile; then "bestmove" (the null move 0000 when the turn found none, unless the GUI said
+// quit or has gone), and the move is played.
+void PlayUciTurn(const TurnLimits& limits);
+// "bestmove <move> [ponder <reply>]", or "bestmove 0000" for no move. The engine's move joins
+// the game line, so that the GUI's next "position" line is recognised as a continuation.
+void SendBestMove(const TurnMove& turn);
+// Hands the lines the UCI dialogue answers in place (isready, debug, ponderhit) down to the
+// layers that run the engine. Run at start-up; they are answered in UCI mode only.
 void InstallUciHooks();

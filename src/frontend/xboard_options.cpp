@@ -143,6 +143,10 @@ bool SetTablebaseCache(const std::string& value) {
     return NumberOption(value, "TB CACHE", CmdTablebase, TBCacheSize);
 }
 
+bool SetMultiPv(const std::string& value) {
+    return NumberOption(value, "MULTIPV", CmdMultiPv, MultiPv);
+}
+
 bool ClearHash(const std::string&) {
     ClearHashTablesWithMessage();
     return true;
@@ -200,6 +204,7 @@ std::string ProfileText() {
 }
 
 std::string TablebaseCacheText() { return SpinText(TBCacheSize, 1, 64); }
+std::string MultiPvText() { return SpinText(MultiPv, 1, HighestMultiPv); }
 std::string ButtonText() { return "-button"; }
 std::string SaveText() { return "-save"; }
 
@@ -222,6 +227,7 @@ const XboardOption Options[] = {
     {"Accept draw", AcceptDrawText, SetAcceptDraw},
     {"Profile", ProfileText, SetProfile},
     {"Tablebase cache (MB)", TablebaseCacheText, SetTablebaseCache},
+    {"MultiPV", MultiPvText, SetMultiPv},
     {"Clear hash", ButtonText, ClearHash},
     {"Save settings", SaveText, SaveSettings},
 };

@@ -72,6 +72,15 @@ void OrderRootMoves() {
             if (MoveList[i].Score < MoveList[j].Score) std::swap(MoveList[i], MoveList[j]);
 }
 
+void KeepRootMoves(bool (*keep)(int index)) {
+    const int first = ListStart[0];
+    int kept = first;
+    for (int i = first; i < first + RootMoveCount; ++i)
+        if (keep(i)) MoveList[kept++] = MoveList[i];
+    ListStart[1] = kept;
+    RootMoveCount = kept - first;
+}
+
 void MoveToFront(int index) {
     const int first = ListStart[0];
     const Move saved = MoveList[first + index];

@@ -16,6 +16,9 @@ void BuildRootMoveList();
 // Checking moves get BonusCheck and the transposition table's moves BonusHash and BonusHash2;
 // then a descending exchange sort. A list of one move stays as it is.
 void OrderRootMoves();
+// Keeps the root moves `keep` accepts (it gets the move's index in MoveList), in their order,
+// and drops the others from the list of ply 0. The caller keeps at least one.
+void KeepRootMoves(bool (*keep)(int index));
 // Moves root move `index` to the front; the moves before it move down one place.
 void MoveToFront(int index);
 // The principal variation of the root (at most `maxMoves` half-moves, 0 meaning 100) as text in

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -17,8 +18,6 @@ std::atomic<bool> EndOfInput{false};
 LineInHandState LineInHand{false, {}};
 
 namespace {
-
-MailboxRefill mailboxRefill = nullptr;
 
 // Signalled whenever the mailbox fills or empties and when the input ends. The flags themselves
 // stay atomics (the search polls them without a lock); the mutex is taken between a change and
@@ -51,11 +50,6 @@ void WaitUntilTaken() {
 class TInterfaceThread {
 public:
     explicit TInterfaceThread(int fd) : input_(fd) {}
-    void Start() {
-        std::thread([this] { Execute(); }).detach();
-    }
-
-private:
     void Execute() {
         std::string line;
         while (!QuitFlag.load()) {
@@ -71,6 +65,7 @@ private:
         }
     }
 
+private:
     // The line is logged before it is handed over: the main thread answers at once, and the
     // log must show the question before the answer.
     void Post(const std::string& line, ClockReading arrival) {
@@ -125,9 +120,12 @@ void StartReader(int inputFd) {
     // main thread writes next are in it) before start-up goes on.
     if (UseLogfile && !LogIsOpen()) OpenLog();
     LogLine(XboardMode.load() ? "xboard-Mode" : "No xboard-Mode");
-    static TInterfaceThread* reader =
-        new TInterfaceThread(inputFd);  // lives as long as the process
-    reader->Start();
+    StartInputReader(inputFd).detach();
+}
+
+std::thread StartInputReader(int inputFd) {
+    // The thread owns its reader: it may still be blocked in a read when the program ends.
+    return std::thread([reader = std::make_unique<TInterfaceThread>(inputFd)] { reader->Execute(); });
 }
 
 std::string TakeCommand() {
@@ -136,10 +134,7 @@ std::string TakeCommand() {
     CommandMailbox.Line.clear();
     LineInHand = LineInHandState{true, CommandMailbox.Arrival};
     CommandMailbox.Waiting.store(false, std::memory_order_release);
-    if (mailboxRefill != nullptr)
-        mailboxRefill();
-    else
-        SignalMailboxChange();
+    SignalMailboxChange();
     return line;
 }
 
@@ -160,5 +155,3 @@ void WaitForInput(int milliseconds) {
         return CommandWaiting() || EndOfInput.load(std::memory_order_acquire);
     });
 }
-
-void SetMailboxRefill(MailboxRefill refill) { mailboxRefill = refill; }

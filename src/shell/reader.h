@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
 
 #include "shell/text.h"
 
@@ -37,8 +38,12 @@ extern LineInHandState LineInHand;
 extern std::atomic<bool> EndOfInput;
 
 // Opens the log when UseLogfile is set, writes its first line, and starts the reader thread
-// on `inputFd` (standard input unless a test says otherwise).
+// on `inputFd` (standard input unless a test says otherwise). The program never waits for it.
 void StartReader(int inputFd = 0);
+// A reader thread on a finite input (a file the caller wrote: the fuzz targets' dialogues),
+// for the caller to join. It ends once the input has ended and its last line was taken, or
+// once the quit flag is set; EndOfInput must be clear and the mailbox empty when it starts.
+std::thread StartInputReader(int inputFd);
 // Waits until a line waits or the input has ended, at most `milliseconds`; returns at once when
 // one already does. The waiting loops of the main loop and the drivers call it instead of a
 // plain sleep, so a line is handled the moment it arrives.
@@ -53,13 +58,6 @@ std::string TakeCommand();
 // next one is read and logged. A command that runs long (a search) still gets its input.
 std::string TakeCommandToHandle();
 void CommandHandled();
-// Called on the taking thread right after a line was taken. The program leaves it null (its
-// reader thread refills the mailbox by itself); a test or fuzz target that plays the reader's
-// part without a thread puts its next line there, so that a search sees the line that follows
-// as it would from a GUI.
-using MailboxRefill = void (*)();
-void SetMailboxRefill(MailboxRefill refill);
-
 // Splits a byte stream into input lines the way the dialogue expects. Used by the reader
 // thread; kept apart so the splitting rules can be tested on a pipe.
 class InputLineSplitter {

@@ -41,6 +41,7 @@ int FiftyMovesRule;
 bool feature_san;
 int OperatorTime;
 int MoveOverhead;
+int MultiPv;
 std::string PieceLetters;
 
 int ResignValue;
@@ -155,6 +156,7 @@ const SettingKey SettingKeys[] = {
     Num("VARIOUS", "OperatorTime", &OperatorTime, 0, AllKeys, {0, 6000}),
     Num("VARIOUS", "MoveOverhead", &MoveOverhead, DefaultMoveOverhead, Every,
         {0, HighestMoveOverhead}),
+    Num("VARIOUS", "MultiPV", &MultiPv, 1, AllKeys, {1, HighestMultiPv}),
     Text("VARIOUS", "PieceLetters", &PieceLetters, "PNBRQK", AllKeys),
     // In pawns: a threshold beyond every mate score could never be reached.
     Num("RESIGN", "ResignValue", &ResignValue, 700, Every, {0, 300}, 100),

@@ -64,6 +64,10 @@ extern int OperatorTime;          // hundredths of a second reserved per move fo
 extern int MoveOverhead;
 constexpr int DefaultMoveOverhead = 10;
 constexpr int HighestMoveOverhead = 5000;
+// How many best lines of the root a search reports (MultiPV): 1 is the principal variation
+// alone; more search the root once per line.
+extern int MultiPv;
+constexpr int HighestMultiPv = 64;
 extern std::string PieceLetters;  // letters of pawn, knight, bishop, rook, queen, king
 
 // ---- [RESIGN] --------------------------------------------------------------------------------

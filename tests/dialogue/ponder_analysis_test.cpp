@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -166,6 +168,31 @@ TEST(XboardAnalysis, MateScoresAreTheProtocolsInXboardModeAndTheEnginesInTextMod
         engine.Send("quit");
         EXPECT_EQ(engine.WaitForExit(), 0);
     }
+}
+
+TEST(XboardAnalysis, MultiPvPostsSeveralLinesPerDepth) {
+    Dialogue engine;
+    StartXboard(engine);
+    engine.Send("option MultiPV=3");
+    engine.Send("setboard " + std::string(Middlegame));
+    engine.Send("post");
+    engine.Send("analyze");
+    // Depth -> the first moves of its lines, until depth 6 is complete.
+    std::map<int, std::vector<std::string>> depths;
+    std::string line;
+    while ((depths.size() < 6 || depths.rbegin()->second.size() < 3) && engine.ReadLine(line)) {
+        std::smatch m;
+        if (std::regex_search(line, m, std::regex("^ *([0-9]+) +-?[0-9]+ +[0-9]+ +[0-9]+ (\\S+)")))
+            depths[std::stoi(m[1])].push_back(m[2]);
+    }
+    engine.Send("exit");
+    ASSERT_GE(depths.size(), 6u);
+    for (const auto& [depth, firsts] : depths) {
+        EXPECT_EQ(firsts.size(), 3u) << "depth " << depth;
+        EXPECT_EQ(std::set<std::string>(firsts.begin(), firsts.end()).size(), firsts.size())
+            << "depth " << depth;
+    }
+    EXPECT_TRUE(Synchronise(engine, 1));
 }
 
 TEST(XboardAnalysis, UndoAfterAMatingMoveTakesMovesAgain) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@ const std::vector<std::string> Identification = {
     "option name Ponder type check default false",
     "option name Clear_Hash type button",
     "option name Move Overhead type spin default 10 min 0 max 5000",
+    "option name MultiPV type spin default 1 min 1 max 64",
     "uciok",
 };
 
@@ -139,6 +143,7 @@ TEST(UciDialogue, SetOptionChangesTheValuesShownAsDefaults) {
     engine.Send("setoption name LogFile value true");
     engine.Send("setoption name Unknown value 3");
     engine.Send("setoption name Move Overhead value 25");
+    engine.Send("setoption name MultiPV value 7");
     std::vector<std::string> lines = SwitchToUci(engine);
     ASSERT_EQ(lines.size(), Identification.size());
     EXPECT_EQ(lines[3], "option name Hash type spin default 16 min 1 max 1048576");
@@ -148,6 +153,7 @@ TEST(UciDialogue, SetOptionChangesTheValuesShownAsDefaults) {
     EXPECT_EQ(lines[7], "option name GaviotaTbPath type string default /no/tables");
     EXPECT_EQ(lines[8], "option name OwnBook type check default false");
     EXPECT_EQ(lines[11], "option name Move Overhead type spin default 25 min 0 max 5000");
+    EXPECT_EQ(lines[12], "option name MultiPV type spin default 7 min 1 max 64");
     // The options answered nothing: "uci" was the next thing to reply.
     EXPECT_EQ(engine.Output().find("Error"), std::string::npos);
     engine.Send("quit");
@@ -281,6 +287,130 @@ TEST(UciDialogue, InfiniteSearchAnswersOnlyAfterStop) {
         engine.Send("stop");
         ExpectAnswer(BestMove(engine), c.Answer, c.Position);
     }
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+TEST(UciDialogue, SearchmovesRestrictsTheRootAndTheBook) {
+    struct Case {
+        const char* Go;
+        std::vector<std::string> Allowed;  // empty: any legal move
+        const char* Note;                  // an info string that must come, "" for none
+    };
+    const std::vector<Case> cases = {
+        // The start position is in the book, but none of its moves is one of these.
+        {"go searchmoves a2a3 h2h3 depth 4", {"a2a3", "h2h3"}, ""},
+        {"go depth 3 searchmoves g2g4", {"g2g4"}, ""},
+        // Unknown and illegal words are reported and passed over.
+        {"go searchmoves e2e5 b1c3 xyz depth 3", {"b1c3"},
+         "info string searchmoves: e2e5 is not a legal move here, ignored"},
+        // Nothing legal is left: every move is searched (and the book may answer).
+        {"go searchmoves e2e5 depth 3", {},
+         "info string searchmoves names no legal move, every move is searched"},
+    };
+    Dialogue engine;
+    SwitchToUci(engine);
+    for (const Case& c : cases) {
+        engine.Send("ucinewgame");
+        engine.Send("position startpos");
+        engine.Send(c.Go);
+        std::vector<std::string> infos;
+        const std::string move = BestMove(engine, &infos);
+        ASSERT_TRUE(IsUciMove(move)) << c.Go << ": " << move;
+        if (!c.Allowed.empty()) {
+            EXPECT_NE(std::find(c.Allowed.begin(), c.Allowed.end(), move), c.Allowed.end())
+                << c.Go << ": " << move;
+        }
+        bool noted = std::string(c.Note).empty();
+        for (const std::string& line : infos) {
+            // A list that keeps moves keeps the book to them too.
+            if (!c.Allowed.empty()) {
+                EXPECT_EQ(line.find("book move"), std::string::npos) << c.Go << ": " << line;
+            }
+            noted = noted || line == c.Note;
+        }
+        EXPECT_TRUE(noted) << c.Go;
+    }
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitForExit(), 0);
+}
+
+// The "info depth ... multipv i ..." lines of `infos`, by depth: the ranks, scores (centipawns,
+// mates as +-100000) and first moves in the order they came.
+struct RankedLines {
+    std::vector<int> Ranks, Scores;
+    std::vector<std::string> Firsts;
+};
+std::map<int, RankedLines> LinesByDepth(const std::vector<std::string>& infos) {
+    static const std::regex line(
+        "info depth (\\d+) seldepth \\d+ multipv (\\d+) .*score (cp|mate) (-?\\d+).* pv (\\S+).*");
+    std::map<int, RankedLines> depths;
+    for (const std::string& info : infos) {
+        std::smatch m;
+        if (!std::regex_match(info, m, line)) continue;
+        RankedLines& d = depths[std::stoi(m[1])];
+        d.Ranks.push_back(std::stoi(m[2]));
+        const int value = std::stoi(m[4]);
+        d.Scores.push_back(m[3] == "cp" ? value : value > 0 ? 100000 - value : -100000 - value);
+        d.Firsts.push_back(m[5]);
+    }
+    return depths;
+}
+
+TEST(UciDialogue, MultiPvReportsTheBestLinesOfEveryDepth) {
+    struct Case {
+        const char* Position;
+        const char* Go;
+        int MultiPv;
+        size_t Lines;                      // the lines every depth must have
+        std::vector<std::string> Allowed;  // the first moves allowed; empty: any
+    };
+    const std::vector<Case> cases = {
+        {"position startpos", "go depth 5", 3, 3, {}},
+        // More lines asked for than there are legal moves: one line per legal move.
+        {"position fen 7k/8/8/8/8/8/8/K6q w - - 0 1", "go depth 4", 64, 2, {}},
+        // The lines come from the moves searchmoves leaves.
+        {"position startpos moves e2e4", "go searchmoves e7e5 c7c5 g8f6 depth 4", 5, 3,
+         {"e7e5", "c7c5", "g8f6"}},
+    };
+    Dialogue engine;
+    SwitchToUci(engine);
+    engine.Send("setoption name OwnBook value false");  // the search is under test
+    for (const Case& c : cases) {
+        engine.Send("setoption name MultiPV value " + std::to_string(c.MultiPv));
+        engine.Send(c.Position);
+        engine.Send(c.Go);
+        std::vector<std::string> infos;
+        const std::string move = BestMove(engine, &infos);
+        const std::map<int, RankedLines> depths = LinesByDepth(infos);
+        ASSERT_FALSE(depths.empty()) << c.Go;
+        for (const auto& [depth, d] : depths) {
+            ASSERT_EQ(d.Ranks.size(), c.Lines) << c.Go << " depth " << depth;
+            for (size_t i = 0; i < d.Ranks.size(); ++i) {
+                EXPECT_EQ(d.Ranks[i], static_cast<int>(i) + 1) << c.Go << " depth " << depth;
+                if (i > 0) {
+                    EXPECT_LE(d.Scores[i], d.Scores[i - 1]) << c.Go << " depth " << depth;
+                }
+                if (!c.Allowed.empty()) {
+                    EXPECT_NE(std::find(c.Allowed.begin(), c.Allowed.end(), d.Firsts[i]),
+                              c.Allowed.end())
+                        << c.Go << ": " << d.Firsts[i];
+                }
+            }
+            const std::set<std::string> distinct(d.Firsts.begin(), d.Firsts.end());
+            EXPECT_EQ(distinct.size(), c.Lines) << c.Go << " depth " << depth;
+        }
+        // The move played is line 1 of the deepest depth.
+        EXPECT_EQ(move, depths.rbegin()->second.Firsts[0]) << c.Go;
+    }
+    // One line again: the lines carry no rank, as before.
+    engine.Send("setoption name MultiPV value 1");
+    engine.Send("position startpos");
+    engine.Send("go depth 3");
+    std::vector<std::string> infos;
+    BestMove(engine, &infos);
+    ASSERT_FALSE(infos.empty());
+    for (const std::string& info : infos) EXPECT_EQ(info.find("multipv"), std::string::npos) << info;
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(), 0);
 }

@@ -36,6 +36,7 @@ const std::vector<std::string> FeatureList = {
     "feature option=\"Accept draw -check 0\"",
     "feature option=\"Profile -combo *Ravenmoor.cfg\"",
     "feature option=\"Tablebase cache (MB) -spin 1 1 64\"",
+    "feature option=\"MultiPV -spin 1 1 64\"",
     "feature option=\"Clear hash -button\"",
     "feature option=\"Save settings -save\"",
     "feature done=1",

@@ -10,6 +10,7 @@
 #include "board/position.h"
 #include "driver/game_state.h"
 #include "driver/thinking.h"
+#include "frontend/uci.h"
 #include "search/root_moves.h"
 #include "search/statistics.h"
 #include "shell/channels.h"
@@ -252,8 +253,13 @@ TEST_F(ThinkingOutputTest, UciBookMoveIsAnInfoString) {
     UciMode = true;
     EXPECT_EQ(Output([] { BookThinkingLine("c7c5", "(C7C5 23153=47% | E7E5 21207=43%)"); }),
               "info string book move c7c5 (C7C5 23153=47% | E7E5 21207=43%)\n");
-    EXPECT_EQ(Output([] { AnnounceMoveText("c7c5", "g1f3"); }), "bestmove c7c5 ponder g1f3\n");
-    EXPECT_EQ(Output([] { AnnounceMoveText("c7c5"); }), "bestmove c7c5\n");
+    TurnMove book;
+    book.Source = TurnMove::SourceKind::Book;
+    book.Text = "c7c5";
+    book.Reply = "g1f3";
+    EXPECT_EQ(Output([&] { SendBestMove(book); }), "bestmove c7c5 ponder g1f3\n");
+    book.Reply.clear();
+    EXPECT_EQ(Output([&] { SendBestMove(book); }), "bestmove c7c5\n");
 }
 
 TEST_F(ThinkingOutputTest, KibitzScores) {
@@ -295,13 +301,8 @@ TEST_F(ThinkingOutputTest, MovesToTheGuiHaveALowerCasePromotionLetter) {
     for (int i = ListStart[0]; i < ListStart[0] + RootMoveCount; ++i)
         if (MoveList[i].Promotion == Queen) promotion = i;
     ASSERT_GE(promotion, 0);
-    XboardMode = true;
-    EXPECT_EQ(Output([&] { AnnounceMove(promotion); }), "move e7e8q\n");
-    XboardMode = false;
-    UciMode = true;
-    EXPECT_EQ(Output([&] { AnnounceMove(promotion); }), "bestmove e7e8q\n");
-    UciMode = false;
-    EXPECT_EQ(Output([&] { AnnounceMove(promotion); }), "move e7e8q\n");
+    EXPECT_EQ(GuiMoveText(promotion), "e7e8q");
+    EXPECT_EQ(GuiMoveText(MoveList[promotion]), "e7e8q");
 }
 
 TEST_F(ThinkingOutputTest, CurrentMoveLinesWaitTwoSeconds) {

@@ -13,6 +13,7 @@
 #include "driver/game_state.h"
 #include "driver/thinking_input.h"
 #include "driver/time_control.h"
+#include "frontend/play_commands.h"
 #include "frontend/uci.h"
 #include "params/parameters.h"
 #include "search/search.h"
@@ -59,11 +60,18 @@ protected:
         return ok;
     }
 
-    // Runs the engine's turn; returns everything it wrote.
-    static std::string Think() {
+    // Runs the engine's turn as the dialogue in force asks for it (xboard and text: under the
+    // level in force); returns everything it wrote.
+    static std::string Think(const TurnLimits& limits = TurnLimits{}) {
         testing::internal::CaptureStdout();
-        ThinkAndMove();
+        Turn(limits);
         return testing::internal::GetCapturedStdout();
+    }
+    static void Turn(const TurnLimits& limits = TurnLimits{}) {
+        if (UciMode.load())
+            PlayUciTurn(limits);
+        else
+            PlayEngineTurn();
     }
 };
 
@@ -197,7 +205,7 @@ TEST_F(ThinkingTest, RuleDrawsAreClaimedUnderXboardAndPlayedOnUnderUci) {
                 ASSERT_TRUE(PlayUserMove(moves.substr(at, 4))) << moves.substr(at, 4);
             int before = HistoryLength;
             ComputerSide = SideToMove;
-            ThinkAndMove();
+            Turn();
             std::string out = testing::internal::GetCapturedStdout();
             std::string result = std::string("1/2-1/2 {Ravenmoor says ") + c.Phrase + "}\n";
             if (uci) {
@@ -274,13 +282,10 @@ TEST_F(ThinkingTest, MoveNowBeforeAnyRootMoveIsSearchedPlaysALegalMove) {
         XboardMode = !uci;
         UciMode = uci;
         ASSERT_TRUE(Position(StartFen, "st 60"));
-        if (uci) {
-            Notation = "CN";  // as the switch to UCI sets it
-            SetUciLimits("GO INFINITE");
-        }
+        if (uci) Notation = "CN";  // as the switch to UCI sets it
         EndOfInput = uci;  // should the stop be lost, the infinite search must not wait for ever
         Pending(uci ? "stop" : "?");
-        std::string out = Think();
+        std::string out = Think(uci ? ParseGoLimits("go infinite") : TurnLimits{});
         ASSERT_EQ(HistoryLength, 1) << out;
         EXPECT_FALSE(CommandWaiting());
         EXPECT_EQ(AbortReason, AbortMoveNow);

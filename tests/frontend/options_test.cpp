@@ -70,6 +70,12 @@ const ReplyCase ReplyCases[] = {
     {"moveoverhead -1", "Error (unknown command or wrong value): MOVEOVERHEAD -1"},
     {"moveoverhead", "Error (unknown command or wrong value): MOVEOVERHEAD"},
     {"moveoverhead 1.5", "Error (unknown command or wrong value): MOVEOVERHEAD 1.5"},
+    // MULTIPV: 1 to 64 lines.
+    {"multipv 3", "multipv changed from 1 to 3 lines"},
+    {"MULTIPV 64", "multipv changed from 1 to 64 lines"},
+    {"multipv 0", "Error (unknown command or wrong value): MULTIPV 0"},
+    {"multipv 65", "Error (unknown command or wrong value): MULTIPV 65"},
+    {"multipv", "Error (unknown command or wrong value): MULTIPV"},
     // BOOK: the program folder holds no book file (ERROR 2: no such file).
     {"book on", "ERROR 2 (Can't open the book file)\ncan't open book file - opening book disabled"},
     {"book", "opening book disabled"},

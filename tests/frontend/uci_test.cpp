@@ -8,6 +8,8 @@
 #include "board/position.h"
 #include "driver/game.h"
 #include "driver/game_state.h"
+#include "driver/thinking.h"
+#include "driver/thinking_input.h"
 #include "driver/time_control.h"
 #include "frontend/commands.h"
 #include "params/parameters.h"
@@ -58,6 +60,20 @@ protected:
         CommandMailbox.Line = line;
         CommandMailbox.Waiting.store(true, std::memory_order_release);
     }
+
+    // The engine's answer `move`, played and announced as a turn of the UCI dialogue does it.
+    static void EngineAnswers(const std::string& move) {
+        ASSERT_TRUE(PlayUserMove(move));
+        TurnMove turn;
+        turn.Source = TurnMove::SourceKind::Search;
+        turn.Text = move;
+        ::testing::internal::CaptureStdout();
+        SendBestMove(turn);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "bestmove " + move + "\n");
+    }
+
+    // "go" with `limits` from the current position; returns what it wrote.
+    static std::string Go(const std::string& limits) { return Reply(limits); }
 };
 
 TEST_F(Uci, SwitchIdentifiesWithTheValuesInForce) {
@@ -79,6 +95,7 @@ TEST_F(Uci, SwitchIdentifiesWithTheValuesInForce) {
                   "option name Ponder type check default false\n"
                   "option name Clear_Hash type button\n"
                   "option name Move Overhead type spin default 10 min 0 max 5000\n"
+                  "option name MultiPV type spin default 1 min 1 max 64\n"
                   "uciok\n");
     EXPECT_TRUE(UciMode.load());
     EXPECT_FALSE(XboardMode.load());
@@ -144,9 +161,10 @@ TEST_F(Uci, GoLimitsBecomeTheLevel) {
     };
     for (const LimitCase& c : cases) {
         ResetEngine();
-        SetUciLimits(c.Line);
+        const TurnLimits limits = ParseGoLimits(c.Line);
+        ApplyTurnLevel(limits);
         EXPECT_EQ(TimeControl.Type, c.Type) << c.Line;
-        EXPECT_EQ(UciInfiniteSearch, c.Infinite) << c.Line;
+        EXPECT_EQ(limits.Infinite, c.Infinite) << c.Line;
         if (c.Type == LevelDepth) {
             EXPECT_EQ(TimeControl.SearchDepth, c.Depth) << c.Line;
         }
@@ -168,11 +186,11 @@ TEST_F(Uci, GoLimitsBecomeTheLevel) {
 
 TEST_F(Uci, GoTakesTheIncrementOfTheSideToMove) {
     Reply("position startpos moves e2e4");
-    SetUciLimits("GO WTIME 1000 BTIME 2000 WINC 100 BINC 300");
+    ApplyTurnLevel(ParseGoLimits("GO WTIME 1000 BTIME 2000 WINC 100 BINC 300"));
     EXPECT_EQ(TimeControl.Increment, 30);
     // Moves to go count from the current move: after 1. e4 d5 2. Nf3 it is move 2 for Black.
     Reply("position startpos moves e2e4 d7d5 g1f3");
-    SetUciLimits("GO WTIME 1000 BTIME 2000 MOVESTOGO 5");
+    ApplyTurnLevel(ParseGoLimits("GO WTIME 1000 BTIME 2000 MOVESTOGO 5"));
     EXPECT_EQ(TimeControl.PeriodEnd, 6);
     EXPECT_EQ(TimeControl.PeriodEnd - GameMoveNumber() + 1, 5);
 }
@@ -208,9 +226,8 @@ TEST_F(Uci, RejectedFenPlaysNoMoves) {
 
 TEST_F(Uci, ContinuationPlaysOnlyTheNewMove) {
     Reply("position startpos moves e2e4");
-    // The engine's answer, as the thinking driver plays and announces it.
-    ASSERT_TRUE(PlayUserMove("e7e5"));
-    PrepareUciBestMove("e7e5");
+    // The engine's answer, as the turn plays and announces it.
+    EngineAnswers("e7e5");
     EXPECT_EQ(UciLastMoveList, "e2e4 e7e5");
 
     // A full set-up would start the game statistics again; a continuation keeps them.
@@ -242,8 +259,7 @@ TEST_F(Uci, ContinuationNeedsTheEnginesGameUnchanged) {
 TEST_F(Uci, FenPositionsAreSetUpInFullEveryTime) {
     const std::string fen = "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
     Reply(fen + " moves e2e4");
-    ASSERT_TRUE(PlayUserMove("e7e5"));
-    PrepareUciBestMove("e7e5");
+    EngineAnswers("e7e5");
     GameStats.Nodes = 777;
     Reply(fen + " moves e2e4 e7e5 g1f3");
     EXPECT_EQ(GameMoves(), "e2e4 e7e5 g1f3");
@@ -307,6 +323,17 @@ TEST_F(Uci, SetOptionChangesEveryOption) {
                       refused + "\n");
         EXPECT_EQ(MoveOverhead, 5000) << refused;
     }
+
+    // MultiPV: 1 to 64 lines.
+    EXPECT_EQ(Reply("setoption name MultiPV value 5"), "");
+    EXPECT_EQ(MultiPv, 5);
+    for (const char* refused : {"setoption name MultiPV value 0", "setoption name MultiPV value 65",
+                                "setoption name MultiPV"}) {
+        EXPECT_EQ(Reply(refused), std::string("info string Error (wrong value, MultiPV is 1 to "
+                                              "64): ") +
+                                      refused + "\n");
+        EXPECT_EQ(MultiPv, 5) << refused;
+    }
 }
 
 TEST_F(Uci, TablebaseOptionsWorkUnderBothNames) {
@@ -365,64 +392,68 @@ TEST_F(Uci, NewGameIsTheTextNewGame) {
 TEST_F(Uci, LinesDuringASearch) {
     Pending("isready");
     ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(UciLineStopsSearch());
+    EXPECT_FALSE(TurnLimitStopsSearch());
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "readyok\n");
     EXPECT_FALSE(CommandWaiting());
 
     Pending("debug on");
-    EXPECT_FALSE(UciLineStopsSearch());
+    EXPECT_FALSE(TurnLimitStopsSearch());
     EXPECT_TRUE(UciDebugEcho);
     EXPECT_FALSE(CommandWaiting());
     Pending("isready");
     ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(UciLineStopsSearch());
+    EXPECT_FALSE(TurnLimitStopsSearch());
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               "info string (command received: \"isready\")\nreadyok\n");
     UciDebugEcho = false;
 
     // "stop" is the search's own move-now word; anything else stops the search and waits.
     Pending("stop");
-    EXPECT_FALSE(UciLineStopsSearch());
+    EXPECT_FALSE(TurnLimitStopsSearch());
     EXPECT_TRUE(CommandWaiting());
     TakeCommand();
     Pending("quit");
-    EXPECT_TRUE(UciLineStopsSearch());
+    EXPECT_TRUE(TurnLimitStopsSearch());
     EXPECT_EQ(TakeCommand(), "quit");
     Pending("position startpos");
-    EXPECT_TRUE(UciLineStopsSearch());
+    EXPECT_TRUE(TurnLimitStopsSearch());
     TakeCommand();
-    EXPECT_FALSE(UciLineStopsSearch());
+    EXPECT_FALSE(TurnLimitStopsSearch());
 
     // "go nodes": the poll stops the search once the count is reached.
-    SetUciLimits("GO NODES 5000");
+    TurnInForce = ParseGoLimits("GO NODES 5000");
     Stats.Nodes = 4999;
-    EXPECT_FALSE(UciLineStopsSearch());
+    EXPECT_FALSE(TurnLimitStopsSearch());
     Stats.Nodes = 5000;
-    EXPECT_TRUE(UciLineStopsSearch());
-    SetUciLimits("GO DEPTH 5");
-    EXPECT_FALSE(UciLineStopsSearch());
+    EXPECT_TRUE(TurnLimitStopsSearch());
+    TurnInForce = ParseGoLimits("GO DEPTH 5");
+    EXPECT_FALSE(TurnLimitStopsSearch());
+    TurnInForce = TurnLimits{};
 }
 
 TEST_F(Uci, InfiniteSearchHoldsItsAnswerUntilStop) {
-    SetUciLimits("GO INFINITE");
-    AbortReason = AbortNone;  // the search ended on its own
+    // Nothing to search (Black is mated): the turn ends on its own and waits for the "stop".
+    Reply("position fen 7k/5QQ1/8/8/8/8/8/K7 b - - 0 1");
     Pending("stop");
-    PrepareUciBestMove("e2e4");
+    EXPECT_EQ(Go("go infinite"), "info depth 0 score mate 0\nbestmove 0000\n");
     EXPECT_FALSE(CommandWaiting());  // the wait took the "stop"
-    EXPECT_FALSE(UciInfiniteSearch);
-
-    // A search stopped by "stop" answers at once.
-    SetUciLimits("GO INFINITE");
-    AbortReason = AbortMoveNow;
-    PrepareUciBestMove("e7e5");
-    EXPECT_EQ(UciLastMoveList, "e2e4 e7e5");
+    EXPECT_FALSE(OnOpponentsTime);
 
     // Another line ends the wait and stays for the main loop.
-    SetUciLimits("GO INFINITE");
-    AbortReason = AbortNone;
-    Pending("quit");
-    PrepareUciBestMove("g1f3");
+    Pending("position startpos");
+    EXPECT_EQ(Go("go infinite"), "info depth 0 score mate 0\nbestmove 0000\n");
     EXPECT_TRUE(CommandWaiting());
+    TakeCommand();
+
+    // A search stopped by "stop" answers at once, and its move joins the game line.
+    Reply("position startpos moves e2e4");
+    Pending("stop");
+    const std::string out = Go("go infinite");
+    EXPECT_FALSE(CommandWaiting());
+    ASSERT_EQ(HistoryLength, 2) << out;
+    const std::string move = GameRecord[2].Coordinate;
+    EXPECT_NE(out.find("bestmove " + move), std::string::npos) << out;
+    EXPECT_EQ(UciLastMoveList, "e2e4 " + move);
 }
 
 }  // namespace

@@ -90,6 +90,7 @@ TEST_F(XboardSettings, TheFeatureLinesCarryTheValuesInForce) {
         "feature option=\"Accept draw -check 0\"",
         "feature option=\"Profile -combo *Ravenmoor.cfg\"",
         "feature option=\"Tablebase cache (MB) -spin 1 1 64\"",
+        "feature option=\"MultiPV -spin 1 1 64\"",
         "feature option=\"Clear hash -button\"",
         "feature option=\"Save settings -save\"",
     };
@@ -129,6 +130,8 @@ TEST_F(XboardSettings, OptionsApplyTheirTextCommandsAndReportRefusedValues) {
         {"option Book file=no such book.hbk", "refused"},
         {"option Profile=tuned.cfg", ""},
         {"option Profile=../elsewhere.cfg", "refused"},
+        {"option MultiPV=4", ""},
+        {"option MultiPV=65", "refused"},
         {"option Clear hash", ""},
         {"option Nope=1", "Error (unknown option): option Nope=1"},
     };
@@ -145,6 +148,7 @@ TEST_F(XboardSettings, OptionsApplyTheirTextCommandsAndReportRefusedValues) {
     EXPECT_EQ(ResignValue, 900);
     EXPECT_TRUE(ResignInBlitz);
     EXPECT_EQ(TBCacheSize, 8);
+    EXPECT_EQ(MultiPv, 4);
     EXPECT_FALSE(UseBook);
     EXPECT_EQ(ProfileFileName, "tuned.cfg");
     EXPECT_EQ(PawnValue, 123);
