@@ -306,8 +306,11 @@ void UnmakeOnBoard(const Move& m, int mover);
 // After a game move made at ply 0: moves ply 1's state to ply 0, so the new game position is
 // ply 0 with its own slots.
 void ResetPly();
-// Stores move `index` as GameRecord[n] (texts are kept) and sets CheckFlag[n].
-void RecordGameMove(int index, int n);
+// Appends legal move `index` of the list of ply 0 to the game: makes it, stores it as the next
+// GameRecord entry (the texts there are kept: the caller writes them before or after), sets its
+// CheckFlag, and makes the new position ply 0 with its keys. Every game move goes through here;
+// what else goes with it (texts, display, the game-end test, clocks) is the caller's.
+void AppendGameMove(int index);
 // 1 to 3: how often the position at the ply occurred within the reversible run.
 int RepetitionCount(int ply);
 // The search's draw test: the engine-view draw score, or 0 when no rule draw applies.

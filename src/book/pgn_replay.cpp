@@ -35,15 +35,6 @@ bool IsLegal(int index) {
     return legal;
 }
 
-// Makes the legal move at `index` of ply 0 as the next game move.
-void PlayGameMove(int index) {
-    MakeMove(index);
-    ++HistoryLength;
-    RecordGameMove(index, HistoryLength);
-    ResetPly();
-    ComputeKeys(0);
-}
-
 // The typed-move parser: slower, but it knows every notation a user may type; its table also
 // holds the texts of the move.
 int ParseTyped(const std::string& text) {
@@ -149,10 +140,7 @@ PgnReplayResult ReplayPgnGame(const PgnGame& game, const PgnReplayOptions& optio
             result.Stopped = true;
             break;
         }
-        if (options.PlayMove)
-            options.PlayMove(index);
-        else
-            PlayGameMove(index);
+        AppendGameMove(index);
         ++result.Played;
     }
     ForwardLimit = HistoryLength;

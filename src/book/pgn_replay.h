@@ -22,12 +22,10 @@ struct PgnReplayOptions {
     // Called before each move is made, with the move's index in the move list of ply 0 and its
     // number in the game (1 for the first move played); returning false stops the replay there.
     std::function<bool(int moveIndex, int number)> BeforeMove;
-    // Where the replay plays a game it is to keep (a loaded game): `SetUp` puts up the position
-    // of the FEN tag (false when it is rejected), `PlayMove` plays the legal move at `moveIndex`
-    // of ply 0 as the next game move, its texts in the move-text table when KeepTexts is set.
-    // Left empty, the replay sets up and plays by itself, quietly.
+    // Puts up the position of the FEN tag (false when it is rejected) where the replay sets up a
+    // game it is to keep (a loaded game: the game layer's set-up). Left empty, the replay sets
+    // the board up by itself, quietly. Every move is appended to the game as a game move.
     std::function<bool(const std::string& fen)> SetUp;
-    std::function<void(int moveIndex)> PlayMove;
 };
 
 struct PgnReplayResult {

@@ -51,17 +51,22 @@ MoveReplies TypedMoveReplies() {
     return MoveReplies::Errors;
 }
 
+// Plays a move the engine did not search (typed, replayed, or from the book) as a game move of
+// `kind`. Such a move breaks the mover's run of lost-looking scores. (The side then to move is
+// the other one: resetting its count would undo the engine's own count after every reply, and
+// no engine could ever resign.)
+void PlayUnsearchedMove(int index, const MoveText& texts, GameMoveKind kind) {
+    const int mover = SideToMove;
+    PlayGameMove(index, texts, kind);
+    ResetResignCounter(mover);
+}
+
 // Plays a move text as a game move of `kind`; true when it was played.
 bool PlayMoveText(const std::string& text, GameMoveKind kind,
                   MoveReplies replies = TypedMoveReplies()) {
     const int index = UserMove(text, replies);
     if (index < 0) return false;
-    const int mover = SideToMove;
-    PlayGameMove(index, TableMoveText(index), kind);
-    // A move the engine did not search (typed, replayed, or from the book) breaks the mover's
-    // run of lost-looking scores. (The side now to move is the other one: resetting its count
-    // would undo the engine's own count after every reply, and no engine could ever resign.)
-    ResetResignCounter(mover);
+    PlayUnsearchedMove(index, TableMoveText(index), kind);
     return true;
 }
 
@@ -100,28 +105,22 @@ void StartNewGame() {
 }
 
 void PlayGameMove(int index, const MoveText& texts, GameMoveKind kind) {
-    MakeMove(index);
-    // The new game position is ply 0 again, with its own per-ply slots: the searches, perft and
-    // the move tests that follow make their moves from there, into the slots above it.
-    ResetPly();
-    ++HistoryLength;
-    RecordGameMove(index, HistoryLength);
+    AppendGameMove(index);
     RecordMoveTexts(HistoryLength, texts);
     // A new move drops the moves FORWARD could replay; a replayed one keeps the rest.
     if (kind != GameMoveKind::Replayed) ForwardLimit = HistoryLength;
-    if (kind == GameMoveKind::Loaded) {
-        ComputeKeys(0);
-        return;
-    }
-    if (!Pondering) {
-        ShowBoard(false);
-        ConsoleLine(PositionToFen());
-    }
-    ComputeKeys(0);
-    if (Pondering) return;
+    if (kind == GameMoveKind::Loaded || Pondering) return;
+    ShowBoard(false);
+    ConsoleLine(PositionToFen());
     TestGameEnd();
     // The engine's time, and with it the end of a period, is booked before its move is made.
     if (kind != GameMoveKind::Engine) CompleteTimePeriod();
+}
+
+void PlayBookGameMove(int index) {
+    MoveText texts = TableMoveText(index);
+    texts.Coordinate = LowerCase(texts.Coordinate);
+    PlayUnsearchedMove(index, texts, GameMoveKind::Typed);
 }
 
 bool PlayUserMove(const std::string& text) { return PlayMoveText(text, GameMoveKind::Typed); }

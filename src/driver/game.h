@@ -56,6 +56,10 @@ enum class GameMoveKind {
 
 // Plays legal move `index` of the list of ply 0 as the next game move, recorded with `texts`.
 void PlayGameMove(int index, const MoveText& texts, GameMoveKind kind);
+// Plays the engine's book move, legal move `index` of the list of ply 0, as the next game move:
+// recorded with its coordinate text in lower case, as the engine announces it, and otherwise as
+// a move the engine did not search (it may end the moves-per-time period).
+void PlayBookGameMove(int index);
 // Plays a move typed by the user or sent by a GUI: found, tested, echoed in the text dialogue
 // and played. A text that names no legal move gets its reply from the user-move routine.
 // True when the move was played.

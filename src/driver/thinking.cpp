@@ -1,7 +1,6 @@
 #include "driver/thinking.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 
@@ -339,17 +338,13 @@ bool PlayBookMove(int side) {
     // without complaining about a move nobody typed.
     BuildMoveTexts(0);
     std::string coordinate;
-    const bool echo = EchoFlag;
-    EchoFlag = true;
-    const bool played = ParseMoveText(move, coordinate) >= 0 && PlayUserMove(move);
-    EchoFlag = echo;
-    if (!played) {
+    const int index = ParseMoveText(move, coordinate);
+    if (index < 0) {
         BookMoveFlag = false;
         return false;
     }
-    char* text = GameRecord[HistoryLength].Coordinate;
-    for (char* c = text; *c != '\0'; ++c) *c = static_cast<char>(std::tolower(*c));
-    const std::string bookMove = text;
+    PlayBookGameMove(index);
+    const std::string bookMove = GameRecord[HistoryLength].Coordinate;
     OutOfBookMoves[side] = 0;
     BestScore = 0;
     BookUsedTime();

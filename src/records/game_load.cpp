@@ -86,13 +86,10 @@ bool OpenPgnFile(PgnReader& reader, const std::string& path, struct stat& identi
 // first one that is no legal move.
 void ApplyGame(const PgnGame& game, int n) {
     // The game layer sets up the FEN tag's position as SETBOARD does (no book moves in a game
-    // from a set-up position) and plays every move as a game move, quietly.
+    // from a set-up position); the moves are appended to the game with their texts, quietly.
     PgnReplayOptions options;
     options.KeepTexts = true;
     options.SetUp = [](const std::string& fen) { return SetUpGame(GameSetup::Fen, fen); };
-    options.PlayMove = [](int index) {
-        PlayGameMove(index, TableMoveText(index), GameMoveKind::Loaded);
-    };
     const PgnReplayResult replay = ReplayPgnGame(game, options);
     for (const std::string& note : game.Notes)
         GuiLine("WARNING: " + note + " in game " + std::to_string(n));

@@ -132,6 +132,19 @@ TEST_F(GameTest, TheKindOfAMoveDecidesWhatGoesWithIt) {
     EXPECT_EQ(HistoryLength, HistoryStart);
 }
 
+// The engine's book move is announced in lower case, and the record keeps the same text.
+TEST_F(GameTest, ABookMoveIsRecordedAsTheEngineAnnouncesIt) {
+    ASSERT_TRUE(SetUpGame(GameSetup::Fen, "4k3/P7/8/8/8/8/8/4K3 w - - 0 1"));
+    BuildMoveTexts(0);
+    std::string coordinate;
+    const int index = ParseMoveText("a8=Q", coordinate);
+    ASSERT_GE(index, 0);
+    PlayBookGameMove(index);
+    EXPECT_STREQ(GameRecord[HistoryLength].Coordinate, "a7a8q");
+    EXPECT_STREQ(GameRecord[HistoryLength].San, "a8=Q+");
+    EXPECT_EQ(ForwardLimit, HistoryLength);
+}
+
 TEST_F(GameTest, TheGameEndTestAlsoTellsTheEvaluationAboutCheck) {
     SetUpGame(GameSetup::Fen, "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
     ASSERT_TRUE(PlayUserMove("Ra8"));
