@@ -2,9 +2,9 @@
 // Playing the moves of a PGN game (book/pgn_reader.h) on the engine's board.
 //
 // ReplayPgnGame sets the board to the game's start (the initial position, or the position of its
-// FEN tag) and plays its move texts one by one. It writes nothing itself (the FEN set-up reports
-// on the console channel as usual) and leaves the rest of the game state (clocks, engine side,
-// hash tables) to the caller, who starts a new game first where that matters.
+// FEN tag) and plays its move texts one by one. It writes nothing (a set-up handed in by the
+// caller may) and leaves the rest of the game state (clocks, engine side, hash tables) to the
+// caller, who starts a new game first where that matters.
 //
 // Move texts are matched fast as SAN ("Nf3", "exd5", "O-O", "0-0-0", "e8=Q+", "Nbd7", over-
 // specified forms such as "Ng1f3" too) and, failing that, through the typed-move parser, so every

@@ -16,6 +16,9 @@
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
+#include "shell/input_class.h"
+#include "shell/program.h"
+#include "shell/reader.h"
 #include "shell/text.h"
 
 // ---- Owned state -----------------------------------------------------------------------------
@@ -42,6 +45,42 @@ void ResetGame() {
     AccumulateStatistics(true);
     ClearHashTables();
     ResetClocksForNewGame();
+}
+
+// What a FEN set-up tells: the text, then the board and the FEN set up with the last warning, or
+// the reason the text was refused (to an xboard GUI as a message box, with the text).
+void ReportFenSetUp(const std::string& fen, bool setUp) {
+    const std::string text = TrimText(fen);
+    ConsoleLine(text);
+    if (!setUp) {
+        if (XboardMode) {
+            GuiLine(std::string("tellusererror ") + ProgramName + " says \"" + FenError + "\"");
+            GuiLine(text);
+        } else {
+            ConsoleLine("ERROR (" + FenError + ")");
+        }
+        return;
+    }
+    ShowBoard(false);
+    ConsoleLine(StartFen);
+    if (!FenWarning.empty()) ConsoleLine("WARNING: (" + FenWarning + ")");
+}
+
+// The board editor on the lines of the input, until its end command "." (or the end of the
+// input, after which no "." can come).
+void RunEditor(EditorHelpRoutine showHelp) {
+    StartEdit();
+    for (;;) {
+        const InputClass waiting = WaitingInput();
+        if (waiting == InputClass::Ended) break;
+        if (waiting == InputClass::None) {
+            WaitForInput(1);
+            continue;
+        }
+        // Every line is the editor's, whatever it would mean elsewhere.
+        if (!EditCommand(UpperCase(TakeCommand()), showHelp)) break;
+    }
+    FinishEdit();
 }
 
 // The replies of the user-move routine for a game move typed now.
@@ -83,19 +122,30 @@ bool SetUpGame(GameSetup how, const std::string& fen, EditorHelpRoutine editorHe
             break;
         case GameSetup::Fen:
             setUp = SetupFromFen(fen);
+            ReportFenSetUp(fen, setUp);
             BookUsable = false;  // a game from a set-up position plays no book moves
             // The clocks are full again, and their period is the one the set-up move falls in.
             if (setUp) MovePeriodToGameMove();
             AccumulateStatistics(true);
             break;
         case GameSetup::Edit:
-            EditPosition(editorHelp);
+            RunEditor(editorHelp);
             BookUsable = false;
             AccumulateStatistics(true);
             break;
     }
     ComputeKeys(0);
     return setUp;
+}
+
+bool RefuseFenKeepingGame(const std::string& text) {
+    const std::string reason = FenRefusal(text);
+    if (reason.empty()) return false;
+    FenError = reason;
+    FenWarning.clear();
+    ConsoleLine(TrimText(text));
+    ConsoleLine("ERROR (" + reason + ")");
+    return true;
 }
 
 void StartNewGame() {

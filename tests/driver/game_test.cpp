@@ -94,6 +94,28 @@ TEST_F(GameTest, ARejectedFenLeavesAFreshGame) {
     EXPECT_EQ(PredictedReply.From, 0);
 }
 
+// The set-up tells what it set up, or why it refused the text: as a message box to an xboard
+// GUI, on the console in the text dialogue.
+TEST_F(GameTest, AFenSetUpReportsInTextAndXboardMode) {
+    OutputEnabled = true;
+    XboardMode = true;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(SetUpGame(GameSetup::Fen, "8/8/8/8/8/8/8/8 w - - 0 1"));
+    EXPECT_EQ(
+        testing::internal::GetCapturedStdout(),
+        "tellusererror Ravenmoor says \"illegal number of kings\"\n8/8/8/8/8/8/8/8 w - - 0 1\n");
+    XboardMode = false;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(SetUpGame(GameSetup::Fen, "8/8/8/8/8/8/8/8 w - - 0 1"));
+    EXPECT_TRUE(SetUpGame(GameSetup::Fen, "4k3/8/8/8/8/8/8/4K3 w K - 0 1"));
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("8/8/8/8/8/8/8/8 w - - 0 1\nERROR (illegal number of kings)\n"),
+              std::string::npos);
+    EXPECT_NE(output.find("4k3/8/8/8/8/8/8/4K3 w - - 0 1\n"
+                          "WARNING: (white king side castling is not possible)\n"),
+              std::string::npos);
+}
+
 TEST_F(GameTest, NewGameLetsTheEnginePlayBlack) {
     ComputerSide = 0;
     SideMovedLast = White;
