@@ -5,6 +5,7 @@
 
 #include "board/board_display.h"
 #include "board/fen.h"
+#include "board/move_gen.h"
 #include "board/position.h"
 #include "shell/channels.h"
 #include "shell/program.h"

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "board/position.h"
 #include "params/parameters.h"
 #include "shell/text.h"

@@ -2,6 +2,8 @@
 
 #include "board/game_end.h"
 
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "board/position.h"
 #include "params/parameters.h"
 #include "shell/channels.h"

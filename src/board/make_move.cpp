@@ -6,9 +6,12 @@
 // changed on the board and in the lists; the per-ply slots of the previous ply were never
 // overwritten, so it costs nothing for them.
 
+#include "board/make_move.h"
+
 #include <cassert>
 
 #include "board/game_status.h"
+#include "board/move_gen.h"
 #include "board/position.h"
 #include "params/parameters.h"
 #include "shell/channels.h"

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "shell/channels.h"
 #include "shell/program.h"
 #include "shell/settings.h"

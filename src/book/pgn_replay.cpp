@@ -1,6 +1,8 @@
 #include "book/pgn_replay.h"
 
 #include "board/fen.h"
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "board/notation.h"
 #include "board/position.h"
 

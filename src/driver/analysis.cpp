@@ -6,6 +6,7 @@
 #include "board/board_editor.h"
 #include "board/fen.h"
 #include "board/game_status.h"
+#include "board/make_move.h"
 #include "board/notation.h"
 #include "board/position.h"
 #include "board/score.h"

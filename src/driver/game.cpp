@@ -4,6 +4,7 @@
 #include "board/board_editor.h"
 #include "board/fen.h"
 #include "board/game_end.h"
+#include "board/make_move.h"
 #include "board/position.h"
 #include "book/book_probe.h"
 #include "driver/game_state.h"

@@ -3,6 +3,7 @@
 #include "board/board_editor.h"
 #include "board/game_end.h"
 #include "board/game_status.h"
+#include "board/make_move.h"
 #include "board/notation.h"
 #include "board/score.h"
 #include "book/book_probe.h"

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "board/game_end.h"
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "board/notation.h"
 #include "board/score.h"
 #include "book/book_probe.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "board/game_status.h"
+#include "board/move_gen.h"
 #include "board/position.h"
 #include "params/parameters.h"
 #include "shell/channels.h"

@@ -9,6 +9,8 @@
 #include "board/board_display.h"
 #include "board/board_editor.h"
 #include "board/fen.h"
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "board/notation.h"
 #include "board/perft.h"
 #include "board/position.h"

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "board/fen.h"
+#include "board/move_gen.h"
 #include "board/notation.h"
 #include "board/position.h"
 #include "book/book_probe.h"

@@ -8,6 +8,7 @@
 #include "board/board_editor.h"
 #include "board/fen.h"
 #include "board/game_end.h"
+#include "board/move_gen.h"
 #include "board/position.h"
 #include "board/score.h"
 #include "driver/game_state.h"

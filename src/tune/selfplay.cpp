@@ -8,6 +8,8 @@
 #include "board/fen.h"
 #include "board/game_end.h"
 #include "board/game_status.h"
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "board/notation.h"
 #include "board/position.h"
 #include "board/score.h"

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "board/board_editor.h"
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "board/position.h"
 #include "shell/channels.h"
 #include "support/engine.h"

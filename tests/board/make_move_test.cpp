@@ -9,6 +9,8 @@
 
 #include "board/fen.h"
 #include "board/game_status.h"
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "board/notation.h"
 #include "board/position.h"
 #include "driver/game.h"

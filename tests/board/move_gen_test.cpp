@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "board/notation.h"
 #include "board/position.h"
 #include "params/parameters.h"

@@ -1,5 +1,6 @@
 // Move texts in the three notations, parsing typed moves and the user-move routine.
 
+#include "board/move_gen.h"
 #include "board/notation.h"
 
 #include <gtest/gtest.h>

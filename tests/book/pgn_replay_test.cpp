@@ -1,5 +1,6 @@
 // Playing PGN move texts on the board: the SAN matcher and the game replay.
 
+#include "board/move_gen.h"
 #include "book/pgn_replay.h"
 
 #include <gtest/gtest.h>

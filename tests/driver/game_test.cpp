@@ -1,6 +1,7 @@
 // The game layer: every set-up resets the same game state, and the kind of a game move decides
 // what goes with it.
 
+#include "board/make_move.h"
 #include "driver/game.h"
 
 #include <gtest/gtest.h>

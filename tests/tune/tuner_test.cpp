@@ -1,6 +1,7 @@
 // The profile tuner: quiet positions from games, the choice of parameters, the fit itself and
 // the profile it writes, and its answers to bad input.
 
+#include "board/move_gen.h"
 #include "tune/tuner.h"
 
 #include <gtest/gtest.h>
