@@ -16,6 +16,7 @@
 #include "board/position.h"
 #include "driver/game.h"
 #include "driver/game_state.h"
+#include "driver/play_sequences.h"
 #include "frontend/commands.h"
 #include "frontend/help.h"
 #include "frontend/play_commands.h"
@@ -104,7 +105,7 @@ void CmdSetboard(const CommandLine& line) {
     // A person's mistyped FEN must not cost the game on the board: in the text dialogue a
     // refused text is answered as the set-up answers it, and the game stays. A GUI (and a load
     // of a file's position) gets the set-up's fresh game in the initial position.
-    if (TextMode() && !IssuedCommandRunning() && RefuseFenKeepingGame(fen)) return;
+    if (TextMode() && RefuseFenKeepingGame(fen)) return;
     SetUpGame(GameSetup::Fen, fen);
 }
 

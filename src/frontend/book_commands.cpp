@@ -4,6 +4,7 @@
 #include "book/book_probe.h"
 #include "driver/game.h"
 #include "driver/game_state.h"
+#include "driver/play_sequences.h"
 #include "frontend/play_commands.h"
 
 void CmdBk(const CommandLine&) {

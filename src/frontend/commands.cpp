@@ -9,6 +9,7 @@
 #include "driver/analysis.h"
 #include "driver/game.h"
 #include "driver/game_state.h"
+#include "driver/play_sequences.h"
 #include "driver/ponder.h"
 #include "eval/evaluate.h"
 #include "frontend/board_commands.h"
@@ -52,10 +53,7 @@ void CmdEasy(const CommandLine&) {
 
 void CmdEval(const CommandLine&) { EvalCommand(); }
 
-void CmdForce(const CommandLine&) {
-    ComputerSide = 0;
-    if (TextMode()) ConsoleLine("force mode");
-}
+void CmdForce(const CommandLine&) { EnterForceMode(); }
 
 void CmdFritz(const CommandLine&) { NoBraceOutput = true; }
 
@@ -332,20 +330,6 @@ void HandleCommand(const std::string& received) {
     // engine thinks on the opponent's time again.
     if (PonderResumeDue()) PonderAfterMoveSequence();
 }
-
-namespace {
-int issuedDepth = 0;  // loads and test runs issuing their lines, nested
-}  // namespace
-
-void HandleIssuedCommand(const std::string& received) {
-    struct Issued {
-        Issued() { ++issuedDepth; }
-        ~Issued() { --issuedDepth; }
-    } issued;
-    HandleCommand(received);
-}
-
-bool IssuedCommandRunning() { return issuedDepth > 0; }
 
 void MoveFallback(const CommandLine& line) {
     if (IllegalPositionFlag) {

@@ -7,6 +7,7 @@
 #include "driver/analysis.h"
 #include "driver/game.h"
 #include "driver/game_state.h"
+#include "driver/play_sequences.h"
 #include "driver/ponder.h"
 #include "driver/resign_draw.h"
 #include "driver/thinking.h"
@@ -19,37 +20,6 @@
 #include "shell/channels.h"
 #include "shell/text.h"
 
-// ---- Sequences -------------------------------------------------------------------------------
-
-void ThinkAndMoveSequence() {
-    ClockRestarted = false;
-    ThinkAndMove();
-    ClockRestarted = false;
-    SideMovedLast = ComputerSide;
-    AccumulateStatistics(false);
-    PonderAfterMoveSequence();
-}
-
-void PonderAfterMoveSequence() {
-    if (!PonderingAllowed()) return;
-    ClockRestarted = false;
-    Ponder();
-    // TIME arrived while pondering and restarted the move timer: the engine's clock has run
-    // since then (the opponent's move came with it).
-    if (ClockRestarted) {
-        int& clock = ComputerSide == Black ? BlackClock : WhiteClock;
-        clock -= static_cast<int>(CentisecondsBetween(ClockNow(), ThinkingStart));
-    }
-    ConsoleLine("remaining time for white: " + ClockText(WhiteClock));
-    ConsoleLine("remaining time for black: " + ClockText(BlackClock));
-    ClockRestarted = false;
-}
-
-void NewGameSequence() {
-    StartNewGame();
-    ConsoleLine("new game");
-}
-
 // ---- Command handlers ------------------------------------------------------------------------
 
 void CmdGo(const CommandLine& line) {
@@ -58,8 +28,7 @@ void CmdGo(const CommandLine& line) {
         GuiLine("Error (Illegal position: each side must have one king): " + line.Received);
         return;
     }
-    ComputerSide = SideToMove;
-    ThinkAndMoveSequence();
+    EngineMovesNow();
 }
 
 // The engine takes the side not to move and waits for the opponent's move.

@@ -8,8 +8,8 @@
 
 void CmdBatch(const CommandLine& line) { BatchCommand(line.Received, HandleCommand); }
 
-void CmdBench(const CommandLine&) { RunBenchmark(HandleIssuedCommand); }
+void CmdBench(const CommandLine&) { RunBenchmark(); }
 
-void CmdCheck(const CommandLine& line) { CheckCommand(line.Received, HandleIssuedCommand); }
+void CmdCheck(const CommandLine& line) { CheckCommand(line.Received); }
 
-void CmdFanalyze(const CommandLine& line) { FanalyzeCommand(line.Received, HandleIssuedCommand); }
+void CmdFanalyze(const CommandLine& line) { FanalyzeCommand(line.Received); }

@@ -29,6 +29,7 @@
 #include "book/book_probe.h"
 #include "driver/game.h"
 #include "driver/game_state.h"
+#include "driver/play_sequences.h"
 #include "driver/thinking.h"
 #include "driver/thinking_input.h"
 #include "driver/thinking_output.h"

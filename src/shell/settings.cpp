@@ -507,6 +507,52 @@ bool AdvanceLogNumber() {
     return SaveOrReport(ini);
 }
 
+void AfterLogSwitch() {
+    if (!UseLogfile) {
+        if (LogIsOpen()) CloseLog();
+        return;
+    }
+    NextLogNumber = NextLogNumber >= MaxLogNumber ? 1 : NextLogNumber + 1;
+    if (!LogIsOpen()) OpenLog();
+    AdvanceLogNumber();
+}
+
+void RenumberLog(int number) {
+    NextLogNumber = number;
+    if (!UseLogfile) return;
+    CloseLog();
+    OpenLog();
+}
+
+SettingValues SaveSettingValues() {
+    SettingValues values;
+    for (const SettingKey& row : SettingKeys) {
+        if (row.Number)
+            values.Numbers.push_back(*row.Number);
+        else if (row.Switch)
+            values.Numbers.push_back(*row.Switch ? 1 : 0);
+        else if (row.Flag)
+            values.Numbers.push_back(row.Flag->load() ? 1 : 0);
+        else
+            values.Texts.push_back(*row.Text);
+    }
+    return values;
+}
+
+void RestoreSettingValues(const SettingValues& values) {
+    std::size_t number = 0, text = 0;
+    for (const SettingKey& row : SettingKeys) {
+        if (row.Number)
+            *row.Number = values.Numbers.at(number++);
+        else if (row.Switch)
+            *row.Switch = values.Numbers.at(number++) != 0;
+        else if (row.Flag)
+            row.Flag->store(values.Numbers.at(number++) != 0);
+        else
+            *row.Text = values.Texts.at(text++);
+    }
+}
+
 bool StoreGameNumber() {
     IniFile ini;
     std::string path = ExistingSettingsFileName();

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 // ---- The program's folder --------------------------------------------------------------------
 
@@ -145,6 +146,21 @@ void ReadSettings(bool defaultsMode);
 bool WriteSettings(bool defaultsMode, bool allKeys);
 // Stores the number of the next run's log file; the held NextLogNumber stays the one in use.
 bool AdvanceLogNumber();
+// After UseLogfile changed (LOG ON, LOG OFF): off closes the log; on takes the next log number,
+// opens its file when no log is open, and stores the number after it.
+void AfterLogSwitch();
+// The log goes on under another number (LOG n): while logging, the file of that number is
+// started.
+void RenumberLog(int number);
+
+// The values of every key of the table, as SaveSettingValues found them.
+struct SettingValues {
+    std::vector<int> Numbers;  // numbers, switches and flags, in table order
+    std::vector<std::string> Texts;
+};
+// What a run that fixes its own settings (BENCH) puts back afterwards.
+SettingValues SaveSettingValues();
+void RestoreSettingValues(const SettingValues& values);
 // Stores the held NextGameNumber.
 bool StoreGameNumber();
 // Looks for the largest "*.<extension>" file in the current folder and reports on the GUI

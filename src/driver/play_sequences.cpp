@@ -1,0 +1,50 @@
+#include "driver/play_sequences.h"
+
+#include "board/game_status.h"
+#include "board/position.h"
+#include "driver/game.h"
+#include "driver/game_state.h"
+#include "driver/ponder.h"
+#include "driver/thinking.h"
+#include "driver/time_control.h"
+#include "search/statistics.h"
+#include "shell/channels.h"
+
+void ThinkAndMoveSequence() {
+    ClockRestarted = false;
+    ThinkAndMove();
+    ClockRestarted = false;
+    SideMovedLast = ComputerSide;
+    AccumulateStatistics(false);
+    PonderAfterMoveSequence();
+}
+
+void PonderAfterMoveSequence() {
+    if (!PonderingAllowed()) return;
+    ClockRestarted = false;
+    Ponder();
+    // TIME arrived while pondering and restarted the move timer: the engine's clock has run
+    // since then (the opponent's move came with it).
+    if (ClockRestarted) {
+        int& clock = ComputerSide == Black ? BlackClock : WhiteClock;
+        clock -= static_cast<int>(CentisecondsBetween(ClockNow(), ThinkingStart));
+    }
+    ConsoleLine("remaining time for white: " + ClockText(WhiteClock));
+    ConsoleLine("remaining time for black: " + ClockText(BlackClock));
+    ClockRestarted = false;
+}
+
+void EngineMovesNow() {
+    ComputerSide = SideToMove;
+    ThinkAndMoveSequence();
+}
+
+void EnterForceMode() {
+    ComputerSide = 0;
+    if (TextMode()) ConsoleLine("force mode");
+}
+
+void NewGameSequence() {
+    StartNewGame();
+    ConsoleLine("new game");
+}
