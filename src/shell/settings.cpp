@@ -47,11 +47,9 @@ int ResignValue;
 int ResignCount;
 bool ResignInBlitz;
 
-bool UseLogfile;
 int MaxLogNumber;
 bool AutoSavePGN;
 bool AutoSaveList;
-int NextLogNumber;
 int NextGameNumber;
 
 OutputSelection OutputFlags;
@@ -377,6 +375,7 @@ bool SetProgramFolder(const std::string& folder) {
     std::string text = absolute.lexically_normal().string();
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     programFolder = text;
+    SetLogFolder(programFolder);
     return chdir(programFolder.c_str()) == 0;
 }
 
@@ -392,6 +391,7 @@ bool ResolveProgramFolder() {
     // Without a usable folder the files are taken from the folder the program was started in.
     std::error_code ec;
     programFolder = fs::current_path(ec).string();
+    SetLogFolder(programFolder);
     ConsoleLine("Error (program folder not usable): " + wanted);
     return false;
 }

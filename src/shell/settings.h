@@ -5,11 +5,14 @@
 // the settings file, the log and every other relative file name of the program live.
 //
 // All of it belongs to the main thread, except UseLogfile, which the reader thread reads once
-// when it starts (before any command can change it).
+// when it starts (before any command can change it). UseLogfile and NextLogNumber are kept with
+// the log they steer (shell/channels.h).
 
 #include <array>
 #include <string>
 #include <vector>
+
+#include "shell/channels.h"
 
 // ---- The program's folder --------------------------------------------------------------------
 
@@ -75,11 +78,9 @@ extern bool ResignInBlitz;  // resigning allowed in blitz games
 
 // ---- [LOG] -----------------------------------------------------------------------------------
 
-extern bool UseLogfile;     // write the log file
 extern int MaxLogNumber;    // highest log number before the numbering starts again at 1
 extern bool AutoSavePGN;    // autosave finished games as PGN
 extern bool AutoSaveList;   // autosave finished games as move lists
-extern int NextLogNumber;   // number of this run's log file
 extern int NextGameNumber;  // number of the next saved game
 
 // ---- [OUTPUT] --------------------------------------------------------------------------------
