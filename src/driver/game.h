@@ -75,4 +75,3 @@ void ReplayGameMove();
 // The game-end test of the game position; also tells the evaluation whether the side to move
 // is in check.
 void TestGameEnd();
-

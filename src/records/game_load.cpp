@@ -110,8 +110,7 @@ void ApplyGame(const PgnGame& game, int n) {
 
 // The loader of the loaded file's kind, for its current number.
 bool LoadCurrent() {
-    if (LoadedFile.Kind == FileKind::Pgn)
-        return LoadPgnGame(LoadedFile.Name, LoadedFile.Number);
+    if (LoadedFile.Kind == FileKind::Pgn) return LoadPgnGame(LoadedFile.Name, LoadedFile.Number);
     return LoadFilePosition(LoadedFile.Kind, LoadedFile.Name, LoadedFile.Number);
 }
 

@@ -172,4 +172,3 @@ TEST_F(FenTest, SetUpStateFollowsTheText) {
     EXPECT_EQ(QueenCount[0], 1);
     EXPECT_EQ(CheckFlag[HistoryLength], 1);
 }
-

@@ -1,6 +1,5 @@
 // Move texts in the three notations, parsing typed moves and the user-move routine.
 
-#include "board/move_gen.h"
 #include "board/notation.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include <string>
 
 #include "board/game_end.h"
+#include "board/move_gen.h"
 #include "board/position.h"
 #include "driver/game.h"
 #include "shell/channels.h"

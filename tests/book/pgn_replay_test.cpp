@@ -1,6 +1,5 @@
 // Playing PGN move texts on the board: the SAN matcher and the game replay.
 
-#include "board/move_gen.h"
 #include "book/pgn_replay.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include <string>
 
 #include "board/fen.h"
+#include "board/move_gen.h"
 #include "board/notation.h"
 #include "board/position.h"
 #include "shell/channels.h"

@@ -1,7 +1,6 @@
 // The game layer: every set-up resets the same game state, and the kind of a game move decides
 // what goes with it.
 
-#include "board/make_move.h"
 #include "driver/game.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 
 #include "board/fen.h"
 #include "board/game_status.h"
+#include "board/make_move.h"
 #include "board/perft.h"
 #include "board/position.h"
 #include "book/book_probe.h"

@@ -1,7 +1,6 @@
 // The profile tuner: quiet positions from games, the choice of parameters, the fit itself and
 // the profile it writes, and its answers to bad input.
 
-#include "board/move_gen.h"
 #include "tune/tuner.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "board/fen.h"
+#include "board/move_gen.h"
 #include "board/position.h"
 #include "board/score.h"
 #include "book/pgn_reader.h"
