@@ -4,7 +4,7 @@
 #include "records/batch_file.h"
 #include "records/benchmark.h"
 #include "records/position_check.h"
-#include "records/test_suite.h"
+#include "records/suite_analysis.h"
 
 void CmdBatch(const CommandLine& line) { BatchCommand(line.Received, HandleCommand); }
 

@@ -8,7 +8,7 @@
 
 #include "driver/time_control.h"
 #include "records/analyze_files.h"
-#include "records/test_suite.h"
+#include "records/suite_analysis.h"
 
 TEST(TestRunFiles, NamesFollowTheInputFile) {
     struct Case {

@@ -1,4 +1,4 @@
-#include "records/test_suite.h"
+#include "records/suite_analysis.h"
 
 #include <algorithm>
 #include <sstream>
