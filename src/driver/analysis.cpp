@@ -12,7 +12,7 @@
 #include "board/score.h"
 #include "book/book_probe.h"
 #include "driver/game.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "driver/thinking.h"
 #include "driver/thinking_input.h"
 #include "driver/thinking_output.h"

@@ -7,7 +7,7 @@
 #include "board/make_move.h"
 #include "board/position.h"
 #include "book/book_probe.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "driver/ponder.h"
 #include "driver/resign_draw.h"
 #include "driver/thinking.h"

@@ -1,7 +1,7 @@
 #include "driver/resign_draw.h"
 
 #include "board/game_status.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "driver/thinking.h"
 #include "driver/time_control.h"
 #include "shell/channels.h"

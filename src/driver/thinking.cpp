@@ -11,7 +11,7 @@
 #include "board/score.h"
 #include "book/book_probe.h"
 #include "driver/game.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "driver/ponder.h"
 #include "driver/resign_draw.h"
 #include "driver/thinking_input.h"

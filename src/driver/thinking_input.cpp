@@ -5,7 +5,7 @@
 #include "board/game_status.h"
 #include "book/book_learning.h"
 #include "driver/game.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "driver/thinking.h"
 #include "driver/thinking_output.h"
 #include "driver/time_control.h"

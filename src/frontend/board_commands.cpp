@@ -15,7 +15,7 @@
 #include "board/perft.h"
 #include "board/position.h"
 #include "driver/game.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "driver/play_sequences.h"
 #include "frontend/commands.h"
 #include "frontend/help.h"

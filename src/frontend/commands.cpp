@@ -8,7 +8,7 @@
 #include "board/position.h"
 #include "driver/analysis.h"
 #include "driver/game.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "driver/play_sequences.h"
 #include "driver/ponder.h"
 #include "eval/evaluate.h"

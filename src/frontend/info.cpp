@@ -6,7 +6,7 @@
 #include "board/board_display.h"
 #include "board/position.h"
 #include "book/book_file.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "driver/time_control.h"
 #include "eval/pawn_hash.h"
 #include "params/parameters.h"

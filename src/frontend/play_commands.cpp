@@ -6,7 +6,7 @@
 #include "book/book_learning.h"
 #include "driver/analysis.h"
 #include "driver/game.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "driver/play_sequences.h"
 #include "driver/ponder.h"
 #include "driver/resign_draw.h"

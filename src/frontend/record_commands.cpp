@@ -1,6 +1,6 @@
 #include "frontend/record_commands.h"
 
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "records/game_load.h"
 #include "records/game_save.h"
 

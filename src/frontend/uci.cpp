@@ -28,7 +28,7 @@
 #include "board/position.h"
 #include "book/book_probe.h"
 #include "driver/game.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "driver/play_sequences.h"
 #include "driver/thinking.h"
 #include "driver/thinking_input.h"

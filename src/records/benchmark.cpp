@@ -10,7 +10,7 @@
 #include "board/position.h"
 #include "book/book_file.h"
 #include "driver/game.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "driver/play_sequences.h"
 #include "driver/time_control.h"
 #include "params/parameters.h"

@@ -15,7 +15,7 @@
 #include "book/pgn_reader.h"
 #include "book/pgn_replay.h"
 #include "driver/game.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "driver/play_sequences.h"
 #include "records/game_save.h"
 #include "shell/channels.h"

@@ -11,7 +11,7 @@
 #include "board/move_gen.h"
 #include "board/position.h"
 #include "board/score.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "driver/thinking.h"
 #include "driver/time_control.h"
 #include "params/parameters.h"

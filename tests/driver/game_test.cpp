@@ -13,7 +13,7 @@
 #include "board/perft.h"
 #include "board/position.h"
 #include "book/book_probe.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "driver/thinking.h"
 #include "driver/time_control.h"
 #include "eval/eval_state.h"

@@ -10,7 +10,7 @@
 #include "board/notation.h"
 #include "board/position.h"
 #include "driver/game.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "driver/thinking_input.h"
 #include "driver/time_control.h"
 #include "frontend/uci.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "shell/channels.h"
 #include "shell/program.h"
 #include "shell/settings.h"
