@@ -8,7 +8,7 @@
 #include "board/move_gen.h"
 #include "board/position.h"
 #include "shell/channels.h"
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/settings.h"
 #include "shell/text.h"
 

@@ -7,7 +7,7 @@
 #include "board/position.h"
 #include "params/parameters.h"
 #include "shell/channels.h"
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/settings.h"
 
 // ---------------------------------------------------------------------------------------------

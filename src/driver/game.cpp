@@ -17,8 +17,8 @@
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
+#include "shell/identity.h"
 #include "shell/input_class.h"
-#include "shell/program.h"
 #include "shell/reader.h"
 #include "shell/text.h"
 

@@ -5,7 +5,7 @@
 #include "driver/thinking.h"
 #include "driver/time_control.h"
 #include "shell/channels.h"
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/settings.h"
 
 std::array<int, HistorySlots> DrawOfferCounter{};

@@ -11,8 +11,8 @@
 #include "driver/time_control.h"
 #include "search/statistics.h"
 #include "shell/channels.h"
+#include "shell/identity.h"
 #include "shell/input_class.h"
-#include "shell/program.h"
 #include "shell/reader.h"
 #include "shell/text.h"
 

@@ -23,7 +23,7 @@
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/text.h"
 
 // ---------------------------------------------------------------------------------------------

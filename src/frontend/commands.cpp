@@ -27,7 +27,7 @@
 #include "records/game_save.h"
 #include "search/statistics.h"
 #include "shell/channels.h"
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/settings.h"
 #include "shell/text.h"
 

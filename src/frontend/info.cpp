@@ -12,7 +12,7 @@
 #include "params/parameters.h"
 #include "search/tt.h"
 #include "shell/channels.h"
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/settings.h"
 #include "shell/system_facts.h"
 #include "shell/text.h"

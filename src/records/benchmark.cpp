@@ -19,7 +19,7 @@
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/settings.h"
 #include "shell/text.h"
 #include "tablebase/tablebases.h"

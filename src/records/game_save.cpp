@@ -19,7 +19,7 @@
 #include "records/record_file.h"
 #include "search/search.h"
 #include "shell/channels.h"
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/settings.h"
 #include "shell/text.h"
 

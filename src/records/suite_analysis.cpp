@@ -13,7 +13,7 @@
 #include "records/analyze_files.h"
 #include "search/tt.h"
 #include "shell/channels.h"
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/text.h"
 
 namespace {

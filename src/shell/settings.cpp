@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "shell/channels.h"
+#include "shell/identity.h"
 #include "shell/ini_file.h"
-#include "shell/program.h"
 #include "shell/system_facts.h"
 #include "shell/text.h"
 

@@ -4,7 +4,7 @@
 
 #include "driver/game_control.h"
 #include "shell/channels.h"
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/settings.h"
 #include "support/engine.h"
 

@@ -14,7 +14,7 @@
 #include "search/search.h"
 #include "search/statistics.h"
 #include "shell/channels.h"
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/reader.h"
 #include "shell/settings.h"
 #include "support/engine.h"

@@ -15,7 +15,7 @@
 #include "records/game_save.h"
 #include "search/search.h"
 #include "shell/channels.h"
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/reader.h"
 #include "shell/settings.h"
 #include "tablebase/tablebases.h"
