@@ -2,7 +2,7 @@
 
 #include "frontend/commands.h"
 #include "records/batch_file.h"
-#include "records/benchmark.h"
+#include "records/bench_run.h"
 #include "records/position_check.h"
 #include "records/suite_analysis.h"
 

@@ -1,4 +1,4 @@
-#include "records/benchmark.h"
+#include "records/bench_run.h"
 
 #include <unistd.h>
 
