@@ -5,7 +5,7 @@
 #include "book/book_learning.h"
 #include "book/book_probe.h"
 #include "driver/game.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "fuzz_support.h"
 #include "shell/settings.h"
 

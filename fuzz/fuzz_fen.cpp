@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "board/fen.h"
+#include "board/move_gen.h"
 #include "board/position.h"
 #include "fuzz_support.h"
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "board/fen.h"
+#include "board/move_gen.h"
 #include "board/notation.h"
 #include "board/position.h"
 #include "book/pgn_replay.h"

@@ -5,11 +5,10 @@
 
 #include "board/board_display.h"
 #include "board/fen.h"
+#include "board/move_gen.h"
 #include "board/position.h"
 #include "shell/channels.h"
-#include "shell/input_class.h"
-#include "shell/program.h"
-#include "shell/reader.h"
+#include "shell/identity.h"
 #include "shell/settings.h"
 #include "shell/text.h"
 
@@ -108,22 +107,6 @@ void StartEdit() {
     IllegalPositionFlag = false;
     EditorColour = White;
     ShowBoard(true);
-}
-
-void EditPosition(EditorHelpRoutine showHelp) {
-    StartEdit();
-    for (;;) {
-        const InputClass waiting = WaitingInput();
-        // With the input at its end no "." can come: the edit ends as if it had.
-        if (waiting == InputClass::Ended) break;
-        if (waiting == InputClass::None) {
-            WaitForInput(1);
-            continue;
-        }
-        // Every line is the editor's, whatever it would mean elsewhere.
-        if (!EditCommand(UpperCase(TakeCommand()), showHelp)) break;
-    }
-    FinishEdit();
 }
 
 bool EditCommand(const std::string& upper, EditorHelpRoutine showHelp) {

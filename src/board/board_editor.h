@@ -10,10 +10,8 @@ extern bool IllegalPositionFlag;
 // Shows the editor's help page; handed down by the command layer, which owns the pages.
 using EditorHelpRoutine = void (*)();
 
-// Runs the editor on the lines of the command mailbox until its end command ".".
-void EditPosition(EditorHelpRoutine showHelp);
 // The editor's three steps: the initial position with the colour White, one line at a time,
-// and the end.
+// and the end. The game layer's set-up (driver/game.h) feeds it the lines of the input.
 void StartEdit();
 // Carries out one editor line (upper-cased); returns false for the end command. HELP calls
 // `showHelp` when one is given.

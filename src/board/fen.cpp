@@ -7,12 +7,10 @@
 
 #include <algorithm>
 
-#include "board/board_display.h"
-#include "board/board_editor.h"
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "board/position.h"
 #include "params/parameters.h"
-#include "shell/channels.h"
-#include "shell/program.h"
 #include "shell/text.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -269,16 +267,6 @@ void CommitPosition(const ScratchPosition& pos) {
     CheckFlag[HistoryLength] = InCheck(SideToMove) ? 1 : 0;
 }
 
-void ReportFailure(const std::string& text) {
-    ResetForSetup();
-    if (XboardMode) {
-        GuiLine(std::string("tellusererror ") + ProgramName + " says \"" + FenError + "\"");
-        GuiLine(text);
-    } else {
-        ConsoleLine("ERROR (" + FenError + ")");
-    }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -287,25 +275,13 @@ void ReportFailure(const std::string& text) {
 bool SetupFromFen(const std::string& input) {
     FenError.clear();
     FenWarning.clear();
-    const std::string text = TrimText(input);
     ResetForSetup();
-    ConsoleLine(text);
-
     ScratchPosition pos;
-    FenError = ReadFen(text, pos);
-    if (!FenError.empty()) {
-        ReportFailure(text);
-        return false;
-    }
+    FenError = ReadFen(TrimText(input), pos);
+    if (!FenError.empty()) return false;
     CommitPosition(pos);
-
-    // TODO(driver): move the next time control of a moves-per-control level past the new move
-    // number, once its owner exists. (The caller marks the opening book unusable for the game.)
-    ShowBoard(false);
     SetLazyMargins();
     StartFen = PositionToFen();
-    ConsoleLine(StartFen);
-    if (!FenWarning.empty()) ConsoleLine("WARNING: (" + FenWarning + ")");
     return true;
 }
 
@@ -315,16 +291,6 @@ std::string FenRefusal(const std::string& input) {
     const std::string reason = ReadFen(TrimText(input), pos);
     FenWarning = warning;
     return reason;
-}
-
-bool RefuseFenKeepingGame(const std::string& text) {
-    const std::string reason = FenRefusal(text);
-    if (reason.empty()) return false;
-    FenError = reason;
-    FenWarning.clear();
-    ConsoleLine(TrimText(text));
-    ConsoleLine("ERROR (" + reason + ")");
-    return true;
 }
 
 std::string PositionToFen() {

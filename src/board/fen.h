@@ -8,15 +8,13 @@ extern std::string FenWarning;  // the last warning of the last set-up, or empty
 extern std::string StartFen;    // FEN of the game's start position (empty for the initial one)
 
 // Sets up the position of a FEN text (an EPD record's first four fields plus the optional
-// counters); false, with the initial position and a report, when the text is rejected. Only the
-// board's part of a new game is reset here: a game is set up through SetUpGame (driver/game.h),
-// which resets the rest and computes the keys afterwards.
+// counters) and StartFen; false, with the initial position and the reason in FenError, when the
+// text is rejected. It writes nothing. Only the board's part of a new game is reset here: a game
+// is set up through SetUpGame (driver/game.h), which resets the rest, shows the set-up or its
+// refusal and computes the keys afterwards.
 bool SetupFromFen(const std::string& text);
 // The reason SetupFromFen would refuse the text for ("illegal FEN string: ...", "illegal number
 // of kings", ...), or "" when it would set it up. Nothing is changed or written.
 std::string FenRefusal(const std::string& text);
-// For a person's SETBOARD: when the set-up would refuse the text, answers as the set-up does
-// (the text and its "ERROR (...)" line), changes nothing and returns true.
-bool RefuseFenKeepingGame(const std::string& text);
 // The FEN of the current position.
 std::string PositionToFen();

@@ -2,10 +2,12 @@
 
 #include "board/game_end.h"
 
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "board/position.h"
 #include "params/parameters.h"
 #include "shell/channels.h"
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/settings.h"
 
 // ---------------------------------------------------------------------------------------------

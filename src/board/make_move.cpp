@@ -6,9 +6,12 @@
 // changed on the board and in the lists; the per-ply slots of the previous ply were never
 // overwritten, so it costs nothing for them.
 
+#include "board/make_move.h"
+
 #include <cassert>
 
 #include "board/game_status.h"
+#include "board/move_gen.h"
 #include "board/position.h"
 #include "params/parameters.h"
 #include "shell/channels.h"
@@ -255,13 +258,18 @@ void ResetPly() {
     }
 }
 
-void RecordGameMove(int index, int n) {
+void AppendGameMove(int index) {
+    MakeMove(index);
+    // The new game position is ply 0 again, with its own per-ply slots: the searches, perft and
+    // the move tests that follow make their moves from there, into the slots above it.
+    ResetPly();
+    ++HistoryLength;
     const Move& m = MoveList[index];
-    GameMove& record = GameRecord[n];
+    GameMove& record = GameRecord[HistoryLength];
     record.PieceLetter = KindLetters[KindOf(Board[m.To])];
     record.Played = m;
-    const int side = SideToMove;
-    CheckFlag[n] = InCheck(side) ? 1 : 0;
+    CheckFlag[HistoryLength] = InCheck(SideToMove) ? 1 : 0;
+    ComputeKeys(0);
 }
 
 int RepetitionCount(int ply) {

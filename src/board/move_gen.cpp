@@ -1,6 +1,8 @@
 // Attack detection, pseudo-legal move generation with ordering scores, the legality filter and
 // picking moves in score order. Generation walks the piece lists, never the board.
 
+#include "board/move_gen.h"
+
 #include "board/bitboard.h"
 #include "board/position.h"
 #include "board/score.h"

@@ -5,8 +5,10 @@
 
 #include <cstring>
 
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "shell/channels.h"
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/settings.h"
 #include "shell/text.h"
 

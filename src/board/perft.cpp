@@ -2,6 +2,8 @@
 
 #include "board/perft.h"
 
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "board/position.h"
 
 std::uint64_t Perft(int depth) {

@@ -5,9 +5,9 @@
 // process-wide state of the main thread, written by the set-up routines and by MakeMove/TakeBack,
 // read directly by the evaluation and the search.
 //
-// The routines that work on this state live in several source files: position.cpp (set-up,
-// piece lists, keys), move_gen.cpp (attacks, generation, picking), make_move.cpp (making and
-// taking back moves, game history, repetition, rule draws, undo).
+// The routines of position.cpp (set-up, piece lists, keys) are declared here; those of
+// move_gen.h (attacks, generation, picking) and make_move.h (making and taking back moves,
+// game moves, repetition, rule draws, undo) work on the same state.
 
 #include <array>
 #include <cstdint>
@@ -266,57 +266,3 @@ bool BoardIsConsistent();
 void ClearOrderingHints();
 // The system's warning beep: a BEL character in text mode, nothing for a GUI.
 void WarningBeep();
-
-// ---------------------------------------------------------------------------------------------
-// Attacks and move generation (move_gen.cpp)
-
-// Mailbox offsets: 0..3 diagonals, 4..7 orthogonals, 8..15 knight jumps.
-extern const std::array<int, 16> Directions;
-
-// Whether a piece of `side` attacks the square.
-bool IsAttacked(Square square, int side);
-// Whether the king of `side` is attacked by the other side.
-bool InCheck(int side);
-// Pseudo-legal moves of the current ply: kind > 0 the full list, otherwise the tactical list.
-void GenerateMoves(int kind);
-// Whether a move of a side that is not in check may leave its king (standing on `king`) attacked:
-// a king move, an en-passant capture, or a piece leaving a line through the king with nothing
-// between them. When it says no, the king is certainly safe after the move.
-bool MayExposeKing(const Move& m, Square king);
-// Deletes the moves of the ply after which the mover's king is attacked; keeps the order.
-void RemoveIllegalMoves(int ply);
-// Index of the best not yet picked move of the current ply (marked picked), or -1; among equal
-// scores the first in list order. Between the picks of one list the scores may only go down
-// (GenerateMoves starts a new list; scores may be raised before its first pick).
-int PickBestMove();
-// Puts a null move (from = to = the king's square) first in the current ply's list, so that
-// the next ply's list starts after it; returns its index. Called before the ply generates.
-int AddNullMove();
-// Search statistics: generations of the full and the tactical list.
-extern std::uint64_t FullGenerations;
-extern std::uint64_t TacticalGenerations;
-
-// ---------------------------------------------------------------------------------------------
-// Making and taking back moves, game history, repetition (make_move.cpp)
-
-void MakeMove(int index);
-void TakeBack(int index);
-// The board and list part of taking back `m` for the side that made it (TakeBack and undo).
-void UnmakeOnBoard(const Move& m, int mover);
-// After a game move made at ply 0: moves ply 1's state to ply 0, so the new game position is
-// ply 0 with its own slots.
-void ResetPly();
-// Stores move `index` as GameRecord[n] (texts are kept) and sets CheckFlag[n].
-void RecordGameMove(int index, int n);
-// 1 to 3: how often the position at the ply occurred within the reversible run.
-int RepetitionCount(int ply);
-// The search's draw test: the engine-view draw score, or 0 when no rule draw applies.
-int RuleDraw(int side, int limit);
-// MaterialBalance[0] and PieceMaterial[0] from the piece lists.
-void RecountMaterial();
-// UNDO: takes back the last game move (the keys are left to the caller); reports when the game
-// has none left.
-void UndoGameMove();
-// A refusal of UNDO or FORWARD: a beep, and the text as a message box to an xboard GUI, on the
-// console otherwise.
-void ReportGameMoveProblem(const std::string& text);

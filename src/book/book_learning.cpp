@@ -9,7 +9,7 @@
 #include "book/book_probe.h"
 #include "params/parameters.h"
 #include "shell/channels.h"
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/safe_file.h"
 #include "shell/settings.h"
 #include "shell/text.h"

@@ -1,6 +1,8 @@
 #include "book/pgn_replay.h"
 
 #include "board/fen.h"
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "board/notation.h"
 #include "board/position.h"
 
@@ -33,15 +35,6 @@ bool IsLegal(int index) {
     const bool legal = !InCheck(mover);
     TakeBack(index);
     return legal;
-}
-
-// Makes the legal move at `index` of ply 0 as the next game move.
-void PlayGameMove(int index) {
-    MakeMove(index);
-    ++HistoryLength;
-    RecordGameMove(index, HistoryLength);
-    ResetPly();
-    ComputeKeys(0);
 }
 
 // The typed-move parser: slower, but it knows every notation a user may type; its table also
@@ -149,10 +142,7 @@ PgnReplayResult ReplayPgnGame(const PgnGame& game, const PgnReplayOptions& optio
             result.Stopped = true;
             break;
         }
-        if (options.PlayMove)
-            options.PlayMove(index);
-        else
-            PlayGameMove(index);
+        AppendGameMove(index);
         ++result.Played;
     }
     ForwardLimit = HistoryLength;

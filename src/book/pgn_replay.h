@@ -2,9 +2,9 @@
 // Playing the moves of a PGN game (book/pgn_reader.h) on the engine's board.
 //
 // ReplayPgnGame sets the board to the game's start (the initial position, or the position of its
-// FEN tag) and plays its move texts one by one. It writes nothing itself (the FEN set-up reports
-// on the console channel as usual) and leaves the rest of the game state (clocks, engine side,
-// hash tables) to the caller, who starts a new game first where that matters.
+// FEN tag) and plays its move texts one by one. It writes nothing (a set-up handed in by the
+// caller may) and leaves the rest of the game state (clocks, engine side, hash tables) to the
+// caller, who starts a new game first where that matters.
 //
 // Move texts are matched fast as SAN ("Nf3", "exd5", "O-O", "0-0-0", "e8=Q+", "Nbd7", over-
 // specified forms such as "Ng1f3" too) and, failing that, through the typed-move parser, so every
@@ -22,12 +22,10 @@ struct PgnReplayOptions {
     // Called before each move is made, with the move's index in the move list of ply 0 and its
     // number in the game (1 for the first move played); returning false stops the replay there.
     std::function<bool(int moveIndex, int number)> BeforeMove;
-    // Where the replay plays a game it is to keep (a loaded game): `SetUp` puts up the position
-    // of the FEN tag (false when it is rejected), `PlayMove` plays the legal move at `moveIndex`
-    // of ply 0 as the next game move, its texts in the move-text table when KeepTexts is set.
-    // Left empty, the replay sets up and plays by itself, quietly.
+    // Puts up the position of the FEN tag (false when it is rejected) where the replay sets up a
+    // game it is to keep (a loaded game: the game layer's set-up). Left empty, the replay sets
+    // the board up by itself, quietly. Every move is appended to the game as a game move.
     std::function<bool(const std::string& fen)> SetUp;
-    std::function<void(int moveIndex)> PlayMove;
 };
 
 struct PgnReplayResult {

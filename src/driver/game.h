@@ -29,7 +29,7 @@ enum class GameSetup {
     NewGame,  // the initial position, and the game control of a new game (force mode, thinking
               // lines on, no server, ratings or result)
     Fen,      // the position of a FEN text (SETBOARD, the UCI "position"); no book moves
-    Edit,     // the board editor, on the lines of the command mailbox (EDIT); no book moves
+    Edit,     // the board editor, on the lines of the input until its end "." (EDIT); no book moves
 };
 
 // Resets everything a game owns: the position and the game flags, the expected reply, the
@@ -38,6 +38,9 @@ enum class GameSetup {
 // GameSetup::Fen; the editor shows `editorHelp` for its HELP) and computes its keys. False when the
 // FEN text was rejected: a fresh game in the initial position then stands.
 bool SetUpGame(GameSetup how, const std::string& fen = "", EditorHelpRoutine editorHelp = nullptr);
+// For a person's SETBOARD: when the set-up would refuse the text, answers as the set-up does
+// (the text and its "ERROR (...)" line), changes nothing and returns true.
+bool RefuseFenKeepingGame(const std::string& text);
 // A new game as NEW starts it: the new-game set-up, and the engine plays Black.
 void StartNewGame();
 
@@ -56,6 +59,10 @@ enum class GameMoveKind {
 
 // Plays legal move `index` of the list of ply 0 as the next game move, recorded with `texts`.
 void PlayGameMove(int index, const MoveText& texts, GameMoveKind kind);
+// Plays the engine's book move, legal move `index` of the list of ply 0, as the next game move:
+// recorded with its coordinate text in lower case, as the engine announces it, and otherwise as
+// a move the engine did not search (it may end the moves-per-time period).
+void PlayBookGameMove(int index);
 // Plays a move typed by the user or sent by a GUI: found, tested, echoed in the text dialogue
 // and played. A text that names no legal move gets its reply from the user-move routine.
 // True when the move was played.

@@ -1,11 +1,11 @@
 #include "driver/resign_draw.h"
 
 #include "board/game_status.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "driver/thinking.h"
 #include "driver/time_control.h"
 #include "shell/channels.h"
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/settings.h"
 
 std::array<int, HistorySlots> DrawOfferCounter{};

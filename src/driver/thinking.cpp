@@ -1,16 +1,17 @@
 #include "driver/thinking.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 
 #include "board/game_end.h"
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "board/notation.h"
 #include "board/score.h"
 #include "book/book_probe.h"
 #include "driver/game.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "driver/ponder.h"
 #include "driver/resign_draw.h"
 #include "driver/thinking_input.h"
@@ -24,8 +25,8 @@
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
+#include "shell/identity.h"
 #include "shell/input_class.h"
-#include "shell/program.h"
 #include "shell/reader.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -480,17 +481,8 @@ bool PlayBookMove(int side, TurnMove& turn) {
     if (index < 0 || !AllowedAtRoot(index)) return false;
     BookMoveFlag = true;
     ++Stats.BookMoves;
-    const bool echo = EchoFlag;
-    EchoFlag = true;
-    const bool played = PlayUserMove(move);
-    EchoFlag = echo;
-    if (!played) {
-        BookMoveFlag = false;
-        return false;
-    }
-    char* text = GameRecord[HistoryLength].Coordinate;
-    for (char* c = text; *c != '\0'; ++c) *c = static_cast<char>(std::tolower(*c));
-    const std::string bookMove = text;
+    PlayBookGameMove(index);
+    const std::string bookMove = GameRecord[HistoryLength].Coordinate;
     OutOfBookMoves[side] = 0;
     BestScore = 0;
     BookUsedTime();

@@ -8,7 +8,7 @@
 #include "board/notation.h"
 #include "board/position.h"
 #include "board/score.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "driver/thinking.h"
 #include "search/search.h"
 #include "search/statistics.h"

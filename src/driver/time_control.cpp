@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "board/game_status.h"
+#include "board/move_gen.h"
 #include "board/position.h"
 #include "params/parameters.h"
 #include "shell/channels.h"
@@ -245,26 +246,29 @@ void ResetTimeControl() {
     clockHigh = 0;
 }
 
-void SetDepthLevel(const std::string& line) {
-    int n = GetWordAsInt(line, ' ', 2);
-    n = std::clamp(n, 1, MaxSearchDepth);
+void SetDepthLevel(const std::string& line) { SetFixedDepth(GetWordAsInt(line, ' ', 2)); }
+
+void SetFixedDepth(int depth) {
+    const int n = std::clamp(depth, 1, MaxSearchDepth);
     TimeControl.SearchDepth = n;
     TimeControl.Type = LevelDepth;
     ConsoleLine("new search depth is " + std::to_string(n) + " plys");
 }
 
 void SetTimePerMove(const std::string& line) {
-    int n = GetWordAsInt(line, ' ', 2);
-    if (n <= 0 || n > 20000000) {
-        ConsoleLine("Error (wrong value): " + line);
-        return;
-    }
+    if (!SetFixedTime(GetWordAsInt(line, ' ', 2))) ConsoleLine("Error (wrong value): " + line);
+}
+
+bool SetFixedTime(int seconds) {
+    const int n = seconds;
+    if (n <= 0 || n > MaxSecondsPerMove) return false;
     TimeControl.MovesPerPeriod = 1;
     TimeControl.BaseTime = Limits.HardLimit = n * 100;
     TimeControl.Increment = 0;
     TimeControl.SearchDepth = 0;
     TimeControl.Type = LevelTimePerMove;
     ConsoleLine("new level: " + std::to_string(n) + " seconds per move");
+    return true;
 }
 
 void SetLevel(const std::string& line) {

@@ -67,8 +67,14 @@ void ResetTimeControl();
 
 // SD n: a fixed search depth, clamped to 1..64.
 void SetDepthLevel(const std::string& line);
-// ST n: n seconds per move; n must be above 0.
+// The same for a depth given as a number.
+void SetFixedDepth(int depth);
+// ST n: n seconds per move; n must be above 0 and at most MaxSecondsPerMove.
 void SetTimePerMove(const std::string& line);
+constexpr int MaxSecondsPerMove = 20000000;
+// The same for a number of seconds; false, changing nothing and writing nothing, when the
+// number is out of range.
+bool SetFixedTime(int seconds);
 // LEVEL moves time increment [moves time increment [moves time increment]].
 void SetLevel(const std::string& line);
 // TIME n / OTIM n: the engine's / the opponent's clock. TIME also restarts the move timer.

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "board/game_status.h"
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "board/score.h"
 #include "eval/eval_cache.h"
 #include "eval/pawn_hash.h"

@@ -9,18 +9,21 @@
 #include "board/board_display.h"
 #include "board/board_editor.h"
 #include "board/fen.h"
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "board/notation.h"
 #include "board/perft.h"
 #include "board/position.h"
 #include "driver/game.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
+#include "driver/play_sequences.h"
 #include "frontend/commands.h"
 #include "frontend/help.h"
 #include "frontend/play_commands.h"
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/text.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -102,7 +105,7 @@ void CmdSetboard(const CommandLine& line) {
     // A person's mistyped FEN must not cost the game on the board: in the text dialogue a
     // refused text is answered as the set-up answers it, and the game stays. A GUI (and a load
     // of a file's position) gets the set-up's fresh game in the initial position.
-    if (TextMode() && !IssuedCommandRunning() && RefuseFenKeepingGame(fen)) return;
+    if (TextMode() && RefuseFenKeepingGame(fen)) return;
     SetUpGame(GameSetup::Fen, fen);
 }
 
@@ -180,7 +183,7 @@ void CmdUserMove(const CommandLine& line) {
         GuiLine("Illegal move: " + move);
         return;
     }
-    if (ComputerSide != 0 && ComputerSide == SideToMove) ThinkAndMoveSequence();
+    if (ComputerSide != 0 && ComputerSide == SideToMove) ThinkAndMoveSequence(AnnounceInDialogue);
 }
 
 void CmdPerft(const CommandLine& line) {

@@ -3,7 +3,8 @@
 #include "book/book_create.h"
 #include "book/book_probe.h"
 #include "driver/game.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
+#include "driver/play_sequences.h"
 #include "frontend/play_commands.h"
 
 void CmdBk(const CommandLine&) {

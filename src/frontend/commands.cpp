@@ -8,7 +8,8 @@
 #include "board/position.h"
 #include "driver/analysis.h"
 #include "driver/game.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
+#include "driver/play_sequences.h"
 #include "driver/ponder.h"
 #include "eval/evaluate.h"
 #include "frontend/board_commands.h"
@@ -26,7 +27,7 @@
 #include "records/game_save.h"
 #include "search/statistics.h"
 #include "shell/channels.h"
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/settings.h"
 #include "shell/text.h"
 
@@ -52,10 +53,7 @@ void CmdEasy(const CommandLine&) {
 
 void CmdEval(const CommandLine&) { EvalCommand(); }
 
-void CmdForce(const CommandLine&) {
-    ComputerSide = 0;
-    if (TextMode()) ConsoleLine("force mode");
-}
+void CmdForce(const CommandLine&) { EnterForceMode(); }
 
 void CmdFritz(const CommandLine&) { NoBraceOutput = true; }
 
@@ -334,20 +332,6 @@ void HandleCommand(const std::string& received) {
     if (PonderResumeDue()) PonderAfterMoveSequence();
 }
 
-namespace {
-int issuedDepth = 0;  // loads and test runs issuing their lines, nested
-}  // namespace
-
-void HandleIssuedCommand(const std::string& received) {
-    struct Issued {
-        Issued() { ++issuedDepth; }
-        ~Issued() { --issuedDepth; }
-    } issued;
-    HandleCommand(received);
-}
-
-bool IssuedCommandRunning() { return issuedDepth > 0; }
-
 void MoveFallback(const CommandLine& line) {
     if (IllegalPositionFlag) {
         GuiLine("Error (unknown command or illegal move): " + line.Received);
@@ -355,7 +339,7 @@ void MoveFallback(const CommandLine& line) {
     }
     // The user-move routine answers every line it cannot play itself.
     if (!PlayUserMove(line.Received)) return;
-    if (ComputerSide == SideToMove) ThinkAndMoveSequence();
+    if (ComputerSide == SideToMove) ThinkAndMoveSequence(AnnounceInDialogue);
 }
 
 void CmdQuit(const CommandLine&) {

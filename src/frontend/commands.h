@@ -30,12 +30,6 @@ struct CommandRow {
 
 // Carries out one command line of the text or xboard dialogue.
 void HandleCommand(const std::string& received);
-// The same for a line that a file load or a test run issues itself (NEW, FORCE, the SETBOARD of
-// a file's position): a position it refuses leaves the initial position, as those runs expect,
-// where a person's refused SETBOARD keeps the game.
-void HandleIssuedCommand(const std::string& received);
-// Whether the line being carried out was issued by a load or a test run.
-bool IssuedCommandRunning();
 // The rows in matching order.
 std::span<const CommandRow> CommandTable();
 // Whether a row takes the upper-case line.

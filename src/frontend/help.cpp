@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/text.h"
 
 namespace {

@@ -130,16 +130,6 @@ bool ApplyNumber32(const std::string& commandText, const std::string& valueText,
 
 // After the log switch: a log that is wanted is opened under a fresh number, one that is not
 // wanted is closed.
-void AfterLogSwitch() {
-    if (!UseLogfile) {
-        if (LogIsOpen()) CloseLog();
-        return;
-    }
-    NextLogNumber = NextLogNumber >= MaxLogNumber ? 1 : NextLogNumber + 1;
-    if (!LogIsOpen()) OpenLog();
-    AdvanceLogNumber();
-}
-
 // BOOK ON, OFF or the toggle.
 void BookSwitch(const std::string& upperLine, const std::string& valueWord) {
     if (!IsSwitchWord(valueWord)) {
@@ -427,12 +417,10 @@ void LogCommand(const std::string& upperLine) {
         ApplyNumber(upperLine, Word(upperLine, 3), "max. log file number changed from Xold to Xnew",
                     MaxLogNumber, 1, INT_MAX);
     } else if (LooksLikeNumber(value)) {
+        int number = NextLogNumber;
         if (ApplyNumber("LOG " + argument, value, "last log file number changed from Xold to Xnew",
-                        NextLogNumber, 1, INT_MAX) &&
-            UseLogfile) {
-            CloseLog();
-            OpenLog();
-        }
+                        number, 1, INT_MAX))
+            RenumberLog(number);
     } else if (ApplySwitch("LOG " + argument, value, "use log file enabled", UseLogfile,
                            "use log file disabled")) {
         AfterLogSwitch();

@@ -6,7 +6,8 @@
 #include "book/book_learning.h"
 #include "driver/analysis.h"
 #include "driver/game.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
+#include "driver/play_sequences.h"
 #include "driver/ponder.h"
 #include "driver/resign_draw.h"
 #include "driver/thinking.h"
@@ -18,53 +19,17 @@
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
-#include "shell/program.h"
 #include "shell/settings.h"
 #include "shell/text.h"
 
 // ---- Sequences -------------------------------------------------------------------------------
 
-void PlayEngineTurn() {
-    const TurnMove turn = ThinkAndMove();
+void AnnounceInDialogue(const TurnMove& turn) {
     if (UciMode.load()) {
-        // A move typed in the UCI dialogue may give the engine its turn: the GUI still gets
-        // the protocol's answer.
         if (turn.Found()) SendBestMove(turn);
-    } else if (turn.Found()) {
-        SetConsoleColour(BrightGreen);
-        GuiLine("move " + turn.Text);
-        SetConsoleColour(BrightWhite);
-        // A searched move rings (in the text dialogue; a GUI never hears it), a book move not.
-        if (MakeBeep && turn.Source != TurnMove::SourceKind::Book) Beep(1);
+    } else {
+        AnnounceMove(turn);
     }
-    FinishTurn(turn);
-}
-
-void ThinkAndMoveSequence() {
-    PlayEngineTurn();
-    SideMovedLast = ComputerSide;
-    AccumulateStatistics(false);
-    PonderAfterMoveSequence();
-}
-
-void PonderAfterMoveSequence() {
-    if (!PonderingAllowed()) return;
-    ClockRestarted = false;
-    Ponder();
-    // TIME arrived while pondering and restarted the move timer: the engine's clock has run
-    // since then (the opponent's move came with it).
-    if (ClockRestarted) {
-        int& clock = ComputerSide == Black ? BlackClock : WhiteClock;
-        clock -= static_cast<int>(CentisecondsBetween(ClockNow(), ThinkingStart));
-    }
-    ConsoleLine("remaining time for white: " + ClockText(WhiteClock));
-    ConsoleLine("remaining time for black: " + ClockText(BlackClock));
-    ClockRestarted = false;
-}
-
-void NewGameSequence() {
-    StartNewGame();
-    ConsoleLine("new game");
 }
 
 // ---- Command handlers ------------------------------------------------------------------------
@@ -75,8 +40,7 @@ void CmdGo(const CommandLine& line) {
         GuiLine("Error (Illegal position: each side must have one king): " + line.Received);
         return;
     }
-    ComputerSide = SideToMove;
-    ThinkAndMoveSequence();
+    EngineMovesNow(AnnounceInDialogue);
 }
 
 // The engine takes the side not to move and waits for the opponent's move.

@@ -1,12 +1,11 @@
 #include "frontend/record_commands.h"
 
-#include "driver/game_state.h"
-#include "frontend/commands.h"
+#include "driver/game_control.h"
 #include "records/game_load.h"
 #include "records/game_save.h"
 
-// A load starts a new game or sets up a position through the interpreter's own NEW, FORCE and
-// SETBOARD, so it resets all that they reset.
+// A load starts a new game or sets up a position as NEW, FORCE and SETBOARD do, through the game
+// layer, so it resets all that they reset.
 
 void CmdSave(const CommandLine& line) { SaveCommand(RestFrom(line.Received, 6)); }
 
@@ -14,15 +13,15 @@ void CmdList(const CommandLine&) { ShowMoveList(); }
 
 void CmdLoad(const CommandLine& line) {
     ClearPredictedReply();
-    LoadCommand(RestFrom(line.Received, 6), HandleIssuedCommand);
+    LoadCommand(RestFrom(line.Received, 6));
 }
 
 void CmdLoadNext(const CommandLine&) {
     ClearPredictedReply();
-    LoadNext(HandleIssuedCommand);
+    LoadNext();
 }
 
 void CmdLoadPrev(const CommandLine&) {
     ClearPredictedReply();
-    LoadPrev(HandleIssuedCommand);
+    LoadPrev();
 }

@@ -2,14 +2,14 @@
 
 #include "frontend/commands.h"
 #include "records/batch_file.h"
-#include "records/benchmark.h"
+#include "records/bench_run.h"
 #include "records/position_check.h"
-#include "records/test_suite.h"
+#include "records/suite_analysis.h"
 
 void CmdBatch(const CommandLine& line) { BatchCommand(line.Received, HandleCommand); }
 
-void CmdBench(const CommandLine&) { RunBenchmark(HandleIssuedCommand); }
+void CmdBench(const CommandLine&) { RunBenchmark(); }
 
-void CmdCheck(const CommandLine& line) { CheckCommand(line.Received, HandleIssuedCommand); }
+void CmdCheck(const CommandLine& line) { CheckCommand(line.Received); }
 
-void CmdFanalyze(const CommandLine& line) { FanalyzeCommand(line.Received, HandleIssuedCommand); }
+void CmdFanalyze(const CommandLine& line) { FanalyzeCommand(line.Received); }

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "book/book_file.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "frontend/options.h"
 #include "params/parameters.h"
 #include "search/tt.h"

@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "board/fen.h"
+#include "driver/game.h"
 #include "driver/thinking_input.h"
 #include "records/record_file.h"
 #include "shell/channels.h"
@@ -185,7 +186,7 @@ void AnalyzeOutput::ErrorSummary(int errors, int warnings) {
 
 // ---- The positions of a file -----------------------------------------------------------------
 
-bool ForEachFilePosition(FileKind kind, const std::string& name, CommandRunner run,
+bool ForEachFilePosition(FileKind kind, const std::string& name,
                          const std::function<bool()>& each) {
     LoadedFile = LoadedFileState{};
     LoadedFile.Kind = kind;
@@ -206,7 +207,7 @@ bool ForEachFilePosition(FileKind kind, const std::string& name, CommandRunner r
         if (line.empty() || line[0] == ';') continue;
         ++LoadedFile.Number;
         LoadedFile.PositionText = line;
-        run("setboard " + line);
+        SetUpGame(GameSetup::Fen, line);
         BestMoveList.clear();
         AvoidMoveList.clear();
         if (FenError.empty() && kind == FileKind::Epd) ParseEpdSolutions(line);

@@ -72,14 +72,13 @@ private:
 };
 
 // Walks the positions of a FEN or EPD file: every line that is neither empty nor begins with
-// ";" is set up through `run` ("setboard " + the line) with the EPD solutions read for EPD
-// files, and handed to `each`, with the loaded-file state naming the file, the position number
+// ";" is set up as SETBOARD sets it up (the game layer's set-up) with the EPD solutions read for
+// EPD files, and handed to `each`, with the loaded-file state naming the file, the position number
 // and the line number; `each` returns false to end the walk. A line of 1024 characters or more
 // sets the warning text. False, with
 // "ERROR: " + errno + " (Can't open " + the name in double quotes on the console channel and in
 // the error reason, when the file cannot be opened.
-bool ForEachFilePosition(FileKind kind, const std::string& name, CommandRunner run,
-                         const std::function<bool()>& each);
+bool ForEachFilePosition(FileKind kind, const std::string& name, const std::function<bool()>& each);
 
 // Whether QUIT waits in the command mailbox (or the dialogue ended with nobody left to hear the
 // moves): a run of many positions ends then, rather than going through the rest with every

@@ -6,7 +6,8 @@
 
 #include <string>
 
-#include "records/position_file.h"
+// Carries out one command line as typed: the command interpreter's, handed down.
+using CommandRunner = void (*)(const std::string& line);
 
 // How deep batch files may call each other. A file that calls itself, or a ring of files, is
 // stopped there with an error instead of filling the stack: every batch file open then stops.

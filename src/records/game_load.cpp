@@ -15,7 +15,8 @@
 #include "book/pgn_reader.h"
 #include "book/pgn_replay.h"
 #include "driver/game.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
+#include "driver/play_sequences.h"
 #include "records/game_save.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
@@ -86,13 +87,10 @@ bool OpenPgnFile(PgnReader& reader, const std::string& path, struct stat& identi
 // first one that is no legal move.
 void ApplyGame(const PgnGame& game, int n) {
     // The game layer sets up the FEN tag's position as SETBOARD does (no book moves in a game
-    // from a set-up position) and plays every move as a game move, quietly.
+    // from a set-up position); the moves are appended to the game with their texts, quietly.
     PgnReplayOptions options;
     options.KeepTexts = true;
     options.SetUp = [](const std::string& fen) { return SetUpGame(GameSetup::Fen, fen); };
-    options.PlayMove = [](int index) {
-        PlayGameMove(index, TableMoveText(index), GameMoveKind::Loaded);
-    };
     const PgnReplayResult replay = ReplayPgnGame(game, options);
     for (const std::string& note : game.Notes)
         GuiLine("WARNING: " + note + " in game " + std::to_string(n));
@@ -111,10 +109,9 @@ void ApplyGame(const PgnGame& game, int n) {
 }
 
 // The loader of the loaded file's kind, for its current number.
-bool LoadCurrent(CommandRunner run) {
-    if (LoadedFile.Kind == FileKind::Pgn)
-        return LoadPgnGame(LoadedFile.Name, LoadedFile.Number, run);
-    return LoadFilePosition(LoadedFile.Kind, LoadedFile.Name, LoadedFile.Number, run);
+bool LoadCurrent() {
+    if (LoadedFile.Kind == FileKind::Pgn) return LoadPgnGame(LoadedFile.Name, LoadedFile.Number);
+    return LoadFilePosition(LoadedFile.Kind, LoadedFile.Name, LoadedFile.Number);
 }
 
 bool NoLoadedFile() {
@@ -126,20 +123,20 @@ bool NoLoadedFile() {
 
 }  // namespace
 
-void LoadCommand(const std::string& text, CommandRunner run) {
+void LoadCommand(const std::string& text) {
     LoadedFile.EndOfFile = false;
     const std::string trimmed = TrimText(text);
     const std::string upper = UpperCase(trimmed);
     const auto fileAndCount = [&] { return FileNameAndCount(TrimText(trimmed.substr(4))); };
     if (upper.rfind("FEN ", 0) == 0) {
         const FileNameCount file = fileAndCount();
-        LoadFilePosition(FileKind::Fen, file.Name, file.Count, run);
+        LoadFilePosition(FileKind::Fen, file.Name, file.Count);
     } else if (upper.rfind("EPD ", 0) == 0) {
         const FileNameCount file = fileAndCount();
-        LoadFilePosition(FileKind::Epd, file.Name, file.Count, run);
+        LoadFilePosition(FileKind::Epd, file.Name, file.Count);
     } else if (upper.rfind("PGN ", 0) == 0) {
         const FileNameCount file = fileAndCount();
-        LoadPgnGame(file.Name, file.Count, run);
+        LoadPgnGame(file.Name, file.Count);
     } else if (upper.rfind("LIST ", 0) == 0) {
         // Move lists are written for people to read; there is nothing to load from them.
     } else {
@@ -151,17 +148,17 @@ void LoadCommand(const std::string& text, CommandRunner run) {
     }
 }
 
-void LoadNext(CommandRunner run) {
+void LoadNext() {
     if (NoLoadedFile()) return;
     if (LoadedFile.EndOfFile) {
         GuiLine("end of file");
         return;
     }
     ++LoadedFile.Number;
-    LoadedFile.EndOfFile = !LoadCurrent(run);
+    LoadedFile.EndOfFile = !LoadCurrent();
 }
 
-void LoadPrev(CommandRunner run) {
+void LoadPrev() {
     LoadedFile.EndOfFile = false;
     if (NoLoadedFile()) return;
     if (LoadedFile.Number <= 1) {
@@ -169,12 +166,12 @@ void LoadPrev(CommandRunner run) {
         return;
     }
     --LoadedFile.Number;
-    LoadedFile.EndOfFile = !LoadCurrent(run);
+    LoadedFile.EndOfFile = !LoadCurrent();
 }
 
-bool LoadPgnGame(const std::string& name, int n, CommandRunner run) {
-    run("new");
-    run("force");
+bool LoadPgnGame(const std::string& name, int n) {
+    NewGameSequence();
+    EnterForceMode();
     FenError.clear();
     FenWarning.clear();
     if (n < 1) n = 1;

@@ -31,7 +31,7 @@ private:
 
 }  // namespace
 
-void RunPositionCheck(FileKind kind, const std::string& name, int number, CommandRunner run) {
+void RunPositionCheck(FileKind kind, const std::string& name, int number) {
     SmallHashTables smallTables;
     ResetLoadedFile();
     int errors = 0, warnings = 0;
@@ -40,10 +40,10 @@ void RunPositionCheck(FileKind kind, const std::string& name, int number, Comman
         return;
     bool summary = true;
     if (number >= 1) {
-        summary = LoadFilePosition(kind, name, number, run);
+        summary = LoadFilePosition(kind, name, number);
         if (summary) out.RecordPosition(errors, warnings);
     } else {
-        summary = ForEachFilePosition(kind, name, run, [&] {
+        summary = ForEachFilePosition(kind, name, [&] {
             out.RecordPosition(errors, warnings);
             return true;
         });
@@ -58,7 +58,7 @@ void RunPositionCheck(FileKind kind, const std::string& name, int number, Comman
     }
 }
 
-void CheckCommand(const std::string& received, CommandRunner run) {
+void CheckCommand(const std::string& received) {
     const std::string type = UpperCase(GetWord(received, ' ', 2));
     // The arguments follow "CHECK", a blank, the three-letter type and a blank.
     std::string arguments = received.size() > 10 ? received.substr(10) : "";
@@ -77,9 +77,9 @@ void CheckCommand(const std::string& received, CommandRunner run) {
     int number = -1;
     if (!TextToInt(TrimText(numberWord), number)) number = -1;
     if (type == "EPD")
-        RunPositionCheck(FileKind::Epd, TrimText(fileName), number, run);
+        RunPositionCheck(FileKind::Epd, TrimText(fileName), number);
     else if (type == "FEN")
-        RunPositionCheck(FileKind::Fen, TrimText(fileName), number, run);
+        RunPositionCheck(FileKind::Fen, TrimText(fileName), number);
     else
         ConsoleLine("Error (unknown command): " + received);
 }

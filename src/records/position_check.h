@@ -10,8 +10,8 @@
 
 // CHECK as received: "CHECK type file [number]", the type FEN or EPD, the file name in double
 // quotes when it holds blanks, the number of the one position to check (all when it is missing,
-// not a number or below 1). Set-ups go through `run` as typed "setboard" commands; the hash
+// not a number or below 1). Each position is set up as SETBOARD sets it up; the hash
 // tables are small during the check and have their old sizes again afterwards, empty.
-void CheckCommand(const std::string& received, CommandRunner run);
+void CheckCommand(const std::string& received);
 
-void RunPositionCheck(FileKind kind, const std::string& name, int number, CommandRunner run);
+void RunPositionCheck(FileKind kind, const std::string& name, int number);

@@ -6,6 +6,7 @@
 #include "board/fen.h"
 #include "board/notation.h"
 #include "board/position.h"
+#include "driver/game.h"
 #include "records/record_file.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
@@ -81,7 +82,7 @@ std::string WithDefaultExtension(const std::string& name, const std::string& ext
 
 std::string ProgramPath(const std::string& name) { return InProgramFolder(name); }
 
-bool LoadFilePosition(FileKind kind, const std::string& name, int n, CommandRunner run) {
+bool LoadFilePosition(FileKind kind, const std::string& name, int n) {
     FenError.clear();
     FenWarning.clear();
     if (n < 1) n = 1;
@@ -113,7 +114,7 @@ bool LoadFilePosition(FileKind kind, const std::string& name, int n, CommandRunn
     }
 
     LoadedFile.PositionText = line;
-    run("setboard " + line);
+    SetUpGame(GameSetup::Fen, line);
     BestMoveList.clear();
     AvoidMoveList.clear();
     if (FenError.empty() && kind == FileKind::Epd) ParseEpdSolutions(line);

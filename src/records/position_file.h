@@ -9,11 +9,6 @@
 
 #include <string>
 
-// How the game records set up a position or start a game: they hand a command line ("new",
-// "force", "setboard <fen>") to the text interpreter above them, which does all that goes with
-// it (hash tables, statistics, clocks, the book).
-using CommandRunner = void (*)(const std::string& line);
-
 // The kinds of a loaded file.
 enum class FileKind { None = 0, Fen = 1, Epd = 2, List = 3, Pgn = 4 };
 
@@ -47,7 +42,7 @@ std::string ProgramPath(const std::string& name);
 // ("ERROR: " + errno + " (Can't open " + the name in double quotes) or has no n-th position
 // ("end of file or position not found"); both on the GUI channel. A position that does not set
 // up counts as found: its error stays in the FEN error reason.
-bool LoadFilePosition(FileKind kind, const std::string& name, int n, CommandRunner run);
+bool LoadFilePosition(FileKind kind, const std::string& name, int n);
 
 // The operand of an EPD operation: the text after " " + opcode + " " up to the next ";" (at
 // most 255 characters), trimmed, after every double-quoted part of the record was removed.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "board/notation.h"
 #include "params/parameters.h"
 #include "search/search.h"

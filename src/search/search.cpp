@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "board/game_status.h"
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "eval/eval_cache.h"
 #include "eval/evaluate.h"
 #include "params/parameters.h"

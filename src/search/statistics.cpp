@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/move_gen.h"
 #include "board/position.h"
 #include "eval/pawn_hash.h"
 #include "search/tt.h"

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "shell/settings.h"
 #include "shell/text.h"
 
 std::atomic<bool> QuitFlag{false};
@@ -15,6 +14,8 @@ std::atomic<bool> UciMode{false};
 bool OutputEnabled = true;
 std::atomic<bool> OutputLost{false};
 std::mutex LogMutex;
+bool UseLogfile;
+int NextLogNumber;
 
 namespace {
 
@@ -26,6 +27,7 @@ void FlushOutput() {
 }
 
 std::FILE* logFile = nullptr;  // written under LogMutex; opened and closed by the main thread
+std::string logFolder = ".";
 
 // A prompt stands on the last line of the output, and nothing has followed it yet.
 bool promptPending = false;
@@ -55,6 +57,8 @@ void WriteLog(const std::string& text, bool lineEnd) {
 
 }  // namespace
 
+void SetLogFolder(const std::string& folder) { logFolder = folder; }
+
 bool LogIsOpen() {
     std::lock_guard<std::mutex> lock(LogMutex);
     return logFile != nullptr;
@@ -64,7 +68,7 @@ std::string LogFileName() { return "log/log" + IntToStrZero(5, NextLogNumber) + 
 
 void OpenLog() {
     // The log lives in the program's folder, which also becomes the current folder.
-    if (chdir(ProgramFolder().c_str()) != 0) return;
+    if (chdir(logFolder.c_str()) != 0) return;
     std::error_code ec;
     std::filesystem::create_directory("log", ec);
     std::FILE* file = std::fopen(LogFileName().c_str(), "w");

@@ -52,8 +52,16 @@ constexpr int DarkGrey = ColourIntensity;
 // the dialogue is in text mode; otherwise nothing is written.
 void SetConsoleColour(int attribute);
 
+// The two keys of the settings file ([LOG], shell/settings.h reads and writes them) that the
+// log itself follows: whether the lines are logged, and the number of this run's log file.
+extern bool UseLogfile;
+extern int NextLogNumber;
+// The folder the log lives in: the program's folder, which the settings hand over whenever
+// they set it (the current folder until then).
+void SetLogFolder(const std::string& folder);
+
 // The log file "log/logNNNNN.txt" (NNNNN = NextLogNumber, at least five digits) in the
-// program's folder, which opening the log makes the current folder. A log that cannot be
+// log's folder, which opening the log makes the current folder. A log that cannot be
 // created stays closed and nothing is logged.
 bool LogIsOpen();
 std::string LogFileName();

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "shell/channels.h"
+#include "shell/identity.h"
 #include "shell/ini_file.h"
-#include "shell/program.h"
 #include "shell/system_facts.h"
 #include "shell/text.h"
 
@@ -48,11 +48,9 @@ int ResignValue;
 int ResignCount;
 bool ResignInBlitz;
 
-bool UseLogfile;
 int MaxLogNumber;
 bool AutoSavePGN;
 bool AutoSaveList;
-int NextLogNumber;
 int NextGameNumber;
 
 OutputSelection OutputFlags;
@@ -379,6 +377,7 @@ bool SetProgramFolder(const std::string& folder) {
     std::string text = absolute.lexically_normal().string();
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     programFolder = text;
+    SetLogFolder(programFolder);
     return chdir(programFolder.c_str()) == 0;
 }
 
@@ -394,6 +393,7 @@ bool ResolveProgramFolder() {
     // Without a usable folder the files are taken from the folder the program was started in.
     std::error_code ec;
     programFolder = fs::current_path(ec).string();
+    SetLogFolder(programFolder);
     ConsoleLine("Error (program folder not usable): " + wanted);
     return false;
 }
@@ -507,6 +507,52 @@ bool AdvanceLogNumber() {
     if (!LoadForUpdate(ini, path)) return false;
     IniWriteInt(ini, "LOG", "NextLogNumber", NextRunLogNumber());
     return SaveOrReport(ini);
+}
+
+void AfterLogSwitch() {
+    if (!UseLogfile) {
+        if (LogIsOpen()) CloseLog();
+        return;
+    }
+    NextLogNumber = NextLogNumber >= MaxLogNumber ? 1 : NextLogNumber + 1;
+    if (!LogIsOpen()) OpenLog();
+    AdvanceLogNumber();
+}
+
+void RenumberLog(int number) {
+    NextLogNumber = number;
+    if (!UseLogfile) return;
+    CloseLog();
+    OpenLog();
+}
+
+SettingValues SaveSettingValues() {
+    SettingValues values;
+    for (const SettingKey& row : SettingKeys) {
+        if (row.Number)
+            values.Numbers.push_back(*row.Number);
+        else if (row.Switch)
+            values.Numbers.push_back(*row.Switch ? 1 : 0);
+        else if (row.Flag)
+            values.Numbers.push_back(row.Flag->load() ? 1 : 0);
+        else
+            values.Texts.push_back(*row.Text);
+    }
+    return values;
+}
+
+void RestoreSettingValues(const SettingValues& values) {
+    std::size_t number = 0, text = 0;
+    for (const SettingKey& row : SettingKeys) {
+        if (row.Number)
+            *row.Number = values.Numbers.at(number++);
+        else if (row.Switch)
+            *row.Switch = values.Numbers.at(number++) != 0;
+        else if (row.Flag)
+            row.Flag->store(values.Numbers.at(number++) != 0);
+        else
+            *row.Text = values.Texts.at(text++);
+    }
 }
 
 bool StoreGameNumber() {

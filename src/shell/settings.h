@@ -5,10 +5,14 @@
 // the settings file, the log and every other relative file name of the program live.
 //
 // All of it belongs to the main thread, except UseLogfile, which the reader thread reads once
-// when it starts (before any command can change it).
+// when it starts (before any command can change it). UseLogfile and NextLogNumber are kept with
+// the log they steer (shell/channels.h).
 
 #include <array>
 #include <string>
+#include <vector>
+
+#include "shell/channels.h"
 
 // ---- The program's folder --------------------------------------------------------------------
 
@@ -78,11 +82,9 @@ extern bool ResignInBlitz;  // resigning allowed in blitz games
 
 // ---- [LOG] -----------------------------------------------------------------------------------
 
-extern bool UseLogfile;     // write the log file
 extern int MaxLogNumber;    // highest log number before the numbering starts again at 1
 extern bool AutoSavePGN;    // autosave finished games as PGN
 extern bool AutoSaveList;   // autosave finished games as move lists
-extern int NextLogNumber;   // number of this run's log file
 extern int NextGameNumber;  // number of the next saved game
 
 // ---- [OUTPUT] --------------------------------------------------------------------------------
@@ -149,6 +151,21 @@ void ReadSettings(bool defaultsMode);
 bool WriteSettings(bool defaultsMode, bool allKeys);
 // Stores the number of the next run's log file; the held NextLogNumber stays the one in use.
 bool AdvanceLogNumber();
+// After UseLogfile changed (LOG ON, LOG OFF): off closes the log; on takes the next log number,
+// opens its file when no log is open, and stores the number after it.
+void AfterLogSwitch();
+// The log goes on under another number (LOG n): while logging, the file of that number is
+// started.
+void RenumberLog(int number);
+
+// The values of every key of the table, as SaveSettingValues found them.
+struct SettingValues {
+    std::vector<int> Numbers;  // numbers, switches and flags, in table order
+    std::vector<std::string> Texts;
+};
+// What a run that fixes its own settings (BENCH) puts back afterwards.
+SettingValues SaveSettingValues();
+void RestoreSettingValues(const SettingValues& values);
 // Stores the held NextGameNumber.
 bool StoreGameNumber();
 // Looks for the largest "*.<extension>" file in the current folder and reports on the GUI

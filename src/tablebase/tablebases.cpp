@@ -6,7 +6,7 @@
 
 #include "board/score.h"
 #include "shell/channels.h"
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/settings.h"
 #include "shell/system_facts.h"
 #include "shell/text.h"

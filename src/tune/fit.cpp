@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "board/make_move.h"
 #include "board/position.h"
 #include "board/score.h"
 #include "eval/eval_state.h"

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "board/score.h"
 #include "book/pgn_reader.h"
 #include "book/pgn_replay.h"

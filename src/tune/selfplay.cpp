@@ -8,6 +8,8 @@
 #include "board/fen.h"
 #include "board/game_end.h"
 #include "board/game_status.h"
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "board/notation.h"
 #include "board/position.h"
 #include "board/score.h"
@@ -85,7 +87,12 @@ PlayedGame PlayOneGame(const PgnGame& opening, const SelfPlayOptions& options, s
     ClearOrderingHints();
     PgnReplayOptions replay;
     replay.SetUp = [](const std::string& fen) { return SetUpGame(GameSetup::Fen, fen); };
-    replay.PlayMove = [&](int index) { Play(index, game.Moves); };
+    replay.BeforeMove = [&](int index, int) {
+        const MoveText text = DescribeMove(index);
+        game.Moves.push_back(text.San);
+        RecordMoveTexts(HistoryLength + 1, text);
+        return true;
+    };
     game.Fen = opening.Tag("FEN");
     if (!game.Fen.empty()) {
         // The first side of the move text is the one the FEN sets to move.

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "board/board_editor.h"
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "board/position.h"
 #include "shell/channels.h"
 #include "support/engine.h"
@@ -169,24 +171,4 @@ TEST_F(FenTest, SetUpStateFollowsTheText) {
     EXPECT_EQ(MaterialBalance[0], -PieceValue[Queen]);
     EXPECT_EQ(QueenCount[0], 1);
     EXPECT_EQ(CheckFlag[HistoryLength], 1);
-}
-
-TEST_F(FenTest, MessagesInTextAndXboardMode) {
-    OutputEnabled = true;
-    XboardMode = true;
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(SetupFromFen("8/8/8/8/8/8/8/8 w - - 0 1"));
-    EXPECT_EQ(
-        testing::internal::GetCapturedStdout(),
-        "tellusererror Ravenmoor says \"illegal number of kings\"\n8/8/8/8/8/8/8/8 w - - 0 1\n");
-    XboardMode = false;
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(SetupFromFen("8/8/8/8/8/8/8/8 w - - 0 1"));
-    EXPECT_TRUE(SetupFromFen("4k3/8/8/8/8/8/8/4K3 w K - 0 1"));
-    const std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_NE(output.find("8/8/8/8/8/8/8/8 w - - 0 1\nERROR (illegal number of kings)\n"),
-              std::string::npos);
-    EXPECT_NE(output.find("4k3/8/8/8/8/8/8/4K3 w - - 0 1\n"
-                          "WARNING: (white king side castling is not possible)\n"),
-              std::string::npos);
 }

@@ -1,6 +1,8 @@
 // MakeMove/TakeBack, the incremental keys, the game history, repetition, rule draws and
 // undo/forward.
 
+#include "board/make_move.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 
 #include "board/fen.h"
 #include "board/game_status.h"
+#include "board/move_gen.h"
 #include "board/notation.h"
 #include "board/position.h"
 #include "driver/game.h"

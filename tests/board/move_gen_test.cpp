@@ -1,10 +1,13 @@
 // Attack detection, the order and scores of generated moves, the tactical list and picking.
 
+#include "board/move_gen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "board/make_move.h"
 #include "board/notation.h"
 #include "board/position.h"
 #include "params/parameters.h"

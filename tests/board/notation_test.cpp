@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/game_end.h"
+#include "board/move_gen.h"
 #include "board/position.h"
 #include "driver/game.h"
 #include "shell/channels.h"

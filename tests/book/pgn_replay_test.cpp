@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/fen.h"
+#include "board/move_gen.h"
 #include "board/notation.h"
 #include "board/position.h"
 #include "shell/channels.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "support/dialogue.h"
 
 namespace {

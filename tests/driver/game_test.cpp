@@ -9,10 +9,11 @@
 
 #include "board/fen.h"
 #include "board/game_status.h"
+#include "board/make_move.h"
 #include "board/perft.h"
 #include "board/position.h"
 #include "book/book_probe.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "driver/thinking.h"
 #include "driver/time_control.h"
 #include "eval/eval_state.h"
@@ -94,6 +95,28 @@ TEST_F(GameTest, ARejectedFenLeavesAFreshGame) {
     EXPECT_EQ(PredictedReply.From, 0);
 }
 
+// The set-up tells what it set up, or why it refused the text: as a message box to an xboard
+// GUI, on the console in the text dialogue.
+TEST_F(GameTest, AFenSetUpReportsInTextAndXboardMode) {
+    OutputEnabled = true;
+    XboardMode = true;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(SetUpGame(GameSetup::Fen, "8/8/8/8/8/8/8/8 w - - 0 1"));
+    EXPECT_EQ(
+        testing::internal::GetCapturedStdout(),
+        "tellusererror Ravenmoor says \"illegal number of kings\"\n8/8/8/8/8/8/8/8 w - - 0 1\n");
+    XboardMode = false;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(SetUpGame(GameSetup::Fen, "8/8/8/8/8/8/8/8 w - - 0 1"));
+    EXPECT_TRUE(SetUpGame(GameSetup::Fen, "4k3/8/8/8/8/8/8/4K3 w K - 0 1"));
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("8/8/8/8/8/8/8/8 w - - 0 1\nERROR (illegal number of kings)\n"),
+              std::string::npos);
+    EXPECT_NE(output.find("4k3/8/8/8/8/8/8/4K3 w - - 0 1\n"
+                          "WARNING: (white king side castling is not possible)\n"),
+              std::string::npos);
+}
+
 TEST_F(GameTest, NewGameLetsTheEnginePlayBlack) {
     ComputerSide = 0;
     SideMovedLast = White;
@@ -130,6 +153,19 @@ TEST_F(GameTest, TheKindOfAMoveDecidesWhatGoesWithIt) {
     EXPECT_FALSE(PlayUserMove("Kd2"));
     EXPECT_EQ(PositionToFen(), before);
     EXPECT_EQ(HistoryLength, HistoryStart);
+}
+
+// The engine's book move is announced in lower case, and the record keeps the same text.
+TEST_F(GameTest, ABookMoveIsRecordedAsTheEngineAnnouncesIt) {
+    ASSERT_TRUE(SetUpGame(GameSetup::Fen, "4k3/P7/8/8/8/8/8/4K3 w - - 0 1"));
+    BuildMoveTexts(0);
+    std::string coordinate;
+    const int index = ParseMoveText("a8=Q", coordinate);
+    ASSERT_GE(index, 0);
+    PlayBookGameMove(index);
+    EXPECT_STREQ(GameRecord[HistoryLength].Coordinate, "a7a8q");
+    EXPECT_STREQ(GameRecord[HistoryLength].San, "a8=Q+");
+    EXPECT_EQ(ForwardLimit, HistoryLength);
 }
 
 TEST_F(GameTest, TheGameEndTestAlsoTellsTheEvaluationAboutCheck) {

@@ -7,7 +7,7 @@
 
 #include "board/game_status.h"
 #include "board/position.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "driver/thinking.h"
 #include "driver/time_control.h"
 #include "shell/channels.h"

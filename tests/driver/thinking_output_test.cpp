@@ -8,7 +8,7 @@
 
 #include "board/fen.h"
 #include "board/position.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "driver/thinking.h"
 #include "frontend/uci.h"
 #include "search/root_moves.h"

@@ -7,7 +7,7 @@
 
 #include "board/position.h"
 #include "driver/game.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "params/parameters.h"
 #include "shell/channels.h"
 #include "shell/settings.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "shell/channels.h"
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/settings.h"
 #include "support/engine.h"
 

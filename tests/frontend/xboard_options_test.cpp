@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "frontend/commands.h"
 #include "params/parameters.h"
 #include "search/tt.h"

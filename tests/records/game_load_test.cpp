@@ -9,7 +9,7 @@
 
 #include "board/fen.h"
 #include "board/position.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "frontend/commands.h"
 #include "records/game_save.h"
 #include "records/position_file.h"

@@ -14,7 +14,7 @@
 #include "board/fen.h"
 #include "board/game_end.h"
 #include "board/position.h"
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 #include "driver/thinking.h"
 #include "frontend/commands.h"
 #include "shell/channels.h"

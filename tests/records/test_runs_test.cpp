@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "driver/time_control.h"
 #include "records/analyze_files.h"
-#include "records/test_suite.h"
+#include "records/suite_analysis.h"
 
 TEST(TestRunFiles, NamesFollowTheInputFile) {
     struct Case {
@@ -79,20 +80,31 @@ TEST(TestRunVerdict, BestMovesSolveAndAvoidMovesDoNot) {
     AvoidMoveList.clear();
 }
 
-namespace {
-std::vector<std::string> issued;  // the commands a FANALYZE line issued
-void Issue(const std::string& line) { issued.push_back(line); }
-}  // namespace
-
-// A FANALYZE of a type it cannot run is refused before anything changes: the level too.
-TEST(TestRunCommand, AnUnknownTypeChangesNothing) {
-    for (const char* command :
-         {"fanalyze pgn wac 5", "fanalyze pgn wac 3s", "FANALYZE xyz a 7 2"}) {
-        issued.clear();
+// A FANALYZE that cannot run is refused before anything changes: the level too. A time a move
+// beyond what the clock takes was refused by the clock alone, and the run went on at the old
+// level.
+TEST(TestRunCommand, ARefusedRunChangesNothing) {
+    struct Case {
+        const char* Command;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {"fanalyze pgn wac 5", "Error (unknown command): "},
+        {"fanalyze pgn wac 3s", "Error (unknown command): "},
+        {"FANALYZE xyz a 7 2", "Error (unknown command): "},
+        {"fanalyze epd wac", "Error (missing level argument): "},
+        {"fanalyze epd wac 0", "Error (wrong level argument): "},
+        {"fanalyze epd wac 20000001s", "Error (wrong level argument): "},
+    };
+    SetFixedDepth(7);
+    const Level before = TimeControl;
+    for (const Case& c : cases) {
         ::testing::internal::CaptureStdout();
-        FanalyzeCommand(command, Issue);
+        FanalyzeCommand(c.Command);
         const std::string out = ::testing::internal::GetCapturedStdout();
-        EXPECT_EQ(out, "Error (unknown command): " + std::string(command) + "\n");
-        EXPECT_TRUE(issued.empty()) << command << ": " << issued.front();
+        EXPECT_EQ(out, c.Error + std::string(c.Command) + "\n");
+        EXPECT_EQ(TimeControl.Type, before.Type) << c.Command;
+        EXPECT_EQ(TimeControl.SearchDepth, before.SearchDepth) << c.Command;
+        EXPECT_EQ(TimeControl.BaseTime, before.BaseTime) << c.Command;
     }
 }

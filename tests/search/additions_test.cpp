@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "search/exchange.h"
 #include "search/search_test_support.h"
 

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "board/notation.h"
 #include "board/score.h"
 #include "driver/game.h"

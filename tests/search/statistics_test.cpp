@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/move_gen.h"
 #include "board/position.h"
 #include "eval/pawn_hash.h"
 #include "search/search_test_support.h"

@@ -239,6 +239,30 @@ TEST_F(Settings, PresetOverwritesSwitchesUnlessUser) {
     EXPECT_EQ(Notation, "SAN");
 }
 
+// A run that fixes settings of every kind of key gets the user's values back, each in its own
+// key (numbers, switches, the xboard flag, texts), whatever it set meanwhile.
+TEST_F(Settings, SavedValuesComeBackIntoTheirKeys) {
+    Hash = 64;
+    UseBook = false;
+    XboardMode = true;
+    Notation = "LAN";
+    OutputFlags.OutputFromPly = 3;
+    const SettingValues saved = SaveSettingValues();
+    Hash = 8;
+    UseBook = true;
+    XboardMode = false;
+    Notation = "SAN";
+    OutputFlags.OutputFromPly = 5;
+    Event = "bench";
+    RestoreSettingValues(saved);
+    EXPECT_EQ(Hash, 64);
+    EXPECT_FALSE(UseBook);
+    EXPECT_TRUE(XboardMode.load());
+    EXPECT_EQ(Notation, "LAN");
+    EXPECT_EQ(OutputFlags.OutputFromPly, 3);
+    EXPECT_EQ(Event, "?");
+}
+
 TEST_F(Settings, FallbackFileIsReadButSavesGoToTheExecutableName) {
     WriteFile(FallbackSettingsFileName(), "[VARIOUS]\nHash=32\n");
     ReadSettings(false);

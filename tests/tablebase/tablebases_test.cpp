@@ -7,7 +7,7 @@
 #include "frontend/commands.h"
 #include "frontend/uci.h"
 #include "search/search_test_support.h"
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/settings.h"
 #include "tablebase/tablebase_test_support.h"
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "board/fen.h"
+#include "board/move_gen.h"
 #include "board/position.h"
 #include "board/score.h"
 #include "book/pgn_reader.h"

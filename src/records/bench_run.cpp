@@ -1,4 +1,4 @@
-#include "records/benchmark.h"
+#include "records/bench_run.h"
 
 #include <unistd.h>
 
@@ -8,13 +8,18 @@
 
 #include "board/fen.h"
 #include "board/position.h"
-#include "driver/game_state.h"
+#include "book/book_file.h"
+#include "driver/game.h"
+#include "driver/game_control.h"
+#include "driver/play_sequences.h"
+#include "driver/time_control.h"
 #include "params/parameters.h"
 #include "records/analyze_files.h"
 #include "records/record_file.h"
 #include "search/statistics.h"
+#include "search/tt.h"
 #include "shell/channels.h"
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/settings.h"
 #include "shell/text.h"
 #include "tablebase/tablebases.h"
@@ -25,24 +30,35 @@ constexpr int BenchLogNumber = 10000;
 // The time of the reference run in hundredths of a second: a run this long scores 1.0000.
 constexpr double ReferenceTime = 15062.0;
 
-// The settings of the benchmark, in the order the report's figures depend on them.
-void FixSettings(CommandRunner run) {
+// The settings of the benchmark, in the order the report's figures depend on them, each with
+// the line its command confirms it with.
+void FixSettings() {
     XboardMode = false;
     UciMode = false;
-    run("LOG ON");
-    run("LOG " + std::to_string(BenchLogNumber));
-    run("NEW");
+    // The user's log switched on, then a log of the run's own under a number apart from theirs.
+    UseLogfile = true;
+    ConsoleLine("use log file enabled");
+    AfterLogSwitch();
+    ConsoleLine("last log file number changed from " + std::to_string(NextLogNumber) + " to " +
+                std::to_string(BenchLogNumber));
+    RenumberLog(BenchLogNumber);
+    NewGameSequence();
     Hash = 8;
-    run("PAWNHASH 1");
+    ResizePawnHash(1);
     // The library stays set up; the searches only probe no tables.
     TablebasesAvailable = false;
-    run("NULL ON");
-    run("BOOK OFF");
+    UseNullmove = true;
+    ConsoleLine("nullmove enabled");
+    UseBook = false;
+    CloseBook();
+    ConsoleLine("opening book disabled");
     ResignValue = 0;
     DrawValue = 0;
     MakeBeep = false;
     OperatorTime = 0;
     PonderSwitch = false;
+    // One line: the node total is the signature of the single-line search.
+    MultiPv = 1;
     AutoSavePGN = false;
     AutoSaveList = false;
     OutputSelection& o = OutputFlags;
@@ -114,14 +130,15 @@ void WriteReport(std::ofstream& out, const SearchCounters& totals, std::int64_t 
 
 }  // namespace
 
-void RunBenchmark(CommandRunner run) {
+void RunBenchmark() {
     LineReader input;
     if (!input.Open(FindProgramFile(BenchInputName))) {
         ConsoleLine(std::string("file not found (\"") + BenchInputName + "\")");
         Beep(1);
         return;
     }
-    FixSettings(run);
+    const SettingValues userSettings = SaveSettingValues();
+    FixSettings();
     const ClockReading start = ClockNow();
     SearchCounters running = GameStats;
     std::string line;
@@ -131,21 +148,20 @@ void RunBenchmark(CommandRunner run) {
         // A file written on Windows keeps its carriage returns out of the FEN.
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == ';') continue;
-        run("NEW");
-        run("CLRHASH");
+        NewGameSequence();
+        ClearHashTablesWithMessage();
         // Killers and history of the position before would make each count depend on the
         // order of the file.
         ClearOrderingHints();
-        run("SD " + std::to_string(BenchDepth));
-        run("SETBOARD " + line);
-        if (!FenError.empty()) {
+        SetFixedDepth(BenchDepth);
+        if (!SetUpGame(GameSetup::Fen, line)) {
             // A broken line is no position: its line is named, and the total leaves it out.
             ConsoleLine("Error (" + std::string(BenchInputName) + " line " +
                         std::to_string(lineNumber) + " skipped): " + FenError);
             continue;
         }
         GameStats = running;
-        run("GO");
+        EngineMovesNow();
         running = GameStats;
     }
     const std::int64_t elapsed = CentisecondsBetween(ClockNow(), start);
@@ -171,7 +187,7 @@ void RunBenchmark(CommandRunner run) {
     unlink(temporary.c_str());
     unlink(logPath.c_str());
     Beep(1);
-    run("LOAD INI");
+    RestoreSettingValues(userSettings);
     QuitFlag = true;
     EndProgram();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The benchmark (BENCH): fixed engine settings, every position of "bench.in" searched to depth
-// 10 through the ordinary commands, and a report of the elapsed time, the speed and the search
+// 10 as GO searches it, and a report of the elapsed time, the speed and the search
 // counters summed over the positions in "bench.out", followed by the whole log of the run. Then
 // the program ends.
 //
@@ -12,12 +12,10 @@
 
 #include <string>
 
-#include "records/position_file.h"
-
 constexpr const char* BenchInputName = "bench.in";
 constexpr const char* BenchOutputName = "bench.out";
 // The depth every position is searched to.
 constexpr int BenchDepth = 10;
 
 // BENCH. Without "bench.in" it only answers and returns; otherwise it ends the program.
-void RunBenchmark(CommandRunner run);
+void RunBenchmark();

@@ -1,4 +1,4 @@
-#include "driver/game_state.h"
+#include "driver/game_control.h"
 
 int SideMovedLast = 0;
 bool PonderSwitch = false;

@@ -1,4 +1,4 @@
-#include "shell/program.h"
+#include "shell/identity.h"
 
 std::string BuildDateText;
 std::atomic<bool> ReadyFlag{false};

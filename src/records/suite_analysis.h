@@ -12,11 +12,12 @@
 // FANALYZE as received: "FANALYZE type file level [number]", the type FEN or EPD, the file
 // name in double quotes when it holds blanks, the level n (plies) or ns (seconds a move), the
 // number of the one position to analyse (all when it is missing or below 1). The level stays in
-// force afterwards. Position set-ups, levels and searches go through `run` as typed commands.
-void FanalyzeCommand(const std::string& received, CommandRunner run);
+// force afterwards; a level the clock cannot take is refused, and nothing runs then. Each
+// position is set up as SETBOARD sets it up and searched and played as GO plays.
+void FanalyzeCommand(const std::string& received);
 
 // Runs the suite: `number` 1 or more analyses that position only.
-void RunFileAnalysis(FileKind kind, const std::string& name, int number, CommandRunner run);
+void RunFileAnalysis(FileKind kind, const std::string& name, int number);
 
 // Whether the move played (standard SAN) solves the position of the best-move and avoid-move
 // lists: it is one of the best moves, or, when there are avoid moves, none of them.

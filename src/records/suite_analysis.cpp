@@ -1,4 +1,4 @@
-#include "records/test_suite.h"
+#include "records/suite_analysis.h"
 
 #include <algorithm>
 #include <sstream>
@@ -6,12 +6,14 @@
 #include "board/fen.h"
 #include "board/position.h"
 #include "board/score.h"
+#include "driver/play_sequences.h"
 #include "driver/thinking.h"
+#include "driver/time_control.h"
 #include "params/parameters.h"
 #include "records/analyze_files.h"
 #include "search/tt.h"
 #include "shell/channels.h"
-#include "shell/program.h"
+#include "shell/identity.h"
 #include "shell/text.h"
 
 namespace {
@@ -39,13 +41,13 @@ bool ContainsWord(const std::string& list, const std::string& word) {
 
 // Searches the position set up last and judges the move played. False when QUIT (or the end of
 // the dialogue) cut the search short without a move: the position is not judged then.
-bool AnalyzePosition(AnalyzeOutput& out, SuiteCounts& counts, CommandRunner run) {
+bool AnalyzePosition(AnalyzeOutput& out, SuiteCounts& counts) {
     if (!FenError.empty()) {
         ++counts.NoSolutions;
     } else {
         ClearHashTables();
         const int before = HistoryLength;
-        run("go");
+        EngineMovesNow();
         if (HistoryLength == before && QuitWaiting()) return false;
         if (BestMoveList.empty() && AvoidMoveList.empty()) {
             ++counts.NoSolutions;
@@ -95,7 +97,7 @@ bool IsSolved(const std::string& san) {
     return !AvoidMoveList.empty() && !ContainsWord(AvoidMoveList, san);
 }
 
-void RunFileAnalysis(FileKind kind, const std::string& name, int number, CommandRunner run) {
+void RunFileAnalysis(FileKind kind, const std::string& name, int number) {
     ResetLoadedFile();
     SuiteCounts counts;
     AnalyzeOutput out;
@@ -114,7 +116,7 @@ void RunFileAnalysis(FileKind kind, const std::string& name, int number, Command
     auto analyze = [&] {
         out.RecordPosition(counts.Errors, counts.Warnings);
         const int position = LoadedFile.Number;
-        if (!AnalyzePosition(out, counts, run)) {
+        if (!AnalyzePosition(out, counts)) {
             interrupted = "run interrupted: position " + std::to_string(position) +
                           " was cut short and not judged";
             return false;
@@ -124,9 +126,9 @@ void RunFileAnalysis(FileKind kind, const std::string& name, int number, Command
         return false;
     };
     if (number >= 1) {
-        if (LoadFilePosition(kind, name, number, run)) analyze();
+        if (LoadFilePosition(kind, name, number)) analyze();
     } else {
-        ForEachFilePosition(kind, name, run, analyze);
+        ForEachFilePosition(kind, name, analyze);
     }
     if (!interrupted.empty()) {
         if (number < 1) interrupted += "; the positions after it were not analysed";
@@ -150,7 +152,7 @@ void RunFileAnalysis(FileKind kind, const std::string& name, int number, Command
     out.Commit();
 }
 
-void FanalyzeCommand(const std::string& received, CommandRunner run) {
+void FanalyzeCommand(const std::string& received) {
     const std::string type = UpperCase(GetWord(received, ' ', 2));
     // A refused command changes nothing, the level included.
     if (type != "EPD" && type != "FEN") {
@@ -181,16 +183,17 @@ void FanalyzeCommand(const std::string& received, CommandRunner run) {
     }
     const bool seconds = UpperCase(level.substr(level.size() - 1)) == "S";
     int n = 0;
-    if (!TextToInt(seconds ? level.substr(0, level.size() - 1) : level, n) || n <= 0) {
+    if (!TextToInt(seconds ? level.substr(0, level.size() - 1) : level, n) || n <= 0 ||
+        (seconds && n > MaxSecondsPerMove)) {
         ConsoleLine("Error (wrong level argument): " + received);
         return;
     }
     if (seconds)
-        run("st " + std::to_string(n));
+        SetFixedTime(n);
     else
-        run("sd " + std::to_string(std::min(n, MaxFixedDepth)));
+        SetFixedDepth(std::min(n, MaxFixedDepth));
 
     int number = -1;
     if (!TextToInt(TrimText(numberWord), number)) number = -1;
-    RunFileAnalysis(type == "EPD" ? FileKind::Epd : FileKind::Fen, TrimText(fileName), number, run);
+    RunFileAnalysis(type == "EPD" ? FileKind::Epd : FileKind::Fen, TrimText(fileName), number);
 }
