@@ -22,6 +22,7 @@
 #include "search/root_moves.h"
 #include "search/search.h"
 #include "search/statistics.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "shell/channels.h"
 #include "shell/input_class.h"
@@ -515,6 +516,7 @@ bool RootSearch(const RootSearchRules* rules) {
     PrincipalVariation[0][0].From = 0;
     PrincipalVariationLine.clear();
     CurrentRootIndex = 0;
+    const HelperSearchScope helpers;  // the other threads search the same root meanwhile
     return Deepen(staticScore, rules != nullptr ? *rules : ThinkingRules) == TurnEnd::PlayMove;
 }
 

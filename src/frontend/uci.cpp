@@ -11,7 +11,7 @@
 //   setoption name <id> [value <x>]
 //                           Hash, PawnHash, LogFile, NalimovPath, NalimovCache (and their
 //                           plainer names GaviotaTbPath, GaviotaTbCache), OwnBook, Ponder,
-//                           Clear_Hash, Move Overhead; other names are ignored
+//                           Clear_Hash, Move Overhead, Threads; other names are ignored
 //   ucinewgame              a new game, as NEW
 //   anything else           the text interpreter ("quit", "stop", every text command)
 
@@ -38,6 +38,7 @@
 #include "params/parameters.h"
 #include "search/search.h"
 #include "search/statistics.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "shell/channels.h"
 #include "shell/input_class.h"
@@ -291,6 +292,18 @@ void SetMoveOverheadOption(const CommandLine& line) {
     MoveOverhead = value;
 }
 
+// "setoption name Threads value N": the search's threads, 1 to MaxThreads.
+void SetThreadsOption(const CommandLine& line) {
+    int value = 0;
+    if (!TextToInt(Word(line.Upper, 5), value) || value < 1 || value > MaxThreads ||
+        !Word(line.Upper, 6).empty()) {
+        GuiLine("info string Error (wrong value, Threads is 1 to " + std::to_string(MaxThreads) +
+                "): " + line.Received);
+        return;
+    }
+    Threads = value;
+}
+
 void UciSetOption(const CommandLine& line) {
     const std::string name = Word(line.Upper, 3);
     const std::string value = Word(line.Upper, 5);
@@ -318,6 +331,8 @@ void UciSetOption(const CommandLine& line) {
         // The GUI says whether it will send "go ponder"; nothing to prepare for it.
     } else if (name == "CLEAR_HASH") {
         ClearHashTables();
+    } else if (name == "THREADS") {
+        SetThreadsOption(line);
     }
 }
 
@@ -366,6 +381,8 @@ void SwitchToUci() {
     GuiLine("option name Clear_Hash type button");
     GuiLine("option name Move Overhead type spin default " + std::to_string(MoveOverhead) +
             " min 0 max " + std::to_string(HighestMoveOverhead));
+    GuiLine("option name Threads type spin default " + std::to_string(Threads) + " min 1 max " +
+            std::to_string(MaxThreads));
     GuiLine("uciok");
 }
 
@@ -476,7 +493,7 @@ void PrepareUciBestMove(const std::string& move) {
 
 bool UciLineStopsSearch() {
     if (!UciMode.load()) return false;
-    if (nodeLimit > 0 && Stats.Nodes >= nodeLimit) return true;
+    if (nodeLimit > 0 && SearchNodes() >= nodeLimit) return true;
     switch (WaitingInput()) {
         case InputClass::None:
             return false;
