@@ -130,6 +130,12 @@ TEST(Threads, AGameOnTwoThreadsIsPlayedWithLegalMoves) {
         moves += " " + move;
         clock -= 60;
     }
+    // Pondering on two threads: the ponder search runs until ponderhit, then plays on the clock.
+    engine.Send("position startpos moves e2e4 e7e5");
+    engine.Send("go ponder wtime 2000 btime 2000");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    engine.Send("ponderhit");
+    EXPECT_TRUE(IsUciMove(BestMove(engine)));
     engine.Send("isready");
     std::vector<std::string> seen;
     ASSERT_TRUE(engine.WaitForLine("readyok", &seen));
