@@ -180,5 +180,3 @@ std::uint64_t SearchNodes() {
         for (auto& h : pool.helpers) nodes += h->Nodes.load(std::memory_order_relaxed);
     return nodes;
 }
-
-void EndHelperThreads() { Pool().End(); }

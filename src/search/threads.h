@@ -22,8 +22,6 @@ void StopHelperSearch();
 // The nodes of the current search, the helpers' included (they publish their count every
 // thousand nodes or so).
 std::uint64_t SearchNodes();
-// Ends the helper threads (the program's end; also done when the process exits).
-void EndHelperThreads();
 
 // Starts the helpers with the root search and stops them when it ends, however it ends.
 class HelperSearchScope {
