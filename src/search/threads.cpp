@@ -76,7 +76,8 @@ PollVerdict HelperPoll() {
 }
 
 // One helper's search of the root the main thread handed over: iterative deepening over the
-// root moves with a full window, the best move of each iteration first in the next.
+// root moves with a full window, the best move of each iteration first in the next and its
+// variation the ordering hint of the next, as in the main thread's iterations.
 void SearchAsHelper(Helper& helper, const PositionCopy& root) {
     ResetSearchState();
     LoadPosition(root);
@@ -87,7 +88,15 @@ void SearchAsHelper(Helper& helper, const PositionCopy& root) {
     SearchPoll = HelperPoll;
     ShortenPollInterval(HelperPollInterval);
     const int first = ListStart[0], count = ListStart[1] - first;
+    PrincipalVariation[0][0].From = 0;
     for (int depth = 1 + helper.Index % 2; depth < MaxPly; ++depth) {
+        // The ordering hint of every ply: the move of the helper's own last variation there.
+        bool ended = false;
+        for (int ply = 0; ply < PlySlots; ++ply) {
+            const Move& m = PrincipalVariation[0][std::min(ply, PvRowLength - 1)];
+            ended = ended || ply >= PvRowLength - 1 || m.From == 0;
+            PvMove[ply] = ended ? MovePair{0, 0} : MovePair{m.From, m.To};
+        }
         IterationDepth = depth;
         ExtensionLimit = depth + MaxExtensions;
         RootAlpha = -MateScore;
@@ -105,6 +114,7 @@ void SearchAsHelper(Helper& helper, const PositionCopy& root) {
             if (score > alpha) {
                 alpha = score;
                 best = i;
+                UpdatePrincipalVariation(first + i);
             }
         }
         if (best > 0) MoveToFront(best);
