@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "search/root_moves.h"
 #include "search/search.h"
 #include "search/statistics.h"
+#include "shell/channels.h"
 #include "shell/settings.h"
 
 namespace {
@@ -156,7 +159,17 @@ void StartHelperSearch() {
             helper->Index = i;
             pool.helpers.push_back(std::move(helper));
         }
-        for (auto& h : pool.helpers) h->Thread = std::thread(RunHelper, h.get());
+        try {
+            for (auto& h : pool.helpers) h->Thread = std::thread(RunHelper, h.get());
+        } catch (const std::system_error& e) {
+            // The system refused a thread: the search runs on one, and says so once.
+            pool.End();
+            const std::string text = "Error (cannot start " + std::to_string(wanted) +
+                                     " search threads: " + e.what() + "): the search runs on one";
+            GuiLine(UciMode.load() ? "info string " + text : text);
+            Threads = 1;
+            return;
+        }
     }
     if (wanted == 0) return;
     SavePosition(pool.root);

@@ -4,6 +4,7 @@
 // with an error status, so every dialogue here checks that the engine exits cleanly.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <random>
@@ -175,4 +176,34 @@ TEST(Threads, StopAndQuitAtRandomMomentsEndCleanly) {
         }
         Quit(engine);
     }
+}
+
+// A system that refuses the threads (here: too little address space for their stacks) leaves
+// the search on one thread with one error line, and the engine answers as before.
+TEST(Threads, ThreadsTheSystemRefusesLeaveTheSearchOnOne) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' runtimes need more address space than the limit leaves";
+#else
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+    rlimit low = old;
+    low.rlim_cur = rlim_t{400} << 20;  // room for the tables, not for 63 thread stacks
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &low), 0);
+    Dialogue engine;  // the engine inherits the limit
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &old), 0);
+    StartUci(engine, 64);
+    engine.Send("position startpos moves e2e4");
+    engine.Send("go depth 6");
+    std::vector<std::string> infos;
+    EXPECT_TRUE(IsUciMove(BestMove(engine, &infos)));
+    int errors = 0;
+    for (const std::string& info : infos)
+        if (info.rfind("info string Error (cannot start 63 search threads", 0) == 0) ++errors;
+    EXPECT_EQ(errors, 1);
+    engine.Send("go depth 6");  // the setting is back at one: no second error
+    infos.clear();
+    EXPECT_TRUE(IsUciMove(BestMove(engine, &infos)));
+    for (const std::string& info : infos) EXPECT_EQ(info.find("Error"), std::string::npos) << info;
+    Quit(engine);
+#endif
 }
