@@ -5,12 +5,13 @@ RELEASE_BUILD ?= build-release
 NATIVE ?= 0
 PGO ?= 0
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test test-asan deps perft bench bench-eval bench-book test-big-pgn match speed latency signature wac bk tune selfplay fuzz soak clean
+.PHONY: all run test test-asan test-tsan deps perft bench bench-eval bench-book test-big-pgn match speed latency signature wac bk tune selfplay fuzz soak clean
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -26,6 +27,13 @@ run: | deps
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The threaded search's tests (label "threads") under ThreadSanitizer, which ends the engine
+# with an error status at the first data race between its threads.
+test-tsan: | deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVENMOOR_TSAN=ON
+	cmake --build $(TSAN_BUILD) --target ravenmoor test_threads -j $(JOBS)
+	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L threads
 
 test-asan: | deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRAVENMOOR_SANITIZE=ON

@@ -212,6 +212,9 @@ def play_block(args, engine_launcher_of, opponent, block, openings, first_game):
               "-soundMove", "",
               "-matchPause", "500", "-debug", "-nameOfDebugFile",
               os.path.join(folder, "xboard.debug"), "-engineDebugOutput", "1"]
+    if args.cores:
+        # "cores N" to both engines (an engine without feature smp=1 never hears it).
+        xboard += ["-smpCores", str(args.cores)]
     if opponent.uci:
         xboard += ["-secondIsUCI", "true"]
     if opponent.options:
@@ -420,6 +423,8 @@ def main():
                         help="comma-separated (default %s)" % DEFAULT_OPPONENTS)
     parser.add_argument("--games", type=int, default=40, help="games per opponent (default 40)")
     parser.add_argument("--tc", default="5+0.05", help="SECONDS[+INCREMENT] (default 5+0.05)")
+    parser.add_argument("--cores", type=int, default=0,
+                        help="cores xboard gives each engine that asks (-smpCores; default none)")
     parser.add_argument("--concurrency", type=int, default=1,
                         help="blocks of games played at once (default 1)")
     parser.add_argument("--out", help="output folder (default build-match/<date-time>)")

@@ -224,6 +224,31 @@ void TakeBack(int index) {
     if constexpr (CheckEveryMove) assert(BoardIsConsistent());
 }
 
+void MakeNullMove() {
+    AddNullMove();
+    const int from = Ply, to = Ply + 1;
+    Ply = to;
+    SideToMove = -SideToMove;
+    MaterialBalance[to] = -MaterialBalance[from];
+    PieceMaterial[to] = PieceMaterial[from];
+    FiftyCount[HistoryLength + to] = FiftyCount[HistoryLength + from] + 1;
+    HashKey key = Key[from] ^ ZobristTable[ZobristBlackToMove];
+    // The en-passant right lapses: the opponent did not answer the double step.
+    if (EpKeyIndex[from] != 0) key ^= ZobristTable[5 + EpKeyIndex[from]];
+    Key[to] = key;
+    PawnKey[to] = PawnKey[from] ^ ZobristTable[ZobristBlackToMove];
+    EpKeyIndex[to] = 0;
+    EnPassantSquare[to] = 0;
+    // A null move lands on no square: no recapture or pawn-push extension may follow from it.
+    LastTo[to] = 0;
+    HistoryKey[HistoryLength + to] = key;
+}
+
+void UnmakeNullMove() {
+    --Ply;
+    SideToMove = -SideToMove;
+}
+
 void UnmakeOnBoard(const Move& m, int mover) {
     const int own = SideIndex(mover), other = 1 - own;
 

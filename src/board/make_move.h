@@ -8,6 +8,10 @@
 
 void MakeMove(int index);
 void TakeBack(int index);
+// Hands the move to the other side without moving a piece (the null move of the search: the
+// next ply gets the keys, material and fifty-move count it would have), and back.
+void MakeNullMove();
+void UnmakeNullMove();
 // The board and list part of taking back `m` for the side that made it (TakeBack and undo).
 void UnmakeOnBoard(const Move& m, int mover);
 // After a game move made at ply 0: moves ply 1's state to ply 0, so the new game position is

@@ -50,8 +50,8 @@ constexpr std::array<AttackLine, 2 * MaxAttackDistance + 1> AttackLines = MakeAt
 // ---------------------------------------------------------------------------------------------
 // State
 
-std::uint64_t FullGenerations = 0;
-std::uint64_t TacticalGenerations = 0;
+thread_local std::uint64_t FullGenerations = 0;
+thread_local std::uint64_t TacticalGenerations = 0;
 
 namespace {
 
@@ -60,7 +60,7 @@ struct LastPick {
     int Index;
     int Score;
 };
-std::array<LastPick, PlySlots> LastPicks = [] {
+thread_local std::array<LastPick, PlySlots> LastPicks = [] {
     std::array<LastPick, PlySlots> picks{};
     picks.fill(LastPick{-1, 0});
     return picks;
@@ -120,8 +120,8 @@ MovePair CounterMoveFor(int p) {
 // The attacker's shares of the capture scores, PieceValue / CaptureOrder: worked out again only
 // when the piece values (a new game) or the factor (a new profile) have changed.
 const std::array<int, 7>& CaptureShares() {
-    static std::array<int, 7> values{}, shares{};
-    static int divisor = 0;
+    thread_local std::array<int, 7> values{}, shares{};
+    thread_local int divisor = 0;
     const int wanted = CaptureOrder != 0 ? CaptureOrder : 1;  // a profile may hold 0
     if (wanted != divisor || values != PieceValue) {
         divisor = wanted;

@@ -31,5 +31,5 @@ int PickBestMove();
 // the next ply's list starts after it; returns its index. Called before the ply generates.
 int AddNullMove();
 // Search statistics: generations of the full and the tactical list.
-extern std::uint64_t FullGenerations;
-extern std::uint64_t TacticalGenerations;
+extern thread_local std::uint64_t FullGenerations;
+extern thread_local std::uint64_t TacticalGenerations;

@@ -3,6 +3,8 @@
 
 #include "board/position.h"
 
+#include <algorithm>
+
 #include "board/board_editor.h"
 #include "board/game_status.h"
 #include "params/parameters.h"
@@ -41,21 +43,21 @@ constexpr std::array<Square, 64> SquareOf64 = MakeSquareOf64();
 // ---------------------------------------------------------------------------------------------
 // State
 
-std::array<PieceCode, 120> Board;
-std::array<std::array<Square, 17>, 2> PieceList;
-std::array<int, 2> PieceCount;
-std::array<int, 120> PieceIndex;
-std::array<std::uint64_t, 2> SideSquares;
-std::array<std::array<std::uint64_t, 7>, 2> KindSquares;
-std::array<int, 2> QueenCount;
-std::array<int, 120> TouchCount;
-std::array<int, 2> CastleDone;
+thread_local std::array<PieceCode, 120> Board;
+thread_local std::array<std::array<Square, 17>, 2> PieceList;
+thread_local std::array<int, 2> PieceCount;
+thread_local std::array<int, 120> PieceIndex;
+thread_local std::array<std::uint64_t, 2> SideSquares;
+thread_local std::array<std::array<std::uint64_t, 7>, 2> KindSquares;
+thread_local std::array<int, 2> QueenCount;
+thread_local std::array<int, 120> TouchCount;
+thread_local std::array<int, 2> CastleDone;
 
-int SideToMove = White;
-int Ply = 0;
-int HalfMoveCount = 0;
-int HistoryLength = 0;
-int HistoryStart = 0;
+thread_local int SideToMove = White;
+thread_local int Ply = 0;
+thread_local int HalfMoveCount = 0;
+thread_local int HistoryLength = 0;
+thread_local int HistoryStart = 0;
 int ForwardLimit = 0;
 
 std::array<int, 7> PieceValue;
@@ -63,29 +65,29 @@ int StartPieceMaterial = 0;
 int LazyMarginMG = 0;
 int LazyMarginEG = 0;
 
-std::array<Square, PlySlots> EnPassantSquare;
-std::array<int, PlySlots> EpKeyIndex;
-std::array<int, PlySlots> MaterialBalance;
-std::array<int, PlySlots> PieceMaterial;
-std::array<HashKey, PlySlots> Key;
-std::array<HashKey, PlySlots> PawnKey;
-std::array<Square, PlySlots> LastTo;
+thread_local std::array<Square, PlySlots> EnPassantSquare;
+thread_local std::array<int, PlySlots> EpKeyIndex;
+thread_local std::array<int, PlySlots> MaterialBalance;
+thread_local std::array<int, PlySlots> PieceMaterial;
+thread_local std::array<HashKey, PlySlots> Key;
+thread_local std::array<HashKey, PlySlots> PawnKey;
+thread_local std::array<Square, PlySlots> LastTo;
 
-std::array<Move, MoveListSize> MoveList;
-std::array<int, PlySlots + 1> ListStart;
-std::array<MovePair, PlySlots> PvMove;
-std::array<MovePair, PlySlots> Killer1;
-std::array<std::array<std::int16_t, 64 * 64>, 2> QuietHistory{};
-std::array<std::array<MovePair, 64>, 13> CounterMoves{};
-std::array<MovePair, PlySlots> Killer2;
-int LastMadeMove = 0;
+thread_local std::array<Move, MoveListSize> MoveList;
+thread_local std::array<int, PlySlots + 1> ListStart;
+thread_local std::array<MovePair, PlySlots> PvMove;
+thread_local std::array<MovePair, PlySlots> Killer1;
+thread_local std::array<std::array<std::int16_t, 64 * 64>, 2> QuietHistory{};
+thread_local std::array<std::array<MovePair, 64>, 13> CounterMoves{};
+thread_local std::array<MovePair, PlySlots> Killer2;
+thread_local int LastMadeMove = 0;
 
 std::array<GameMove, HistorySlots> GameRecord;
-std::array<HashKey, LineSlots> HistoryKey;
-std::array<int, LineSlots> FiftyCount;
-std::array<int, LineSlots> CheckFlag;
-Square SetupEnPassantSquare = 0;
-bool DrawFound = false;
+thread_local std::array<HashKey, LineSlots> HistoryKey;
+thread_local std::array<int, LineSlots> FiftyCount;
+thread_local std::array<int, LineSlots> CheckFlag;
+thread_local Square SetupEnPassantSquare = 0;
+thread_local bool DrawFound = false;
 
 // ---------------------------------------------------------------------------------------------
 // Private helpers
@@ -309,4 +311,80 @@ void ClearOrderingHints() {
 
 void WarningBeep() {
     if (TextMode()) PartialLine("\a");
+}
+
+void SavePosition(PositionCopy& copy) {
+    copy.Board = Board;
+    copy.PieceList = PieceList;
+    copy.PieceCount = PieceCount;
+    copy.PieceIndex = PieceIndex;
+    copy.SideSquares = SideSquares;
+    copy.KindSquares = KindSquares;
+    copy.QueenCount = QueenCount;
+    copy.TouchCount = TouchCount;
+    copy.CastleDone = CastleDone;
+    copy.SideToMove = SideToMove;
+    copy.Ply = Ply;
+    copy.HalfMoveCount = HalfMoveCount;
+    copy.HistoryLength = HistoryLength;
+    copy.HistoryStart = HistoryStart;
+    copy.LastMadeMove = LastMadeMove;
+    copy.EnPassantSquare = EnPassantSquare;
+    copy.EpKeyIndex = EpKeyIndex;
+    copy.MaterialBalance = MaterialBalance;
+    copy.PieceMaterial = PieceMaterial;
+    copy.Key = Key;
+    copy.PawnKey = PawnKey;
+    copy.LastTo = LastTo;
+    copy.ListStart = ListStart;
+    copy.PvMove = PvMove;
+    copy.Killer1 = Killer1;
+    copy.Killer2 = Killer2;
+    copy.QuietHistory = QuietHistory;
+    copy.CounterMoves = CounterMoves;
+    copy.HistoryKey = HistoryKey;
+    copy.FiftyCount = FiftyCount;
+    copy.CheckFlag = CheckFlag;
+    copy.SetupEnPassantSquare = SetupEnPassantSquare;
+    copy.DrawFound = DrawFound;
+    const int first = ListStart[Ply], count = ListStart[Ply + 1] - first;
+    std::copy_n(MoveList.begin() + first, count, copy.RootMoves.begin());
+}
+
+void LoadPosition(const PositionCopy& copy) {
+    Board = copy.Board;
+    PieceList = copy.PieceList;
+    PieceCount = copy.PieceCount;
+    PieceIndex = copy.PieceIndex;
+    SideSquares = copy.SideSquares;
+    KindSquares = copy.KindSquares;
+    QueenCount = copy.QueenCount;
+    TouchCount = copy.TouchCount;
+    CastleDone = copy.CastleDone;
+    SideToMove = copy.SideToMove;
+    Ply = copy.Ply;
+    HalfMoveCount = copy.HalfMoveCount;
+    HistoryLength = copy.HistoryLength;
+    HistoryStart = copy.HistoryStart;
+    LastMadeMove = copy.LastMadeMove;
+    EnPassantSquare = copy.EnPassantSquare;
+    EpKeyIndex = copy.EpKeyIndex;
+    MaterialBalance = copy.MaterialBalance;
+    PieceMaterial = copy.PieceMaterial;
+    Key = copy.Key;
+    PawnKey = copy.PawnKey;
+    LastTo = copy.LastTo;
+    ListStart = copy.ListStart;
+    PvMove = copy.PvMove;
+    Killer1 = copy.Killer1;
+    Killer2 = copy.Killer2;
+    QuietHistory = copy.QuietHistory;
+    CounterMoves = copy.CounterMoves;
+    HistoryKey = copy.HistoryKey;
+    FiftyCount = copy.FiftyCount;
+    CheckFlag = copy.CheckFlag;
+    SetupEnPassantSquare = copy.SetupEnPassantSquare;
+    DrawFound = copy.DrawFound;
+    const int first = ListStart[Ply], count = ListStart[Ply + 1] - first;
+    std::copy_n(copy.RootMoves.begin(), count, MoveList.begin() + first);
 }

@@ -90,35 +90,35 @@ constexpr int MoveListSize = PlySlots * 256;
 // ---------------------------------------------------------------------------------------------
 // The board and the piece lists
 
-extern std::array<PieceCode, 120> Board;  // piece codes, OffBoard on the border
+extern thread_local std::array<PieceCode, 120> Board;  // piece codes, OffBoard on the border
 // Squares of each side's pieces, pawns included: [0] White, [1] Black; slot 1 is the king,
 // slots 2..PieceCount the others; the slot just past the count keeps the square of the last
 // piece captured (TakeBack puts it back there). Slot 0 is unused.
-extern std::array<std::array<Square, 17>, 2> PieceList;
-extern std::array<int, 2> PieceCount;    // used slots of each list, 1..16
-extern std::array<int, 120> PieceIndex;  // list slot of the piece on a square, 0 if empty
+extern thread_local std::array<std::array<Square, 17>, 2> PieceList;
+extern thread_local std::array<int, 2> PieceCount;    // used slots of each list, 1..16
+extern thread_local std::array<int, 120> PieceIndex;  // list slot of the piece on a square, 0 if empty
 // The squares of each side's list as a set: bit Square64 of every man (a1 = bit 0), kept with
 // the lists by everything that changes them.
-extern std::array<std::uint64_t, 2> SideSquares;
+extern thread_local std::array<std::uint64_t, 2> SideSquares;
 // The same per kind: [side][kind] the squares of the side's men of kind 1..6 (slot 0 unused),
 // kept with SideSquares.
-extern std::array<std::array<std::uint64_t, 7>, 2> KindSquares;
+extern thread_local std::array<std::array<std::uint64_t, 7>, 2> KindSquares;
 // Queens of each side as counted at the last set-up or full evaluation (not kept by MakeMove).
-extern std::array<int, 2> QueenCount;
+extern thread_local std::array<int, 2> QueenCount;
 
 // Times a move started or ended on a square since the set-up. A castling right exists while
 // the king's and the rook's home squares are both untouched.
-extern std::array<int, 120> TouchCount;
-extern std::array<int, 2> CastleDone;  // 1 once that side has castled in the current line
+extern thread_local std::array<int, 120> TouchCount;
+extern thread_local std::array<int, 2> CastleDone;  // 1 once that side has castled in the current line
 
 // ---------------------------------------------------------------------------------------------
 // Side, counters, material
 
-extern int SideToMove;     // White (+1) or Black (-1)
-extern int Ply;            // depth of the current line below the game position
-extern int HalfMoveCount;  // half-move number of the current line's position
-extern int HistoryLength;  // half-move number of the game position, HistoryStart..1000
-extern int HistoryStart;   // HistoryLength right after the set-up; undo stops there
+extern thread_local int SideToMove;     // White (+1) or Black (-1)
+extern thread_local int Ply;            // depth of the current line below the game position
+extern thread_local int HalfMoveCount;  // half-move number of the current line's position
+extern thread_local int HistoryLength;  // half-move number of the game position, HistoryStart..1000
+extern thread_local int HistoryStart;   // HistoryLength right after the set-up; undo stops there
 extern int ForwardLimit;   // highest HistoryLength that FORWARD can replay to
 
 // Values of the kinds 0..6 in centipawns, filled from the parameters at each new game (king 0).
@@ -154,13 +154,13 @@ inline HashKey PieceKey(Square square, PieceCode code) {
 // ---------------------------------------------------------------------------------------------
 // Per-ply state, indexed by Ply
 
-extern std::array<Square, PlySlots> EnPassantSquare;  // square passed by a double step, else 0
-extern std::array<int, PlySlots> EpKeyIndex;          // en-passant key in Key[ply]: 0 or 1..16
-extern std::array<int, PlySlots> MaterialBalance;     // side to move's material minus the other's
-extern std::array<int, PlySlots> PieceMaterial;       // non-pawn material of both sides
-extern std::array<HashKey, PlySlots> Key;             // position key
-extern std::array<HashKey, PlySlots> PawnKey;         // pawns, kings and side to move
-extern std::array<Square, PlySlots> LastTo;           // to-square of the move that led here
+extern thread_local std::array<Square, PlySlots> EnPassantSquare;  // square passed by a double step, else 0
+extern thread_local std::array<int, PlySlots> EpKeyIndex;          // en-passant key in Key[ply]: 0 or 1..16
+extern thread_local std::array<int, PlySlots> MaterialBalance;     // side to move's material minus the other's
+extern thread_local std::array<int, PlySlots> PieceMaterial;       // non-pawn material of both sides
+extern thread_local std::array<HashKey, PlySlots> Key;             // position key
+extern thread_local std::array<HashKey, PlySlots> PawnKey;         // pawns, kings and side to move
+extern thread_local std::array<Square, PlySlots> LastTo;           // to-square of the move that led here
 
 // ---------------------------------------------------------------------------------------------
 // Moves and the move list
@@ -178,8 +178,8 @@ struct Move {
 static_assert(sizeof(Move) == 28);
 
 // The moves of ply p occupy MoveList[ListStart[p] .. ListStart[p + 1]).
-extern std::array<Move, MoveListSize> MoveList;
-extern std::array<int, PlySlots + 1> ListStart;
+extern thread_local std::array<Move, MoveListSize> MoveList;
+extern thread_local std::array<int, PlySlots + 1> ListStart;
 
 // Ordering hints the search leaves for the generator, per ply: the principal-variation move of
 // the last iteration and the two killers (killer 1 the newest), as (from, to); From 0 is none.
@@ -187,16 +187,16 @@ struct MovePair {
     std::int32_t From;
     std::int32_t To;
 };
-extern std::array<MovePair, PlySlots> PvMove;
-extern std::array<MovePair, PlySlots> Killer1;
-extern std::array<MovePair, PlySlots> Killer2;
+extern thread_local std::array<MovePair, PlySlots> PvMove;
+extern thread_local std::array<MovePair, PlySlots> Killer1;
+extern thread_local std::array<MovePair, PlySlots> Killer2;
 
 // The cut-off history of quiet moves, [side index][from * 64 + to] in Square64 numbers: raised
 // for a quiet move that refuted a node, lowered for the quiet moves tried there before it, and
 // kept within +-HistoryLimit. With HistoryOrdering on, the generator adds a quiet move's
 // HistoryOrderingScore (-100..100, below the killers' bonus) to its ordering score.
 constexpr int HistoryLimit = 8192;
-extern std::array<std::array<std::int16_t, 64 * 64>, 2> QuietHistory;
+extern thread_local std::array<std::array<std::int16_t, 64 * 64>, 2> QuietHistory;
 inline std::int16_t& HistoryEntry(int side, Square from, Square to) {
     return QuietHistory[SideIndex(side)][Square64Of[from] * 64 + Square64Of[to]];
 }
@@ -206,13 +206,13 @@ inline int HistoryOrderingScore(int side, Square from, Square to) {
 
 // The quiet move that last refuted each move, by the piece code (+6) that made it and its
 // to-square (Square64): with CounterMoveOrdering on, the generator gives it BonusCounterMove.
-extern std::array<std::array<MovePair, 64>, 13> CounterMoves;
+extern thread_local std::array<std::array<MovePair, 64>, 13> CounterMoves;
 inline MovePair& CounterMoveEntry(PieceCode moved, Square to) {
     return CounterMoves[moved + 6][Square64Of[to]];
 }
 
 // Index of the last move given to MakeMove.
-extern int LastMadeMove;
+extern thread_local int LastMadeMove;
 
 // ---------------------------------------------------------------------------------------------
 // Game history, one entry per half-move number 0..1000
@@ -228,11 +228,11 @@ struct GameMove {
 };
 
 extern std::array<GameMove, HistorySlots> GameRecord;  // [n]: the n-th half-move of the game
-extern std::array<HashKey, LineSlots> HistoryKey;      // key after half-move n
-extern std::array<int, LineSlots> FiftyCount;          // half-moves since a pawn move or capture
-extern std::array<int, LineSlots> CheckFlag;  // 1 when the side to move after n is in check
-extern Square SetupEnPassantSquare;           // en-passant target of the set-up position
-extern bool DrawFound;                        // set by RuleDraw when it finds a draw
+extern thread_local std::array<HashKey, LineSlots> HistoryKey;      // key after half-move n
+extern thread_local std::array<int, LineSlots> FiftyCount;          // half-moves since a pawn move or capture
+extern thread_local std::array<int, LineSlots> CheckFlag;  // 1 when the side to move after n is in check
+extern thread_local Square SetupEnPassantSquare;           // en-passant target of the set-up position
+extern thread_local bool DrawFound;                        // set by RuleDraw when it finds a draw
 
 // ---------------------------------------------------------------------------------------------
 // Position model and keys (position.cpp)
@@ -266,3 +266,43 @@ bool BoardIsConsistent();
 void ClearOrderingHints();
 // The system's warning beep: a BEL character in text mode, nothing for a GUI.
 void WarningBeep();
+
+// ---------------------------------------------------------------------------------------------
+// A copy of the position for another thread (position.cpp)
+
+// Everything above is per thread: the main thread holds the game's position, and each helper
+// thread of the search a position of its own. A helper starts its search from a copy of the
+// main thread's position at the root: the board and lists, the per-ply state, the line's keys
+// and counters, the ordering hints and histories, and the root's move list (ply Ply).
+struct PositionCopy {
+    std::array<PieceCode, 120> Board;
+    std::array<std::array<Square, 17>, 2> PieceList;
+    std::array<int, 2> PieceCount;
+    std::array<int, 120> PieceIndex;
+    std::array<std::uint64_t, 2> SideSquares;
+    std::array<std::array<std::uint64_t, 7>, 2> KindSquares;
+    std::array<int, 2> QueenCount;
+    std::array<int, 120> TouchCount;
+    std::array<int, 2> CastleDone;
+    int SideToMove, Ply, HalfMoveCount, HistoryLength, HistoryStart, LastMadeMove;
+    std::array<Square, PlySlots> EnPassantSquare;
+    std::array<int, PlySlots> EpKeyIndex;
+    std::array<int, PlySlots> MaterialBalance;
+    std::array<int, PlySlots> PieceMaterial;
+    std::array<HashKey, PlySlots> Key;
+    std::array<HashKey, PlySlots> PawnKey;
+    std::array<Square, PlySlots> LastTo;
+    std::array<int, PlySlots + 1> ListStart;
+    std::array<Move, 256> RootMoves;  // MoveList[ListStart[Ply] .. ListStart[Ply + 1])
+    std::array<MovePair, PlySlots> PvMove, Killer1, Killer2;
+    std::array<std::array<std::int16_t, 64 * 64>, 2> QuietHistory;
+    std::array<std::array<MovePair, 64>, 13> CounterMoves;
+    std::array<HashKey, LineSlots> HistoryKey;
+    std::array<int, LineSlots> FiftyCount;
+    std::array<int, LineSlots> CheckFlag;
+    Square SetupEnPassantSquare;
+    bool DrawFound;
+};
+// The calling thread's position into `copy`, and `copy` into the calling thread's position.
+void SavePosition(PositionCopy& copy);
+void LoadPosition(const PositionCopy& copy);

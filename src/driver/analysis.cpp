@@ -21,6 +21,7 @@
 #include "search/root_moves.h"
 #include "search/search.h"
 #include "search/statistics.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "shell/channels.h"
 #include "shell/input_class.h"
@@ -232,7 +233,7 @@ void StatusLine() {
     const int count = RootMoveCount;
     const int index = std::clamp(CurrentRootIndex, 0, std::max(count - 1, 0));
     std::string line = "stat01: " + std::to_string(CentisecondsBetween(ClockNow(), analysisStart)) +
-                       " " + std::to_string(Stats.Nodes) + " " + std::to_string(Iteration) + " " +
+                       " " + std::to_string(SearchNodes()) + " " + std::to_string(Iteration) + " " +
                        std::to_string(std::max(count - index - 1, 0)) + " " + std::to_string(count);
     if (Protover2Seen && count > 0) line += " " + CurrentRootMoveText();
     GuiLine(line);

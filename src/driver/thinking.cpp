@@ -23,6 +23,7 @@
 #include "search/root_moves.h"
 #include "search/search.h"
 #include "search/statistics.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "shell/channels.h"
 #include "shell/identity.h"
@@ -695,6 +696,7 @@ bool RootSearch(const RootSearchRules* rules) {
     PrincipalVariation[0][0].From = 0;
     PrincipalVariationLine.clear();
     CurrentRootIndex = 0;
+    const HelperSearchScope helpers;  // the other threads search the same root meanwhile
     const RootSearchRules& used = rules != nullptr ? *rules : ThinkingRules;
     const TurnEnd how =
         MultiPvSearch() ? DeepenMultiPv(staticScore, used) : Deepen(staticScore, used);

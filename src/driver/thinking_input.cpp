@@ -10,6 +10,7 @@
 #include "driver/thinking_output.h"
 #include "driver/time_control.h"
 #include "search/statistics.h"
+#include "search/threads.h"
 #include "shell/channels.h"
 #include "shell/identity.h"
 #include "shell/input_class.h"
@@ -34,7 +35,7 @@ bool EndsTheDialogue(InputClass waiting) {
 }  // namespace
 
 bool TurnLimitStopsSearch() {
-    if (TurnInForce.Nodes > 0 && Stats.Nodes >= TurnInForce.Nodes) return true;
+    if (TurnInForce.Nodes > 0 && SearchNodes() >= TurnInForce.Nodes) return true;
     if (!UciMode.load()) return false;
     // A UCI GUI sends the line that follows the search's answer only once it has the answer:
     // a line that waits now would block the mailbox, so the search ends for it.

@@ -12,6 +12,7 @@
 #include "driver/thinking.h"
 #include "search/search.h"
 #include "search/statistics.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
@@ -103,7 +104,7 @@ ThinkingNumbers CurrentNumbers(int rootIndex) {
     n.Iteration = Iteration;
     n.Score = BestScore;
     n.Elapsed = static_cast<int>(CentisecondsBetween(ClockNow(), OutputState.Start));
-    n.Nodes = static_cast<std::int64_t>(Stats.Nodes);
+    n.Nodes = static_cast<std::int64_t>(SearchNodes());
     n.SelectiveDepth = SelectiveDepth;
     n.QuiescenceDepth = QuiesceDepth;
     n.TablebaseHits = static_cast<std::int64_t>(Stats.TablebaseHits);
@@ -284,7 +285,7 @@ void UciCurrentMove(int rootIndex, bool final) {
 void KibitzLine(char kind, int score, int iteration, int elapsed, const std::string& text) {
     if (IcsHost.empty()) return;
     std::string line = AutoKibitz && OpponentIsComputer ? "kibitz" : "whisper";
-    std::int64_t nodes = static_cast<std::int64_t>(Stats.Nodes);
+    std::int64_t nodes = static_cast<std::int64_t>(SearchNodes());
     if (kind != 'B') line += " score: " + KibitzScoreText(score);
     if (kind != 'P')
         line += "  ply: " + std::to_string(iteration) + "/" + std::to_string(SelectiveDepth) + "/" +

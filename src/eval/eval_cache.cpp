@@ -17,14 +17,14 @@ static_assert(sizeof(EvalCacheEntry) == 16);
 // 64K entries (1 MB): enough for the positions a search revisits while they are still close,
 // small enough to stay mostly in the processor's caches.
 constexpr std::size_t EvalCacheSize = std::size_t{1} << 16;
-std::array<EvalCacheEntry, EvalCacheSize> EvalCacheTable{};
-std::uint16_t Generation = 1;
+thread_local std::array<EvalCacheEntry, EvalCacheSize> EvalCacheTable{};
+thread_local std::uint16_t Generation = 1;
 
 inline EvalCacheEntry& SlotOf(HashKey key) { return EvalCacheTable[key & (EvalCacheSize - 1)]; }
 
 }  // namespace
 
-std::uint64_t EvalCacheHits = 0;
+thread_local std::uint64_t EvalCacheHits = 0;
 
 HashKey EvalCacheKey(int ply) {
     // Whether each side has castled and how many of its minor pieces' home squares were

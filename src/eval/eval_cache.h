@@ -37,4 +37,4 @@ void StoreEvalCache(HashKey key, int positional, const std::array<int, 2>& queen
 // except once in 65535 calls, when the whole table is emptied.
 void ClearEvalCache();
 // Statistics: hits since the program started (for tests and profiling).
-extern std::uint64_t EvalCacheHits;
+extern thread_local std::uint64_t EvalCacheHits;

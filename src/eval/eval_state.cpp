@@ -5,19 +5,19 @@
 // ---------------------------------------------------------------------------------------------
 // Owned state
 
-std::array<Bitboard, 2> ControlledSquares{};                // rebuilt by each middlegame evaluation
-std::array<int, 2> KingZoneAttacks{};                       // rebuilt by each middlegame evaluation
-std::array<std::array<std::int8_t, 2>, 120> PawnAttacks{};  // rebuilt by each full evaluation
-std::array<std::array<int, 2>, 10> PawnsOnFile{};
-std::array<std::array<int, 2>, 10> RooksOnFile{};
-std::array<int, 2> PawnCount{};
+thread_local std::array<Bitboard, 2> ControlledSquares{};                // rebuilt by each middlegame evaluation
+thread_local std::array<int, 2> KingZoneAttacks{};                      // rebuilt by each middlegame evaluation
+thread_local std::array<std::array<std::int8_t, 2>, 120> PawnAttacks{};  // rebuilt by each full evaluation
+thread_local std::array<std::array<int, 2>, 10> PawnsOnFile{};
+thread_local std::array<std::array<int, 2>, 10> RooksOnFile{};
+thread_local std::array<int, 2> PawnCount{};
 std::array<int, 120> SquareWeight{};  // filled by FillSquareWeights at each new game
-bool InCheckFlag = false;
+thread_local bool InCheckFlag = false;
 
 namespace {
 
 // Weighted control of each side.
-std::array<int, 2> WeightedControl{};
+thread_local std::array<int, 2> WeightedControl{};
 
 // The squares of the two weights besides the plain one (see FillSquareWeights).
 constexpr Bitboard CentreBits = SquareBit(27) | SquareBit(28) | SquareBit(35) | SquareBit(36);

@@ -28,21 +28,21 @@ constexpr int Up = 10 * Side;
 // piece up to and including the first man on its way, whoever stands there), and the attacks
 // on the enemy king's square and its eight neighbours, counted per attacker and square (pawn
 // captures onto the border squares beside the board included).
-extern std::array<Bitboard, 2> ControlledSquares;  // [side], bit Square64
-extern std::array<int, 2> KingZoneAttacks;         // [side]
+extern thread_local std::array<Bitboard, 2> ControlledSquares;  // [side], bit Square64
+extern thread_local std::array<int, 2> KingZoneAttacks;        // [side]
 // Number of each side's pawns attacking a square.
-extern std::array<std::array<std::int8_t, 2>, 120> PawnAttacks;  // [square][side]
+extern thread_local std::array<std::array<std::int8_t, 2>, 120> PawnAttacks;  // [square][side]
 // Pawns and rooks per file 1..8; files 0 and 9 stay empty so the neighbours of the a- and
 // h-file need no test.
-extern std::array<std::array<int, 2>, 10> PawnsOnFile;  // [file][side]
-extern std::array<std::array<int, 2>, 10> RooksOnFile;  // [file][side]
-extern std::array<int, 2> PawnCount;                    // [side]
+extern thread_local std::array<std::array<int, 2>, 10> PawnsOnFile;  // [file][side]
+extern thread_local std::array<std::array<int, 2>, 10> RooksOnFile;  // [file][side]
+extern thread_local std::array<int, 2> PawnCount;                   // [side]
 
 // Square-control weights, filled from the parameters at each new game.
 extern std::array<int, 120> SquareWeight;
 
 // Whether the side evaluated by Evaluate (or SetCheckFlag) is in check; read by the searches.
-extern bool InCheckFlag;
+extern thread_local bool InCheckFlag;
 
 // Fills SquareWeight: CenterControlBonus on d4, e4, d5, e5, FieldControlBonus + 1 on the eight
 // squares around them, FieldControlBonus elsewhere, 0 on the border. Run at each new game. The

@@ -1,5 +1,7 @@
 #include "eval/pawn_hash.h"
 
+#include <cstring>
+
 #include "eval/eval_cache.h"
 
 namespace {
@@ -11,12 +13,36 @@ inline PawnHashEntry& SlotOf(HashKey key) {
     return PawnHashTable[slot];
 }
 
+// The search threads share the table without a lock: an entry is read and written as two
+// eight-byte words, each whole (relaxed atomic moves), with the key word stored XORed with the
+// data word, so an entry torn by two threads storing at once yields no key and is a miss.
+using EntryWord = std::uint64_t __attribute__((may_alias));
+static_assert(sizeof(PawnHashEntry) == 2 * sizeof(EntryWord) && alignof(PawnHashEntry) >= 8);
+
+inline PawnHashEntry LoadEntry(const PawnHashEntry& slot) {
+    const EntryWord* words = reinterpret_cast<const EntryWord*>(&slot);
+    std::uint64_t plain[2];
+    plain[1] = __atomic_load_n(&words[1], __ATOMIC_RELAXED);
+    plain[0] = __atomic_load_n(&words[0], __ATOMIC_RELAXED) ^ plain[1];
+    PawnHashEntry entry;
+    std::memcpy(&entry, plain, sizeof entry);
+    return entry;
+}
+
+inline void StoreEntry(PawnHashEntry& slot, const PawnHashEntry& entry) {
+    std::uint64_t plain[2];
+    std::memcpy(plain, &entry, sizeof entry);
+    EntryWord* words = reinterpret_cast<EntryWord*>(&slot);
+    __atomic_store_n(&words[1], plain[1], __ATOMIC_RELAXED);
+    __atomic_store_n(&words[0], plain[0] ^ plain[1], __ATOMIC_RELAXED);
+}
+
 }  // namespace
 
 tPawnHashArray PawnHashTable;  // sized by the hash-table allocation at start-up
 std::uint8_t HashAge = 0;      // 0..255; written by the search drivers
-std::uint64_t PawnHashHits = 0;
-std::uint64_t PawnHashStores = 0;
+thread_local std::uint64_t PawnHashHits = 0;
+thread_local std::uint64_t PawnHashStores = 0;
 
 void AllocatePawnHash(std::size_t entries) {
     PawnHashTable = tPawnHashArray();  // the old table's memory goes first
@@ -36,7 +62,7 @@ void PrefetchPawnHash(HashKey key) {
 
 bool ProbePawnHash(HashKey key, int& score) {
     if (PawnHashTable.empty()) return false;
-    const PawnHashEntry& entry = SlotOf(key);
+    const PawnHashEntry entry = LoadEntry(SlotOf(key));
     if (entry.Key != StoredPawnKey(key) || entry.Age != HashAge) return false;
     score = entry.Score;
     ++PawnHashHits;
@@ -45,12 +71,14 @@ bool ProbePawnHash(HashKey key, int& score) {
 
 void StorePawnHash(HashKey key, int score, int ply) {
     if (PawnHashTable.empty()) return;
-    PawnHashEntry& entry = SlotOf(key);
+    PawnHashEntry& slot = SlotOf(key);
+    PawnHashEntry entry = LoadEntry(slot);
     const bool replace = entry.Key != StoredPawnKey(key) || entry.Age != HashAge || entry.Ply > ply;
     if (!replace) return;
     entry.Key = StoredPawnKey(key);
     entry.Score = static_cast<std::int16_t>(score);
     entry.Age = HashAge;
     entry.Ply = static_cast<std::uint8_t>(ply);
+    StoreEntry(slot, entry);
     ++PawnHashStores;
 }

@@ -31,8 +31,8 @@ constexpr HashKey StoredPawnKey(HashKey key) { return key | (HashKey{1} << 63); 
 
 extern tPawnHashArray PawnHashTable;  // the entries; the slot of a key is key mod size
 extern std::uint8_t HashAge;          // generation of the current search, set by the drivers
-extern std::uint64_t PawnHashHits;    // probes that found their pawn score (search statistics)
-extern std::uint64_t PawnHashStores;  // entries written (search statistics)
+extern thread_local std::uint64_t PawnHashHits;   // probes that found their pawn score (search statistics)
+extern thread_local std::uint64_t PawnHashStores; // entries written (search statistics)
 
 // Resizes the table to `entries` entries (at least 1), empty; the old contents are lost.
 // std::bad_alloc when the memory is not there.

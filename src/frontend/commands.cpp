@@ -248,6 +248,7 @@ constexpr CommandRow Commands[] = {
     {"++", Match::Exact, CmdForwardTwo},
     {"?", Match::Exact, CmdIgnore},  // "move now" means something only during thinking
     {"PAWNHASH", Match::Prefix, CmdPawnHash},
+    {"THREADS", Match::Prefix, CmdThreads},
     {"TB", Match::Prefix, CmdTablebase},
     {"UCI", Match::Exact, CmdUci},
     // Not in the xboard command set: the move-tree counts every engine author expects. They stay

@@ -1,5 +1,6 @@
 #include "frontend/search_commands.h"
 
+#include "frontend/command_line.h"
 #include "search/statistics.h"
 #include "search/tt.h"
 #include "shell/channels.h"
@@ -23,6 +24,23 @@ void CmdPawnHash(const CommandLine& line) {
         return;
     }
     ResizePawnHash(megabytes);
+}
+
+void CmdThreads(const CommandLine& line) {
+    if (Word(line.Received, 2).empty()) {
+        ConsoleLine("threads: " + std::to_string(Threads));
+        return;
+    }
+    int threads = 0;
+    if (!TextToInt(Word(line.Received, 2), threads) || threads < 1 || threads > MaxThreads ||
+        !Word(line.Received, 3).empty()) {
+        GuiLine("Error (wrong number of threads, 1 to " + std::to_string(MaxThreads) +
+                "): " + line.Received);
+        return;
+    }
+    ConsoleLine("threads changed from " + std::to_string(Threads) + " to " +
+                std::to_string(threads));
+    Threads = threads;
 }
 
 void CmdClearHash(const CommandLine&) { ClearHashTablesWithMessage(); }

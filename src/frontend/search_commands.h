@@ -8,6 +8,8 @@
 void CmdHash(const CommandLine& line);
 // PAWNHASH n: a new pawn hash table of n megabytes, at least 1.
 void CmdPawnHash(const CommandLine& line);
+// THREADS [n]: the search runs on n threads (1 to MaxThreads); without n, shows the number.
+void CmdThreads(const CommandLine& line);
 // CLRHASH: empties both tables.
 void CmdClearHash(const CommandLine& line);
 // STAT: the statistics of the game so far.

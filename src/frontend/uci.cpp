@@ -11,7 +11,8 @@
 //   setoption name <id> [value <x>]
 //                           Hash, PawnHash, LogFile, NalimovPath, NalimovCache (and their
 //                           plainer names GaviotaTbPath, GaviotaTbCache), OwnBook, Ponder,
-//                           Clear_Hash, Move Overhead, MultiPV; other names are ignored
+//                           Clear_Hash, Move Overhead, MultiPV, Threads; other names are
+//                           ignored
 //   ucinewgame              a new game, as NEW
 //   anything else           the text interpreter ("quit", "stop", every text command)
 
@@ -39,6 +40,7 @@
 #include "params/parameters.h"
 #include "search/search.h"
 #include "search/statistics.h"
+#include "search/threads.h"
 #include "search/tt.h"
 #include "shell/channels.h"
 #include "shell/identity.h"
@@ -300,6 +302,9 @@ void UciSetOption(const CommandLine& line) {
         // The GUI says whether it will send "go ponder"; nothing to prepare for it.
     } else if (name == "CLEAR_HASH") {
         ClearHashTables();
+    } else if (name == "THREADS") {
+        SetNumberOption(line, Threads, 1, MaxThreads,
+                        "Threads is 1 to " + std::to_string(MaxThreads));
     }
 }
 
@@ -353,6 +358,8 @@ void SwitchToUci() {
             " min 0 max " + std::to_string(HighestMoveOverhead));
     GuiLine("option name MultiPV type spin default " + std::to_string(MultiPv) + " min 1 max " +
             std::to_string(HighestMultiPv));
+    GuiLine("option name Threads type spin default " + std::to_string(Threads) + " min 1 max " +
+            std::to_string(MaxThreads));
     GuiLine("uciok");
 }
 

@@ -277,7 +277,10 @@ void CmdCores(const CommandLine& line) {
         return;
     }
     CoresAllowed = cores;
-    ConsoleLine("cores allowed: " + std::to_string(cores) + " (the search runs on one)");
+    // The search takes every core it is given, up to its limit of threads.
+    Threads = std::min(cores, MaxThreads);
+    ConsoleLine("cores allowed: " + std::to_string(cores) + " (the search runs on " +
+                std::to_string(Threads) + (Threads == 1 ? " thread)" : " threads)"));
 }
 
 void CmdEgtPath(const CommandLine& line) {

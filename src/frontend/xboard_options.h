@@ -15,7 +15,8 @@
 // the total, so the cache in force (TBCacheSize) is taken off first; the transposition table
 // and the pawn hash share the rest.
 void CmdMemory(const CommandLine& line);
-// CORES n: the cores the GUI allows; remembered (CoresAllowed), the search runs on one.
+// CORES n: the cores the GUI allows; remembered (CoresAllowed), and the search runs on as many
+// threads (Threads, at most MaxThreads).
 void CmdCores(const CommandLine& line);
 // EGTPATH GAVIOTA folder: the tablebase folder, as TB PATH sets it (the folder may hold blanks).
 void CmdEgtPath(const CommandLine& line);

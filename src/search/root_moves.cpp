@@ -58,12 +58,12 @@ void OrderRootMoves() {
     // The moves an earlier search found best here come before everything else.
     const HashProbeResult probe = ProbeHash();
     if (probe.Index >= 0) {
-        const HashEntry& primary = HashTable[probe.Index];
+        const HashEntry& primary = probe.Entry;
         for (int i = first; i < last; ++i) {
             if (SameMoveAs(MoveList[i], primary)) {
                 MoveList[i].Score = BonusHash;
             } else if (probe.Partner != 0 &&
-                       SameMoveAs(MoveList[i], HashTable[probe.Index + probe.Partner])) {
+                       SameMoveAs(MoveList[i], probe.PartnerEntry)) {
                 MoveList[i].Score = BonusHash2;
             }
         }

@@ -19,19 +19,19 @@
 // ---------------------------------------------------------------------------------------------
 // State
 
-bool AbortSearch = false;
-int AbortReason = AbortNone;
-std::uint64_t NextPoll = 0;
-int PollInterval = 0;
-int SelectiveDepth = 0;
-int QuiesceDepth = 0;
-int IterationDepth = 1;
-int ExtensionLimit = 1;
-int RootAlpha = -MateScore;
-int RootBeta = MateScore;
-SearchPollHandler SearchPoll = nullptr;
-std::array<int, PlySlots> ExtensionAccumulator{};
-std::array<std::array<Move, PvRowLength>, PlySlots> PrincipalVariation{};
+thread_local bool AbortSearch = false;
+thread_local int AbortReason = AbortNone;
+thread_local std::uint64_t NextPoll = 0;
+thread_local int PollInterval = 0;
+thread_local int SelectiveDepth = 0;
+thread_local int QuiesceDepth = 0;
+thread_local int IterationDepth = 1;
+thread_local int ExtensionLimit = 1;
+thread_local int RootAlpha = -MateScore;
+thread_local int RootBeta = MateScore;
+thread_local SearchPollHandler SearchPoll = nullptr;
+thread_local std::array<int, PlySlots> ExtensionAccumulator{};
+thread_local std::array<std::array<Move, PvRowLength>, PlySlots> PrincipalVariation{};
 
 // ---------------------------------------------------------------------------------------------
 // Private helpers
@@ -44,7 +44,7 @@ constexpr int OneExtendedPly = 16;  // extensions are counted in sixteenths of a
 // leaves the mover's king safe (the node was not in check and the move uncovers no line to the
 // king), so the child can skip its legality test. Each node takes its own entry at once and
 // clears it, so no other search of that ply (null move, internal deepening, the root's) finds it.
-std::array<bool, PlySlots + 1> MoverKingSafe{};
+thread_local std::array<bool, PlySlots + 1> MoverKingSafe{};
 
 // Takes the node's MoverKingSafe entry.
 inline bool TakeMoverKingSafe(int ply) {
@@ -309,31 +309,6 @@ void UpdatePrincipalVariation(int index) {
     row[length].From = 0;
 }
 
-void MakeNullMove() {
-    AddNullMove();
-    const int from = Ply, to = Ply + 1;
-    Ply = to;
-    SideToMove = -SideToMove;
-    MaterialBalance[to] = -MaterialBalance[from];
-    PieceMaterial[to] = PieceMaterial[from];
-    FiftyCount[HistoryLength + to] = FiftyCount[HistoryLength + from] + 1;
-    HashKey key = Key[from] ^ ZobristTable[ZobristBlackToMove];
-    // The en-passant right lapses: the opponent did not answer the double step.
-    if (EpKeyIndex[from] != 0) key ^= ZobristTable[5 + EpKeyIndex[from]];
-    Key[to] = key;
-    PawnKey[to] = PawnKey[from] ^ ZobristTable[ZobristBlackToMove];
-    EpKeyIndex[to] = 0;
-    EnPassantSquare[to] = 0;
-    // A null move lands on no square: no recapture or pawn-push extension may follow from it.
-    LastTo[to] = 0;
-    HistoryKey[HistoryLength + to] = key;
-}
-
-void UnmakeNullMove() {
-    --Ply;
-    SideToMove = -SideToMove;
-}
-
 int Search(int alpha, int beta, int depth, bool nullAllowed) {
     const int ply = Ply;
     const bool moverKnownSafe = TakeMoverKingSafe(ply);
@@ -440,12 +415,12 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
             hashHit = true;
             ++Stats.HashHits;
             int score;
-            const HashEntry& entry = HashTable[probe.Index];
+            const HashEntry& entry = probe.Entry;
             mateThreat = (entry.Bound & HashMateThreat) != 0;
             if (HashCutoff(entry, depth, alpha, beta, ply, score)) return score;
             hashMove = EntryMove(entry);
             if (probe.Partner != 0) {
-                const HashEntry& partner = HashTable[probe.Index + probe.Partner];
+                const HashEntry& partner = probe.PartnerEntry;
                 mateThreat = mateThreat || (partner.Bound & HashMateThreat) != 0;
                 if (HashCutoff(partner, depth, alpha, beta, ply, score)) return score;
                 hashMove2 = EntryMove(partner);
@@ -516,7 +491,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         if (probe.Index >= 0) {
             ++Stats.IidHits;
             hashHit = true;
-            hashMove = EntryMove(HashTable[probe.Index]);
+            hashMove = EntryMove(probe.Entry);
         }
     }
 

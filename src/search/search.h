@@ -33,23 +33,23 @@ constexpr int AbortPonderResult = 7;  // while pondering: a result arrived
 // ---------------------------------------------------------------------------------------------
 // Per-search state (main thread only)
 
-extern bool AbortSearch;        // every node returns at once while it is set
-extern int AbortReason;         // one of the Abort... values
-extern std::uint64_t NextPoll;  // node count at which the input is looked at next
-extern int PollInterval;        // nodes from one poll to the next: PollFrequency, or fewer
-extern int SelectiveDepth;      // highest ply reached by Search in this search
-extern int QuiesceDepth;        // highest ply reached by Quiesce in this search
-extern int IterationDepth;      // the drivers' current iteration
-extern int ExtensionLimit;      // iteration + MaxExtensions: no extension at ply + depth >= it
-extern int RootAlpha;           // window of the current iteration at the root; a node whose
-extern int RootBeta;            //   window equals it (negated at odd plies) is a PV node
+extern thread_local bool AbortSearch;        // every node returns at once while it is set
+extern thread_local int AbortReason;         // one of the Abort... values
+extern thread_local std::uint64_t NextPoll;  // node count at which the input is looked at next
+extern thread_local int PollInterval;        // nodes from one poll to the next: PollFrequency, or fewer
+extern thread_local int SelectiveDepth;      // highest ply reached by Search in this search
+extern thread_local int QuiesceDepth;        // highest ply reached by Quiesce in this search
+extern thread_local int IterationDepth;      // the drivers' current iteration
+extern thread_local int ExtensionLimit;      // iteration + MaxExtensions: no extension at ply + depth >= it
+extern thread_local int RootAlpha;           // window of the current iteration at the root; a node whose
+extern thread_local int RootBeta;            //   window equals it (negated at odd plies) is a PV node
 // Extensions in sixteenths of a ply, per ply, not yet turned into a whole ply.
-extern std::array<int, PlySlots> ExtensionAccumulator;
+extern thread_local std::array<int, PlySlots> ExtensionAccumulator;
 
 // The triangular principal-variation table: row p is the best line found from ply p, ended by
 // a move whose From is 0. Row 0 is the variation of the root.
 constexpr int PvRowLength = PlySlots;
-extern std::array<std::array<Move, PvRowLength>, PlySlots> PrincipalVariation;
+extern thread_local std::array<std::array<Move, PvRowLength>, PlySlots> PrincipalVariation;
 
 // ---------------------------------------------------------------------------------------------
 // Routines
@@ -62,9 +62,6 @@ void ShortenPollInterval(int nodes);
 int Search(int alpha, int beta, int depth, bool nullAllowed);
 // Captures only, the static evaluation as stand-pat score; `depth` is always below 1.
 int Quiesce(int alpha, int beta, int depth);
-// Hands the move to the other side without moving a piece, and back.
-void MakeNullMove();
-void UnmakeNullMove();
 // Row Ply becomes the move at `index` followed by row Ply + 1.
 void UpdatePrincipalVariation(int index);
 // Beyond twice the iteration depth no extension may add a whole ply any more.
@@ -80,7 +77,7 @@ struct PollVerdict {
 // registers its own before it starts a search (thinking, pondering, analysis each treat the
 // waiting lines their way); without one the search never stops for input or time.
 using SearchPollHandler = PollVerdict (*)();
-extern SearchPollHandler SearchPoll;
+extern thread_local SearchPollHandler SearchPoll;
 // The input poll of the search: asks SearchPoll and sets the abort flag and reason it calls
 // for. Returns true when the node must return at once (its alpha).
 bool PollInput();

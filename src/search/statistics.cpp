@@ -12,7 +12,7 @@
 // ---------------------------------------------------------------------------------------------
 // State
 
-SearchCounters Stats{};      // zeroed by AccumulateStatistics after every search
+thread_local SearchCounters Stats{};      // zeroed by AccumulateStatistics after every search
 SearchCounters GameStats{};  // zeroed by the full reset (new game, set-up, start-up)
 
 // ---------------------------------------------------------------------------------------------
@@ -187,6 +187,18 @@ void AccumulateStatistics(bool full) {
     FullGenerations = TacticalGenerations = 0;
     PawnHashHits = PawnHashStores = 0;
     if (full) GameStats = SearchCounters{};
+}
+
+void AddHelperCounters(const SearchCounters& helper) {
+    SearchCounters added = helper;
+    FullGenerations += added.FullGenerations;
+    TacticalGenerations += added.TacticalGenerations;
+    PawnHashHits += added.PawnHashHits;
+    PawnHashStores += added.PawnHashStores;
+    added.FullGenerations = added.TacticalGenerations = 0;
+    added.PawnHashHits = added.PawnHashStores = 0;
+    added.IterationNodes = {};
+    ForEachCounter(Stats, added, [](std::uint64_t& total, std::uint64_t part) { total += part; });
 }
 
 void RecordIterationNodes(std::uint64_t nodes) {

@@ -54,7 +54,7 @@ struct SearchCounters {
 
 // The counters of the current search. FullGenerations, TacticalGenerations, PawnHashHits and
 // PawnHashStores stay 0 here: their live values are the board's and the pawn hash's own.
-extern SearchCounters Stats;
+extern thread_local SearchCounters Stats;
 // The counters summed over the game.
 extern SearchCounters GameStats;
 
@@ -63,6 +63,10 @@ SearchCounters CurrentSearchCounters();
 // Adds the current search's counters into the game totals and zeroes them; `full` zeroes the
 // game totals afterwards as well (new game, set-up, start-up).
 void AccumulateStatistics(bool full);
+// Adds the counters of a helper thread's search (its CurrentSearchCounters) to the current
+// search's, the board's and pawn hash's counters included; the iteration nodes stay the main
+// thread's.
+void AddHelperCounters(const SearchCounters& helper);
 // Remembers the node count at the end of a complete iteration (the oldest of three drops out).
 void RecordIterationNodes(std::uint64_t nodes);
 

@@ -1,6 +1,7 @@
 #include "search/tt.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -38,14 +39,36 @@ int AllocatedPawnHash = 0;
 // ---------------------------------------------------------------------------------------------
 // Private helpers
 
+// The two words of an entry in the table, read and written each at once.
+using EntryWord = std::uint64_t __attribute__((may_alias));
+static_assert(sizeof(HashEntry) == 2 * sizeof(EntryWord) && alignof(HashEntry) >= 8);
+
+inline HashEntry LoadEntry(const HashEntry& slot) {
+    const EntryWord* words = reinterpret_cast<const EntryWord*>(&slot);
+    std::uint64_t plain[2];
+    plain[1] = __atomic_load_n(&words[1], __ATOMIC_RELAXED);
+    plain[0] = __atomic_load_n(&words[0], __ATOMIC_RELAXED) ^ plain[1];
+    HashEntry entry;
+    std::memcpy(&entry, plain, sizeof entry);
+    return entry;
+}
+
+inline void StoreEntry(HashEntry& slot, const HashEntry& entry) {
+    std::uint64_t plain[2];
+    std::memcpy(plain, &entry, sizeof entry);
+    EntryWord* words = reinterpret_cast<EntryWord*>(&slot);
+    __atomic_store_n(&words[1], plain[1], __ATOMIC_RELAXED);
+    __atomic_store_n(&words[0], plain[0] ^ plain[1], __ATOMIC_RELAXED);
+}
+
 inline bool SameKey(const HashEntry& entry, HashKey key) {
     return entry.KeyLow == KeyLow(key) && entry.KeyHigh == StoredKeyHigh(key);
 }
 
 inline bool IsEmpty(const HashEntry& entry) { return entry.KeyHigh == 0; }
 
-void WriteEntry(HashEntry& entry, HashKey key, int score, Square from, Square to, int promotion,
-                int bound, int depth) {
+void WriteEntry(HashEntry& slot, HashEntry entry, HashKey key, int score, Square from, Square to,
+                int promotion, int bound, int depth) {
     entry.Age = HashAge;
     entry.Depth = static_cast<std::int8_t>(depth);
     entry.Bound = static_cast<std::uint8_t>(bound);
@@ -58,6 +81,7 @@ void WriteEntry(HashEntry& entry, HashKey key, int score, Square from, Square to
     entry.Score = static_cast<std::int16_t>(score);
     entry.KeyLow = KeyLow(key);
     entry.KeyHigh = StoredKeyHigh(key);
+    StoreEntry(slot, entry);
 }
 
 // One error line where the user sees it in every dialogue.
@@ -166,7 +190,7 @@ bool StoredMove(HashKey key, bool recentOnly, Move& move) {
     if (HashSlots <= 0) return false;
     const std::int64_t first = 2 * HashBucket(key);
     for (std::int64_t i = first; i <= first + 1; ++i) {
-        const HashEntry& entry = HashTable[i];
+        const HashEntry entry = LoadEntry(HashTable[i]);
         if (!SameKey(entry, key) || entry.From == NoMoveSquare) continue;
         if (recentOnly && !HashEntryValid(entry)) continue;
         move = Move{};
@@ -186,7 +210,7 @@ int HashFullPerMille() {
     if (sample == 0) return 0;
     std::int64_t filled = 0;
     for (std::int64_t i = 0; i < sample; ++i) {
-        const HashEntry& entry = HashTable[i];
+        const HashEntry entry = LoadEntry(HashTable[i]);
         if (entry.Age == HashAge && !IsEmpty(entry)) ++filled;
     }
     return static_cast<int>(filled * 1000 / sample);
@@ -196,21 +220,22 @@ HashProbeResult ProbeHash() {
     ++Stats.HashProbes;
     const HashKey key = Key[Ply];
     const std::int64_t first = 2 * HashBucket(key);
-    const HashEntry& always = HashTable[first];
-    const HashEntry& deep = HashTable[first + 1];
+    const HashEntry always = LoadEntry(HashTable[first]);
+    const HashEntry deep = LoadEntry(HashTable[first + 1]);
     const bool alwaysMatches = SameKey(always, key) && HashEntryValid(always);
     const bool deepMatches = SameKey(deep, key) && HashEntryValid(deep);
     if (alwaysMatches) {
-        if (!deepMatches) return {first, 0};
+        if (!deepMatches) return {first, 0, always, {}};
         // Both hold the position: the deeper, or at equal depth the weaker-bounded, leads, and
         // the other supplies the second hash move.
         const bool deepLeads =
             deep.Depth > always.Depth ||
             (deep.Depth == always.Depth && (deep.Bound & 127) > (always.Bound & 127));
-        return deepLeads ? HashProbeResult{first + 1, -1} : HashProbeResult{first, +1};
+        return deepLeads ? HashProbeResult{first + 1, -1, deep, always}
+                         : HashProbeResult{first, +1, always, deep};
     }
-    if (deepMatches) return {first + 1, 0};
-    return {-1, 0};
+    if (deepMatches) return {first + 1, 0, deep, {}};
+    return {-1, 0, {}, {}};
 }
 
 void StoreHash(int score, int alpha, int beta, Square from, Square to, int promotion,
@@ -223,15 +248,16 @@ void StoreHash(int score, int alpha, int beta, Square from, Square to, int promo
 
     const HashKey key = Key[Ply];
     const std::int64_t first = 2 * HashBucket(key);
-    WriteEntry(HashTable[first], key, stored, from, to, promotion, bound, depth);
+    WriteEntry(HashTable[first], LoadEntry(HashTable[first]), key, stored, from, to, promotion,
+               bound, depth);
 
-    HashEntry& deep = HashTable[first + 1];
+    const HashEntry deep = LoadEntry(HashTable[first + 1]);
     const int oldBoundType = deep.Bound & 127;
     if (deep.Age != HashAge || deep.Depth < depth ||
         (deep.Depth == depth && boundType < oldBoundType)) {
         ++Stats.HashStored;
         if (deep.Age == HashAge) ++Stats.HashOverwritten;
-        WriteEntry(deep, key, stored, from, to, promotion, bound, depth);
+        WriteEntry(HashTable[first + 1], deep, key, stored, from, to, promotion, bound, depth);
     }
 
     if (boundType == HashExact)

@@ -19,7 +19,7 @@
 // compares them before it looks at anything else. An empty entry is all zero bytes (so a table
 // is made and emptied in zeroed memory, without writing it); the high half of a stored key
 // carries its top bit, which no position's key has, so no key ever matches an empty entry.
-struct HashEntry {
+struct alignas(8) HashEntry {
     std::uint32_t KeyLow;   // low half of the position's key; 0 in an empty entry
     std::uint32_t KeyHigh;  // high half with the top bit set (StoredKeyHigh); 0 in an empty entry
     std::int16_t Score;     // mate scores relative to the node (see ScoreToHash)
@@ -33,6 +33,13 @@ struct HashEntry {
 static_assert(sizeof(HashEntry) == 16);
 
 using tHashArray = ZeroedTable<HashEntry>;
+
+// The search threads share the table without a lock. An entry is read and written as two
+// eight-byte words, each word whole (relaxed atomic moves: plain moves on x86-64), and the key
+// word (KeyLow, KeyHigh) is stored XORed with the data word (the rest). An entry that two
+// threads wrote at the same moment, or that was read half before and half after a store, then
+// no longer yields its key and counts as a miss: no thread ever takes another position's score
+// or move. The data fields (Score .. Age) are stored as they are.
 
 // The KeyHigh field of an entry that holds `key`.
 inline std::uint32_t StoredKeyHigh(HashKey key) { return KeyHigh(key) | 0x80000000u; }
@@ -52,10 +59,13 @@ extern std::int64_t HashSlotMask;
 extern bool HashTablesInUse;
 
 // Result of a probe: the primary matching entry (-1: none) and where its bucket partner also
-// matches: +1 at Index + 1, -1 at Index - 1, 0 not at all.
+// matches: +1 at Index + 1, -1 at Index - 1, 0 not at all; with the copies of both entries as
+// the probe read them (another thread may store into the table meanwhile).
 struct HashProbeResult {
     std::int64_t Index;
     int Partner;
+    HashEntry Entry;         // the entry at Index when Index >= 0
+    HashEntry PartnerEntry;  // the entry at Index + Partner when Partner != 0
 };
 
 // (Re)sizes both tables from the settings Hash and PawnHash, clears them and reports the sizes.

@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 
 int Hash;
 int PawnHash;
+int Threads;
 std::string TBPath;
 int TBCacheSize;
 bool OfferDraw;
@@ -136,6 +137,7 @@ constexpr Written AllKeys = Written::AllKeys;
 const SettingKey SettingKeys[] = {
     Num("VARIOUS", "Hash", &Hash, 8, Every, Megabytes),
     Num("VARIOUS", "PawnHash", &PawnHash, 2, Every, {1, Megabytes.Highest}),
+    Num("VARIOUS", "Threads", &Threads, 1, Every, {1, MaxThreads}),
     Text("VARIOUS", "TBPath", &TBPath, "", Every, true),
     Num("VARIOUS", "TBCacheSize", &TBCacheSize, 1, Every, {1, 64}),
     Switch("VARIOUS", "OfferDraw", &OfferDraw, false, Every),

@@ -47,6 +47,9 @@ constexpr int MaxTableMegabytes = 1 << 20;
 
 extern int Hash;                 // transposition table, MB
 extern int PawnHash;             // pawn hash table, MB
+// The search's threads: the main thread and Threads - 1 helpers sharing the hash table.
+constexpr int MaxThreads = 64;
+extern int Threads;
 extern std::string TBPath;       // folder of the tablebase files
 extern int TBCacheSize;          // tablebase cache, MB
 extern bool OfferDraw;           // the engine may offer draws

@@ -27,6 +27,7 @@ const std::vector<std::string> Identification = {
     "option name Clear_Hash type button",
     "option name Move Overhead type spin default 10 min 0 max 5000",
     "option name MultiPV type spin default 1 min 1 max 64",
+    "option name Threads type spin default 1 min 1 max 64",
     "uciok",
 };
 
@@ -144,6 +145,7 @@ TEST(UciDialogue, SetOptionChangesTheValuesShownAsDefaults) {
     engine.Send("setoption name Unknown value 3");
     engine.Send("setoption name Move Overhead value 25");
     engine.Send("setoption name MultiPV value 7");
+    engine.Send("setoption name Threads value 3");
     std::vector<std::string> lines = SwitchToUci(engine);
     ASSERT_EQ(lines.size(), Identification.size());
     EXPECT_EQ(lines[3], "option name Hash type spin default 16 min 1 max 1048576");
@@ -154,6 +156,7 @@ TEST(UciDialogue, SetOptionChangesTheValuesShownAsDefaults) {
     EXPECT_EQ(lines[8], "option name OwnBook type check default false");
     EXPECT_EQ(lines[11], "option name Move Overhead type spin default 25 min 0 max 5000");
     EXPECT_EQ(lines[12], "option name MultiPV type spin default 7 min 1 max 64");
+    EXPECT_EQ(lines[13], "option name Threads type spin default 3 min 1 max 64");
     // The options answered nothing: "uci" was the next thing to reply.
     EXPECT_EQ(engine.Output().find("Error"), std::string::npos);
     engine.Send("quit");

@@ -96,6 +96,7 @@ TEST_F(Uci, SwitchIdentifiesWithTheValuesInForce) {
                   "option name Clear_Hash type button\n"
                   "option name Move Overhead type spin default 10 min 0 max 5000\n"
                   "option name MultiPV type spin default 1 min 1 max 64\n"
+                  "option name Threads type spin default 1 min 1 max 64\n"
                   "uciok\n");
     EXPECT_TRUE(UciMode.load());
     EXPECT_FALSE(XboardMode.load());

@@ -59,12 +59,22 @@ TEST_F(XboardSettings, MemorySizesBothTablesAndRefusesWhatIsNoSize) {
     }
 }
 
-TEST_F(XboardSettings, CoresAreRememberedAndEgtpathSetsTheTablebaseFolder) {
+TEST_F(XboardSettings, CoresSetTheThreadsAndEgtpathSetsTheTablebaseFolder) {
     EXPECT_EQ(CommandReply("cores 4"), "");
     EXPECT_EQ(CoresAllowed, 4);
     EXPECT_EQ(CommandReply("cores 0"), "Error (wrong number of cores): cores 0\n");
     EXPECT_EQ(CommandReply("cores two"), "Error (wrong number of cores): cores two\n");
     EXPECT_EQ(CoresAllowed, 4);
+    EXPECT_EQ(Threads, 4);  // the search takes the cores, up to its limit of threads
+    EXPECT_EQ(CommandReply("cores 200"), "");
+    EXPECT_EQ(Threads, MaxThreads);
+    // The text dialogue's own command, with its range.
+    EXPECT_EQ(CommandReply("threads 2"), "");
+    EXPECT_EQ(Threads, 2);
+    for (const char* line : {"threads 0", "threads 65", "threads x", "threads 2 3"})
+        EXPECT_EQ(CommandReply(line),
+                  "Error (wrong number of threads, 1 to 64): " + std::string(line) + "\n");
+    EXPECT_EQ(Threads, 2);
 
     const std::string folder = Path("my tables");
     EXPECT_EQ(CommandReply("egtpath gaviota " + folder), "");
