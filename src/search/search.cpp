@@ -136,13 +136,24 @@ const std::array<double, ReductionSlots> Logarithm = [] {
     return table;
 }();
 
-int Reduction(int depth, int picked, bool nullWindow) {
+// `adjust` adds plies for what else is known of the move (its history, the node's trend).
+int Reduction(int depth, int picked, bool nullWindow, int adjust = 0) {
     const double grown = Logarithm[std::min(depth, ReductionSlots - 1)] *
                          Logarithm[std::min(picked, ReductionSlots - 1)] * 100.0 / LmrDivisor;
-    int r = static_cast<int>(0.5 + grown);
+    int r = static_cast<int>(0.5 + grown) + adjust;
     if (!nullWindow) --r;  // the principal variation is searched with more care
     return std::clamp(r, 0, depth - 2);
 }
+
+// The static score of each ply of the current line, to tell whether the side to move stands
+// better than two plies before (improving); NoStaticScore where that side was in check.
+constexpr int NoStaticScore = -2 * MateScore;
+std::array<int, PlySlots + 1> StaticScore{};
+
+// How far below nothing the exchange of a move near the horizon may go, per ply of remaining
+// depth, before the move is left out: quiet moves that put a man en prise, captures that lose.
+constexpr int QuietExchangeMargin = 60;
+constexpr int CaptureExchangeMargin = 100;
 
 // Quiet moves searched at most near the horizon, by remaining depth 1..3, before the rest are
 // left out (late-move pruning).
@@ -370,6 +381,10 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
 
     const int eval = Evaluate(alpha, beta, side);
     const bool inCheck = InCheckFlag;
+    StaticScore[ply] = inCheck ? NoStaticScore : eval;
+    // Improving: better than at this side's last move, or not known to be worse.
+    const bool improving = ply <= 2 || inCheck || StaticScore[ply - 2] == NoStaticScore ||
+                           eval > StaticScore[ply - 2];
     CheckFlag[HistoryLength + ply] = inCheck ? 1 : 0;
 
     // Extensions: forcing lines (checks, repeated checks, advanced pawns, recaptures) are
@@ -473,7 +488,8 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     // moves will too. If instead the opponent mates at once, the node faces a mate threat and
     // is searched deeper.
     if (depth > 1 && nullAllowed && !inCheck && !futility && PieceMaterial[ply] > 0 &&
-        material >= beta - 200 && !mateThreat && UseNullmove) {
+        material >= beta - 200 && !mateThreat && UseNullmove &&
+        !(NullMoveByEval && eval < beta)) {
         int reduction = men > R1Pieces ? 2 : 1;
         const int moreMen = std::max(PieceCount[0], PieceCount[1]);
         if (depth > MinR23Distance || (depth > MinR23Distance - 2 && moreMen > MinR23Pieces))
@@ -517,6 +533,12 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
             hashMove = EntryMove(HashTable[probe.Index]);
         }
     }
+
+    // A null-window node that the table knows no move for is seldom worth its full depth: a
+    // shallower search costs little and leaves a move for the next visit.
+    if (InternalReduction && nullWindow && depth >= 4 && hashMove.From == NoMoveSquare &&
+        hashMove2.From == NoMoveSquare)
+        --depth;
 
     GenerateMoves(depth > 0 ? 1 : 0);
     const int first = ListStart[ply], last = ListStart[ply + 1];
@@ -592,8 +614,23 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         const bool lateQuiet = quiet && !inCheck && m.Castle == 0 && !IsKiller(m, ply) &&
                                !SameMove(m, hashMove) && !SameMove(m, hashMove2);
         if (LateMovePruning && lateQuiet && nullWindow && depth >= 1 && depth <= 3 &&
-            picked > LateMoveCount[depth] && best > illegalMove && best > -MateThreshold)
+            picked > (ImprovingMargins && !improving ? LateMoveCount[depth] * 2 / 3
+                                                     : LateMoveCount[depth]) &&
+            best > illegalMove && best > -MateThreshold)
             continue;
+        // Near the horizon, once a legal move is found, a move that loses material by the
+        // exchange on its square is left out: a quiet one that puts its man en prise, a
+        // capture that gives back more than it takes.
+        if (ExchangePruning && !inCheck && depth >= 1 && depth <= ExchangePruneDepth &&
+            best > illegalMove && best > -MateThreshold && m.Promotion == 0) {
+            if (lateQuiet && ExchangeValue(m) < -QuietExchangeMargin * depth) continue;
+            // (A man that takes one worth as much never loses: no exchange to work out.)
+            const int taker = KindOf(Board[m.From]);
+            if (m.Captured != 0 && !SameMove(m, hashMove) && !SameMove(m, hashMove2) &&
+                (taker == King || PieceValue[taker] > PieceValue[m.Captured]) &&
+                ExchangeValue(m) < -CaptureExchangeMargin * depth)
+                continue;
+        }
         // In quiescence, and at the horizon, a capture that loses material is not worth a look.
         if (QuiescenceExchangePruning && depth <= 0 && !inCheck && m.Captured != 0 &&
             m.Promotion == 0 && LosesExchange(m))
@@ -608,8 +645,15 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
             // first, and again at full depth only when it beats the best so far.
             int reduction = 0;
             if (LateMoveReductions && lateQuiet && depth >= LmrMinDepth && picked > LmrMinMoves &&
-                !IsAttacked(PieceList[SideIndex(-side)][1], side))
-                reduction = Reduction(depth, picked, nullWindow);
+                !IsAttacked(PieceList[SideIndex(-side)][1], side)) {
+                int adjust = 0;
+                // A move whose history says it often refutes is reduced less, one that
+                // seldom does more; and more where the side to move is losing ground.
+                if (HistoryReductions)
+                    adjust -= HistoryEntry(side, m.From, m.To) / (HistoryLimit / 2);
+                if (ImprovingMargins && !improving) ++adjust;
+                reduction = Reduction(depth, picked, nullWindow, adjust);
+            }
             if (reduction > 0) {
                 score = -Search(-currentBeta, -lowerBound, depth - 1 - reduction, true);
                 if (score > lowerBound) {
