@@ -145,8 +145,6 @@ bool MaterialDraws;
 bool AspirationWidening;
 bool NullMoveByEval;
 bool InternalReduction;
-bool ExchangePruning;
-std::int32_t ExchangePruneDepth;
 bool HistoryReductions;
 bool ImprovingMargins;
 bool ScaledTimeReserve;
@@ -352,8 +350,6 @@ const std::array<ProfileKey, ProfileKeyCount> ProfileKeys = std::to_array<Profil
     {"SEARCH ADDITIONS", "AspirationWidening", nullptr, &AspirationWidening, 1, Switch},
     {"SEARCH ADDITIONS", "NullMoveByEval", nullptr, &NullMoveByEval, 1, Switch},
     {"SEARCH ADDITIONS", "InternalReduction", nullptr, &InternalReduction, 1, Switch},
-    {"SEARCH ADDITIONS", "ExchangePruning", nullptr, &ExchangePruning, 1, Switch},
-    {"SEARCH ADDITIONS", "ExchangePruneDepth", &ExchangePruneDepth, nullptr, 3, {1, 8}},
     {"SEARCH ADDITIONS", "HistoryReductions", nullptr, &HistoryReductions, 1, Switch},
     {"SEARCH ADDITIONS", "ImprovingMargins", nullptr, &ImprovingMargins, 1, Switch},
     {"SEARCH ADDITIONS", "ScaledTimeReserve", nullptr, &ScaledTimeReserve, 1, Switch},

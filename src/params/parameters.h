@@ -172,8 +172,6 @@ extern bool AspirationWidening;           // a failed window widens step by step
 extern bool NullMoveByEval;               // the null move only where the static score reaches beta
 extern bool InternalReduction;            // a null-window node without a hash move is searched
                                           //   a ply shallower
-extern bool ExchangePruning;              // near the horizon, moves that lose material by the
-extern std::int32_t ExchangePruneDepth;     //   exchange are skipped, up to so many plies
 extern bool HistoryReductions;            // late-move reductions grow and shrink with history
 extern bool ImprovingMargins;             // prune and reduce more where the static score fell
 // The clock: the reserve the hard time limit keeps scales with the time control (a few
@@ -206,7 +204,7 @@ struct ProfileKey {
     std::int32_t Default;
     ProfileRange Range;
 };
-constexpr int ProfileKeyCount = 147;
+constexpr int ProfileKeyCount = 145;
 extern const std::array<ProfileKey, ProfileKeyCount> ProfileKeys;
 
 // The program's own profile (ProfileFileName) or the protected "defaults.cfg".

@@ -150,11 +150,6 @@ int Reduction(int depth, int picked, bool nullWindow, int adjust = 0) {
 constexpr int NoStaticScore = -2 * MateScore;
 std::array<int, PlySlots + 1> StaticScore{};
 
-// How far below nothing the exchange of a move near the horizon may go, per ply of remaining
-// depth, before the move is left out: quiet moves that put a man en prise, captures that lose.
-constexpr int QuietExchangeMargin = 60;
-constexpr int CaptureExchangeMargin = 100;
-
 // Quiet moves searched at most near the horizon, by remaining depth 1..3, before the rest are
 // left out (late-move pruning).
 constexpr int LateMoveCount[4] = {0, 5, 8, 13};
@@ -618,19 +613,6 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
                                                      : LateMoveCount[depth]) &&
             best > illegalMove && best > -MateThreshold)
             continue;
-        // Near the horizon, once a legal move is found, a move that loses material by the
-        // exchange on its square is left out: a quiet one that puts its man en prise, a
-        // capture that gives back more than it takes.
-        if (ExchangePruning && !inCheck && depth >= 1 && depth <= ExchangePruneDepth &&
-            best > illegalMove && best > -MateThreshold && m.Promotion == 0) {
-            if (lateQuiet && ExchangeValue(m) < -QuietExchangeMargin * depth) continue;
-            // (A man that takes one worth as much never loses: no exchange to work out.)
-            const int taker = KindOf(Board[m.From]);
-            if (m.Captured != 0 && !SameMove(m, hashMove) && !SameMove(m, hashMove2) &&
-                (taker == King || PieceValue[taker] > PieceValue[m.Captured]) &&
-                ExchangeValue(m) < -CaptureExchangeMargin * depth)
-                continue;
-        }
         // In quiescence, and at the horizon, a capture that loses material is not worth a look.
         if (QuiescenceExchangePruning && depth <= 0 && !inCheck && m.Captured != 0 &&
             m.Promotion == 0 && LosesExchange(m))
