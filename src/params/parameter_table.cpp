@@ -144,7 +144,6 @@ std::int32_t QuiescenceEvasionPlies;
 bool MaterialDraws;
 bool AspirationWidening;
 bool NullMoveByEval;
-bool InternalReduction;
 bool HistoryReductions;
 bool ImprovingMargins;
 bool ScaledTimeReserve;
@@ -349,7 +348,6 @@ const std::array<ProfileKey, ProfileKeyCount> ProfileKeys = std::to_array<Profil
     {"SEARCH ADDITIONS", "MaterialDraws", nullptr, &MaterialDraws, 1, Switch},
     {"SEARCH ADDITIONS", "AspirationWidening", nullptr, &AspirationWidening, 1, Switch},
     {"SEARCH ADDITIONS", "NullMoveByEval", nullptr, &NullMoveByEval, 1, Switch},
-    {"SEARCH ADDITIONS", "InternalReduction", nullptr, &InternalReduction, 1, Switch},
     {"SEARCH ADDITIONS", "HistoryReductions", nullptr, &HistoryReductions, 1, Switch},
     {"SEARCH ADDITIONS", "ImprovingMargins", nullptr, &ImprovingMargins, 1, Switch},
     {"SEARCH ADDITIONS", "ScaledTimeReserve", nullptr, &ScaledTimeReserve, 1, Switch},

@@ -170,8 +170,6 @@ extern std::int32_t QuiescenceEvasionPlies;  //   by every move, for so many pli
 extern bool MaterialDraws;                // too little material to mate scores a draw at once
 extern bool AspirationWidening;           // a failed window widens step by step
 extern bool NullMoveByEval;               // the null move only where the static score reaches beta
-extern bool InternalReduction;            // a null-window node without a hash move is searched
-                                          //   a ply shallower
 extern bool HistoryReductions;            // late-move reductions grow and shrink with history
 extern bool ImprovingMargins;             // prune and reduce more where the static score fell
 // The clock: the reserve the hard time limit keeps scales with the time control (a few
@@ -204,7 +202,7 @@ struct ProfileKey {
     std::int32_t Default;
     ProfileRange Range;
 };
-constexpr int ProfileKeyCount = 145;
+constexpr int ProfileKeyCount = 144;
 extern const std::array<ProfileKey, ProfileKeyCount> ProfileKeys;
 
 // The program's own profile (ProfileFileName) or the protected "defaults.cfg".

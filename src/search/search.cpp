@@ -529,12 +529,6 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         }
     }
 
-    // A null-window node that the table knows no move for is seldom worth its full depth: a
-    // shallower search costs little and leaves a move for the next visit.
-    if (InternalReduction && nullWindow && depth >= 4 && hashMove.From == NoMoveSquare &&
-        hashMove2.From == NoMoveSquare)
-        --depth;
-
     GenerateMoves(depth > 0 ? 1 : 0);
     const int first = ListStart[ply], last = ListStart[ply + 1];
 
