@@ -143,6 +143,9 @@ bool QuiescenceEvasions;
 std::int32_t QuiescenceEvasionPlies;
 bool MaterialDraws;
 bool AspirationWidening;
+bool NullMoveByEval;
+bool HistoryReductions;
+bool ImprovingMargins;
 bool ScaledTimeReserve;
 
 // [EVAL ADDITIONS]
@@ -344,6 +347,9 @@ const std::array<ProfileKey, ProfileKeyCount> ProfileKeys = std::to_array<Profil
     {"SEARCH ADDITIONS", "QuiescenceEvasionPlies", &QuiescenceEvasionPlies, nullptr, 1, {1, 8}},
     {"SEARCH ADDITIONS", "MaterialDraws", nullptr, &MaterialDraws, 1, Switch},
     {"SEARCH ADDITIONS", "AspirationWidening", nullptr, &AspirationWidening, 1, Switch},
+    {"SEARCH ADDITIONS", "NullMoveByEval", nullptr, &NullMoveByEval, 1, Switch},
+    {"SEARCH ADDITIONS", "HistoryReductions", nullptr, &HistoryReductions, 1, Switch},
+    {"SEARCH ADDITIONS", "ImprovingMargins", nullptr, &ImprovingMargins, 1, Switch},
     {"SEARCH ADDITIONS", "ScaledTimeReserve", nullptr, &ScaledTimeReserve, 1, Switch},
 
     // [EVAL ADDITIONS]

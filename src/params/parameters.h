@@ -169,6 +169,9 @@ extern bool QuiescenceEvasions;           // a check in the first quiescence pli
 extern std::int32_t QuiescenceEvasionPlies;  //   by every move, for so many plies
 extern bool MaterialDraws;                // too little material to mate scores a draw at once
 extern bool AspirationWidening;           // a failed window widens step by step
+extern bool NullMoveByEval;               // the null move only where the static score reaches beta
+extern bool HistoryReductions;            // late-move reductions grow and shrink with history
+extern bool ImprovingMargins;             // prune and reduce more where the static score fell
 // The clock: the reserve the hard time limit keeps scales with the time control (a few
 // increments and a small share of the base instead of two seconds), and the MoveOverhead
 // setting is kept free of every move. Off: the classic reserve of two seconds.
@@ -199,7 +202,7 @@ struct ProfileKey {
     std::int32_t Default;
     ProfileRange Range;
 };
-constexpr int ProfileKeyCount = 141;
+constexpr int ProfileKeyCount = 144;
 extern const std::array<ProfileKey, ProfileKeyCount> ProfileKeys;
 
 // The program's own profile (ProfileFileName) or the protected "defaults.cfg".

@@ -13,10 +13,19 @@ constexpr int MaxExchangeLength = 32;
 
 inline int ExchangeWorth(int kind) { return kind == King ? KingExchangeValue : PieceValue[kind]; }
 
+// The squares a bishop and a rook on the target would reach with the men still in the
+// exchange: the sliders that attack it. A man that leaves the exchange opens only the lines it
+// stood on, so only those are worked out again.
+struct TargetLines {
+    Bitboard Diagonal;
+    Bitboard Straight;
+};
+
 // The square of the least valuable man of `side` among `occupied` that attacks `target`, and its
 // kind; -1 when there is none. Sliders are looked for along the rays of the occupancy given, so
 // a man behind one that has already taken joins in.
-Square64 LeastValuableAttacker(Square64 target, int side, Bitboard occupied, int& kind) {
+Square64 LeastValuableAttacker(Square64 target, int side, Bitboard occupied,
+                               const TargetLines& lines, int& kind) {
     const int us = SideIndex(side);
     const auto& kinds = KindSquares[us];
     const Bitboard own = SideSquares[us] & occupied;
@@ -34,13 +43,13 @@ Square64 LeastValuableAttacker(Square64 target, int side, Bitboard occupied, int
         kind = Knight;
         return __builtin_ctzll(found);
     }
-    const Bitboard diagonal = BishopAttacks(target, occupied);
+    const Bitboard diagonal = lines.Diagonal;
     found = diagonal & kinds[Bishop] & own;
     if (found != 0) {
         kind = Bishop;
         return __builtin_ctzll(found);
     }
-    const Bitboard straight = RookAttacks(target, occupied);
+    const Bitboard straight = lines.Straight;
     found = straight & kinds[Rook] & own;
     if (found != 0) {
         kind = Rook;
@@ -74,14 +83,21 @@ int ExchangeValue(const Move& m) {
     if (m.Promotion != 0) gain[0] += PieceValue[m.Promotion] - PieceValue[Pawn];
     int depth = 0;
     side = -side;
+    TargetLines lines{BishopAttacks(target, occupied), RookAttacks(target, occupied)};
     while (depth + 1 < MaxExchangeLength) {
         int kind = 0;
-        const Square64 from = LeastValuableAttacker(target, side, occupied, kind);
+        const Square64 from = LeastValuableAttacker(target, side, occupied, lines, kind);
         if (from < 0) break;
         ++depth;
         gain[depth] = ExchangeWorth(onTarget) - gain[depth - 1];
         onTarget = kind;
         occupied &= ~SquareBit(from);
+        // A pawn, bishop or queen took along a diagonal, a rook or queen along a line; the
+        // king along either.
+        if (kind == Pawn || kind == Bishop || kind == Queen || kind == King)
+            lines.Diagonal = BishopAttacks(target, occupied);
+        if (kind == Rook || kind == Queen || kind == King)
+            lines.Straight = RookAttacks(target, occupied);
         side = -side;
     }
     // Back from the end: each side takes only when taking beats stopping.

@@ -138,13 +138,19 @@ const std::array<double, ReductionSlots> Logarithm = [] {
     return table;
 }();
 
-int Reduction(int depth, int picked, bool nullWindow) {
+// `adjust` adds plies for what else is known of the move (its history, the node's trend).
+int Reduction(int depth, int picked, bool nullWindow, int adjust = 0) {
     const double grown = Logarithm[std::min(depth, ReductionSlots - 1)] *
                          Logarithm[std::min(picked, ReductionSlots - 1)] * 100.0 / LmrDivisor;
-    int r = static_cast<int>(0.5 + grown);
+    int r = static_cast<int>(0.5 + grown) + adjust;
     if (!nullWindow) --r;  // the principal variation is searched with more care
     return std::clamp(r, 0, depth - 2);
 }
+
+// The static score of each ply of the current line, to tell whether the side to move stands
+// better than two plies before (improving); NoStaticScore where that side was in check.
+constexpr int NoStaticScore = -2 * MateScore;
+std::array<int, PlySlots + 1> StaticScore{};
 
 // Quiet moves searched at most near the horizon, by remaining depth 1..3, before the rest are
 // left out (late-move pruning).
@@ -347,6 +353,10 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
 
     const int eval = Evaluate(alpha, beta, side);
     const bool inCheck = InCheckFlag;
+    StaticScore[ply] = inCheck ? NoStaticScore : eval;
+    // Improving: better than at this side's last move, or not known to be worse.
+    const bool improving = ply <= 2 || inCheck || StaticScore[ply - 2] == NoStaticScore ||
+                           eval > StaticScore[ply - 2];
     CheckFlag[HistoryLength + ply] = inCheck ? 1 : 0;
 
     // Extensions: forcing lines (checks, repeated checks, advanced pawns, recaptures) are
@@ -450,7 +460,8 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     // moves will too. If instead the opponent mates at once, the node faces a mate threat and
     // is searched deeper.
     if (depth > 1 && nullAllowed && !inCheck && !futility && PieceMaterial[ply] > 0 &&
-        material >= beta - 200 && !mateThreat && UseNullmove) {
+        material >= beta - 200 && !mateThreat && UseNullmove &&
+        !(NullMoveByEval && eval < beta)) {
         int reduction = men > R1Pieces ? 2 : 1;
         const int moreMen = std::max(PieceCount[0], PieceCount[1]);
         if (depth > MinR23Distance || (depth > MinR23Distance - 2 && moreMen > MinR23Pieces))
@@ -569,7 +580,9 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         const bool lateQuiet = quiet && !inCheck && m.Castle == 0 && !IsKiller(m, ply) &&
                                !SameMove(m, hashMove) && !SameMove(m, hashMove2);
         if (LateMovePruning && lateQuiet && nullWindow && depth >= 1 && depth <= 3 &&
-            picked > LateMoveCount[depth] && best > illegalMove && best > -MateThreshold)
+            picked > (ImprovingMargins && !improving ? LateMoveCount[depth] * 2 / 3
+                                                     : LateMoveCount[depth]) &&
+            best > illegalMove && best > -MateThreshold)
             continue;
         // In quiescence, and at the horizon, a capture that loses material is not worth a look.
         if (QuiescenceExchangePruning && depth <= 0 && !inCheck && m.Captured != 0 &&
@@ -585,8 +598,15 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
             // first, and again at full depth only when it beats the best so far.
             int reduction = 0;
             if (LateMoveReductions && lateQuiet && depth >= LmrMinDepth && picked > LmrMinMoves &&
-                !IsAttacked(PieceList[SideIndex(-side)][1], side))
-                reduction = Reduction(depth, picked, nullWindow);
+                !IsAttacked(PieceList[SideIndex(-side)][1], side)) {
+                int adjust = 0;
+                // A move whose history says it often refutes is reduced less, one that
+                // seldom does more; and more where the side to move is losing ground.
+                if (HistoryReductions)
+                    adjust -= HistoryEntry(side, m.From, m.To) / (HistoryLimit / 2);
+                if (ImprovingMargins && !improving) ++adjust;
+                reduction = Reduction(depth, picked, nullWindow, adjust);
+            }
             if (reduction > 0) {
                 score = -Search(-currentBeta, -lowerBound, depth - 1 - reduction, true);
                 if (score > lowerBound) {
