@@ -150,7 +150,7 @@ int Reduction(int depth, int picked, bool nullWindow, int adjust = 0) {
 // The static score of each ply of the current line, to tell whether the side to move stands
 // better than two plies before (improving); NoStaticScore where that side was in check.
 constexpr int NoStaticScore = -2 * MateScore;
-std::array<int, PlySlots + 1> StaticScore{};
+thread_local std::array<int, PlySlots + 1> StaticScore{};
 
 // Quiet moves searched at most near the horizon, by remaining depth 1..3, before the rest are
 // left out (late-move pruning).

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "board/make_move.h"
+#include "board/move_gen.h"
 #include "board/position.h"
 #include "board/score.h"
 #include "eval/pawn_hash.h"
