@@ -152,7 +152,7 @@ TEST_F(TunerTest, SelectionsNameTheEvaluationWeights) {
     };
     const Case cases[] = {
         {"default",
-         {"KnightValue", "mg:Isolani", "eg:Isolani", "KingSafety"},
+         {"KnightValue", "mg:Isolani", "eg:Isolani", "KingSafety", "MgKnightMobility"},
          {"PawnValue", "EgPosFactor", "KnightOnRow1Malus"},
          0},
         {"Isolani", {"mg:Isolani", "eg:Isolani"}, {}, 2},
@@ -162,6 +162,11 @@ TEST_F(TunerTest, SelectionsNameTheEvaluationWeights) {
         {"all,-middlegame,-endgame",
          {"KnightValue", "EgPosFactor", "KingSafety"},
          {"mg:Isolani", "RowFactorForPawns"},
+         0},
+        // The weights of the evaluation's additions, not their switches.
+        {"additions",
+         {"MgKnightMobility", "EgQueenMobility", "KingAttackScale", "TempoBonus"},
+         {"PieceMobility", "KingAttack", "EndgameByMaterial", "KnightValue"},
          0},
     };
     for (const Case& c : cases) {
@@ -192,7 +197,8 @@ TEST_F(TunerTest, SelectionsNameTheEvaluationWeights) {
         }
         const std::string section = ProfileKeys[row].Section;
         if (section == "SEARCH" || section == "PRUNING" || section == "BOOK" ||
-            section == "MOVEORDERING" || section == "EXTENSIONS" || section == "CREATE BOOK") {
+            section == "MOVEORDERING" || section == "EXTENSIONS" || section == "CREATE BOOK" ||
+            section == "SEARCH ADDITIONS") {
             EXPECT_FALSE(IsFittable(row)) << ProfileKeys[row].Key;
         }
     }
