@@ -13,6 +13,9 @@ thread_local std::array<std::array<int, 2>, 10> RooksOnFile{};
 thread_local std::array<int, 2> PawnCount{};
 std::array<int, 120> SquareWeight{};  // filled by FillSquareWeights at each new game
 thread_local bool InCheckFlag = false;
+thread_local std::array<std::array<int, 7>, 2> MobilityCount{};
+thread_local std::array<int, 2> KingAttackUnits{};
+thread_local std::array<int, 2> KingAttackers{};
 
 namespace {
 
@@ -86,17 +89,58 @@ constexpr BorderCaptureTable BorderCaptures = MakeBorderCaptureSquares();
 [[gnu::always_inline]] inline Square64 LowestSquare(Bitboard set) { return __builtin_ctzll(set); }
 [[gnu::always_inline]] inline Bitboard WithoutLowest(Bitboard set) { return set & (set - 1); }
 
-// The attacks of the side's men of one kind (not pawns) added to the tally.
-template <int Kind>
-[[gnu::always_inline]] inline void AddKindControl(ControlTally& tally, Bitboard men,
-                                                  Bitboard occupied) {
-    for (; men != 0; men = WithoutLowest(men))
-        tally.Add(PieceAttacks(Kind, LowestSquare(men), occupied));
+// The squares a side's pawns attack.
+[[gnu::always_inline]] inline Bitboard PawnAttackSet(int us, Bitboard pawns) {
+    if (us == 0) return ((pawns & ~FileABits) << 7) | ((pawns & ~FileHBits) << 9);
+    return ((pawns & ~FileABits) >> 9) | ((pawns & ~FileHBits) >> 7);
+}
+
+// What the additions count of one side's men: the reach of each kind into its mobility area
+// and the attack units on the enemy king's squares.
+struct ExtrasTally {
+    Bitboard area;  // neither the side's own men nor attacked by an enemy pawn
+    Bitboard zone;
+    int mobility[7] = {};
+    int units = 0, attackers = 0;
+};
+
+int KingAttackUnit(int kind) {
+    switch (kind) {
+        case Knight:
+            return KingAttackKnight;
+        case Bishop:
+            return KingAttackBishop;
+        case Rook:
+            return KingAttackRook;
+        case Queen:
+            return KingAttackQueen;
+        default:
+            return 0;
+    }
+}
+
+// The attacks of the side's men of one kind (not pawns) added to the tally, and with
+// `WithExtras` to what the additions count.
+template <int Kind, bool WithExtras>
+[[gnu::always_inline]] inline void AddKindControl(ControlTally& tally, ExtrasTally& extras,
+                                                  Bitboard men, Bitboard occupied) {
+    for (; men != 0; men = WithoutLowest(men)) {
+        const Bitboard attacked = PieceAttacks(Kind, LowestSquare(men), occupied);
+        tally.Add(attacked);
+        if constexpr (WithExtras && Kind != King) {
+            extras.mobility[Kind] += Count(attacked & extras.area);
+            const Bitboard hits = attacked & extras.zone;
+            if (hits != 0) {
+                extras.units += KingAttackUnit(Kind) * Count(hits);
+                ++extras.attackers;
+            }
+        }
+    }
 }
 
 // The maps of one side's men, found from its kind sets; with the control, `occupied` holds every
 // man on the board.
-template <bool WithControl>
+template <bool WithControl, bool WithExtras = false>
 [[gnu::always_inline]] inline void AddSideMaps(int us, Bitboard occupied) {
     const int forward = us == 0 ? 10 : -10;
     const auto& kinds = KindSquares[us];
@@ -121,11 +165,21 @@ template <bool WithControl>
     if constexpr (WithControl) {
         const Square64 enemyKing = Square64Of[PieceList[1 - us][1]];
         ControlTally tally{KingAttacks[enemyKing] | SquareBit(enemyKing)};
-        AddKindControl<Knight>(tally, kinds[Knight], occupied);
-        AddKindControl<Bishop>(tally, kinds[Bishop], occupied);
-        AddKindControl<Rook>(tally, kinds[Rook], occupied);
-        AddKindControl<Queen>(tally, kinds[Queen], occupied);
-        AddKindControl<King>(tally, kinds[King], occupied);
+        ExtrasTally extras;
+        if constexpr (WithExtras) {
+            extras.area = ~(SideSquares[us] | PawnAttackSet(1 - us, KindSquares[1 - us][Pawn]));
+            extras.zone = tally.zone;
+        }
+        AddKindControl<Knight, WithExtras>(tally, extras, kinds[Knight], occupied);
+        AddKindControl<Bishop, WithExtras>(tally, extras, kinds[Bishop], occupied);
+        AddKindControl<Rook, WithExtras>(tally, extras, kinds[Rook], occupied);
+        AddKindControl<Queen, WithExtras>(tally, extras, kinds[Queen], occupied);
+        AddKindControl<King, WithExtras>(tally, extras, kinds[King], occupied);
+        if constexpr (WithExtras) {
+            for (int kind = 0; kind < 7; ++kind) MobilityCount[us][kind] = extras.mobility[kind];
+            KingAttackUnits[us] = extras.units;
+            KingAttackers[us] = extras.attackers;
+        }
         // Captures towards the a-file, then towards the h-file.
         if (us == 0) {
             tally.Add((pawns & ~FileABits) << 7);
@@ -142,8 +196,16 @@ template <bool WithControl>
     }
 }
 
+// Whether the square control also counts what the additions need.
+bool ExtrasInMaps() { return PieceMobility || KingAttack; }
+
 [[gnu::always_inline]] inline void AddControlMaps() {
     const Bitboard occupied = SideSquares[0] | SideSquares[1];
+    if (ExtrasInMaps()) {
+        AddSideMaps<true, true>(0, occupied);
+        AddSideMaps<true, true>(1, occupied);
+        return;
+    }
     AddSideMaps<true>(0, occupied);
     AddSideMaps<true>(1, occupied);
 }
@@ -193,6 +255,20 @@ void BuildEvaluationMaps(bool withControl) {
     }
 #endif
     AddControlMapsPortable();
+}
+
+void CountMobility() {
+    const Bitboard occupied = SideSquares[0] | SideSquares[1];
+    for (int us = 0; us < 2; ++us) {
+        const Bitboard area =
+            ~(SideSquares[us] | PawnAttackSet(1 - us, KindSquares[1 - us][Pawn]));
+        for (int kind : {Knight, Bishop, Rook, Queen}) {
+            int count = 0;
+            for (Bitboard men = KindSquares[us][kind]; men != 0; men = WithoutLowest(men))
+                count += __builtin_popcountll(PieceAttacks(kind, LowestSquare(men), occupied) & area);
+            MobilityCount[us][kind] = count;
+        }
+    }
 }
 
 int SquareControlScore() { return WeightedControl[0] - WeightedControl[1]; }

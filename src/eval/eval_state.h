@@ -38,6 +38,16 @@ extern thread_local std::array<std::array<int, 2>, 10> PawnsOnFile;  // [file][s
 extern thread_local std::array<std::array<int, 2>, 10> RooksOnFile;  // [file][side]
 extern thread_local std::array<int, 2> PawnCount;                   // [side]
 
+// The pieces' reach for the evaluation's additions (PieceMobility, KingAttack), per side: the
+// squares each kind's men attack that hold no man of their own and no enemy pawn attacks,
+// summed over the men of the kind; and the attack units of the side's knights, bishops, rooks
+// and queens on the enemy king's square and its neighbours (their weight per square hit),
+// with the number of those men that hit at least one. Built beside the square control when
+// either switch is on (ExtrasInMaps), or by CountMobility alone.
+extern thread_local std::array<std::array<int, 7>, 2> MobilityCount;  // [side][kind]
+extern thread_local std::array<int, 2> KingAttackUnits;               // [side]
+extern thread_local std::array<int, 2> KingAttackers;                 // [side]
+
 // Square-control weights, filled from the parameters at each new game.
 extern std::array<int, 120> SquareWeight;
 
@@ -51,6 +61,8 @@ void FillSquareWeights();
 // Builds the square control (when `withControl`), the pawn and rook maps and the pawn and queen
 // counts.
 void BuildEvaluationMaps(bool withControl);
+// Fills MobilityCount alone from the board (the endgame builds no square control).
+void CountMobility();
 // Weighted difference of the squares each side controls, White's point of view, as the last
 // BuildEvaluationMaps with the control counted it: every attack on a square adds its weight.
 int SquareControlScore();

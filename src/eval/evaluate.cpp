@@ -7,6 +7,7 @@
 #include "board/make_move.h"
 #include "board/move_gen.h"
 #include "board/score.h"
+#include "eval/additions.h"
 #include "eval/eval_cache.h"
 #include "eval/pawn_hash.h"
 #include "eval/pieces.h"
@@ -91,15 +92,16 @@ int EvaluateMiddlegame(int alpha, int beta, int side) {
     CachedEvaluation cached;
     if (pawnHashHit && ProbeEvalCache(cacheKey, cached)) {
         QueenCount = cached.Queens;
-        return FinalScore(cached.Positional + pawnScore, side, material);
+        return FinalScore(cached.Positional + pawnScore, side, material) + TempoTerm(side);
     }
 
     BuildEvaluationMaps(true);
     int positional = SquareControlScore();
     positional += MiddlegameTerms(pawnHashHit, pawnScore);
+    positional += MiddlegameAdditions();
     StoreEvalCache(cacheKey, positional, QueenCount);
     if (!pawnHashHit) StorePawnHash(pawnHashKey, pawnScore, Ply);
-    return FinalScore(positional + pawnScore, side, material);
+    return FinalScore(positional + pawnScore, side, material) + TempoTerm(side);
 }
 
 int EvaluateEndgame(int alpha, int beta, int side) {
@@ -124,9 +126,9 @@ int EvaluateEndgame(int alpha, int beta, int side) {
     int pawnScore = 0;
     const HashKey pawnHashKey = PawnHashKey(true);
     const bool pawnHashHit = ProbePawnHash(pawnHashKey, pawnScore);
-    const int positional = EndgameTerms(pawnHashHit, pawnScore);
+    const int positional = EndgameTerms(pawnHashHit, pawnScore) + EndgameAdditions();
     if (!pawnHashHit) StorePawnHash(pawnHashKey, pawnScore, Ply);
-    return FinalScore(positional + pawnScore, side, material);
+    return FinalScore(positional + pawnScore, side, material) + TempoTerm(side);
 }
 
 int PrintEvaluation() {

@@ -1,5 +1,6 @@
 #include "eval/pawns.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "eval/eval_state.h"
@@ -114,6 +115,24 @@ bool RookBehind(Square square) {
     return false;
 }
 
+// How a passed pawn's weight grows with its rank: 1, 3, 6, 10, 15 on ranks 3 to 7.
+int PassedRankShare(int rank) { return rank < 3 ? 0 : (rank - 2) * (rank - 1) / 2; }
+
+// King distance (the moves a king needs) between two squares.
+int KingSteps(Square a, Square b) {
+    return std::max(std::abs(PlayingFile(a) - PlayingFile(b)),
+                    std::abs(PlayingRank(a) - PlayingRank(b)));
+}
+
+// Whether every square ahead of the pawn up to its promotion square is empty.
+template <int Side>
+bool PathIsFree(Square square) {
+    for (Square x = square + Up<Side>; RelativeRank<Side>(x) <= 8 && IsPlayingSquare(x);
+         x += Up<Side>)
+        if (Board[x] != Empty) return false;
+    return true;
+}
+
 }  // namespace
 
 template <int Side>
@@ -131,6 +150,8 @@ int MgPawnScore(Square square) {
     int value = Side == White ? WhitePawnTable[square] : BlackPawnTable[square];
     value += StructureTerms<Side>(square, file, rank, Mg);
     value += HalfOpenFileTerms<Side>(square, file, rank, Mg, 0);
+    if (PassedPawnAdditions && rank >= 3 && IsPassedPawn<Side>(square))
+        value += MgAdd.PassedPawnRank * PassedRankShare(rank);
     return value;
 }
 
@@ -142,6 +163,15 @@ int EgPawnScore(Square square) {
     value += SquareRuleTerms<Side>(file, rank);
     const int pawnEndingFactor = PieceMaterial[Ply] == 0 ? PassedPawnInPegFactor : 0;
     value += HalfOpenFileTerms<Side>(square, file, rank, Eg, pawnEndingFactor);
+    if (PassedPawnAdditions && rank >= 3 && IsPassedPawn<Side>(square)) {
+        value += EgAdd.PassedPawnRank * PassedRankShare(rank);
+        // The kings race to the square in front of the pawn: its own king escorts it, the
+        // enemy king stops it. Further than five steps away neither king counts for more.
+        const Square front = square + Up<Side>;
+        const int own = std::min(KingSteps(PieceList[Us<Side>][1], front), 5);
+        const int enemy = std::min(KingSteps(PieceList[Them<Side>][1], front), 5);
+        value += EgPassedPawnKingDistance * (rank - 2) * (enemy - own);
+    }
     return value;
 }
 
@@ -203,6 +233,8 @@ int EgPawnPieceTerms(Square square) {
     if (IsPassedPawn<Side>(square)) {
         if (RooksOnFile[file][them] > 0) value -= rank * RookAttacksPassedPawnFactor;
         if (RookBehind<Side>(square)) value += rank * RookHelpsPassedPawnFactor;
+        if (PassedPawnAdditions && rank >= 3 && PathIsFree<Side>(square))
+            value += EgPassedPawnFreePath * (rank - 2);
     }
     return value;
 }

@@ -150,6 +150,20 @@ bool ScaledTimeReserve;
 
 // [EVAL ADDITIONS]
 bool EndgameByMaterial;
+bool PieceMobility;
+EvalAdditionWeights MgAdd;
+EvalAdditionWeights EgAdd;
+bool KingAttack;
+std::int32_t KingAttackKnight;
+std::int32_t KingAttackBishop;
+std::int32_t KingAttackRook;
+std::int32_t KingAttackQueen;
+std::int32_t KingAttackScale;
+bool PassedPawnAdditions;
+std::int32_t EgPassedPawnKingDistance;
+std::int32_t EgPassedPawnFreePath;
+bool SideToMoveBonus;
+std::int32_t TempoBonus;
 
 std::string VersionText = "1.0";
 
@@ -354,6 +368,29 @@ const std::array<ProfileKey, ProfileKeyCount> ProfileKeys = std::to_array<Profil
 
     // [EVAL ADDITIONS]
     {"EVAL ADDITIONS", "EndgameByMaterial", nullptr, &EndgameByMaterial, 1, Switch},
+    {"EVAL ADDITIONS", "PieceMobility", nullptr, &PieceMobility, 1, Switch},
+    {"EVAL ADDITIONS", "MgKnightMobility", &MgAdd.KnightMobility, nullptr, 3, EvalWeight},
+    {"EVAL ADDITIONS", "MgBishopMobility", &MgAdd.BishopMobility, nullptr, 4, EvalWeight},
+    {"EVAL ADDITIONS", "MgRookMobility", &MgAdd.RookMobility, nullptr, 2, EvalWeight},
+    {"EVAL ADDITIONS", "MgQueenMobility", &MgAdd.QueenMobility, nullptr, 1, EvalWeight},
+    {"EVAL ADDITIONS", "EgKnightMobility", &EgAdd.KnightMobility, nullptr, 3, EvalWeight},
+    {"EVAL ADDITIONS", "EgBishopMobility", &EgAdd.BishopMobility, nullptr, 4, EvalWeight},
+    {"EVAL ADDITIONS", "EgRookMobility", &EgAdd.RookMobility, nullptr, 3, EvalWeight},
+    {"EVAL ADDITIONS", "EgQueenMobility", &EgAdd.QueenMobility, nullptr, 2, EvalWeight},
+    {"EVAL ADDITIONS", "KingAttack", nullptr, &KingAttack, 0, Switch},
+    {"EVAL ADDITIONS", "KingAttackKnight", &KingAttackKnight, nullptr, 2, {0, 100}},
+    {"EVAL ADDITIONS", "KingAttackBishop", &KingAttackBishop, nullptr, 2, {0, 100}},
+    {"EVAL ADDITIONS", "KingAttackRook", &KingAttackRook, nullptr, 3, {0, 100}},
+    {"EVAL ADDITIONS", "KingAttackQueen", &KingAttackQueen, nullptr, 5, {0, 100}},
+    {"EVAL ADDITIONS", "KingAttackScale", &KingAttackScale, nullptr, 8, {0, 100}},
+    {"EVAL ADDITIONS", "PassedPawnAdditions", nullptr, &PassedPawnAdditions, 1, Switch},
+    {"EVAL ADDITIONS", "MgPassedPawnRank", &MgAdd.PassedPawnRank, nullptr, 3, EvalWeight},
+    {"EVAL ADDITIONS", "EgPassedPawnRank", &EgAdd.PassedPawnRank, nullptr, 5, EvalWeight},
+    {"EVAL ADDITIONS", "EgPassedPawnKingDistance", &EgPassedPawnKingDistance, nullptr, 3,
+     EvalWeight},
+    {"EVAL ADDITIONS", "EgPassedPawnFreePath", &EgPassedPawnFreePath, nullptr, 4, EvalWeight},
+    {"EVAL ADDITIONS", "SideToMoveBonus", nullptr, &SideToMoveBonus, 0, Switch},
+    {"EVAL ADDITIONS", "TempoBonus", &TempoBonus, nullptr, 10, {0, 200}},
 });
 
 namespace {

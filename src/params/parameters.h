@@ -180,6 +180,29 @@ extern bool ScaledTimeReserve;
 // [EVAL ADDITIONS]: the same for the evaluation.
 extern bool EndgameByMaterial;            // the endgame begins by material alone, not when the
                                           //   queens are gone
+// The weights of the evaluation's additions that each phase has on its own (MgAdd for the
+// middlegame, EgAdd for the endgame; keys Mg... and Eg...).
+struct EvalAdditionWeights {
+    std::int32_t KnightMobility;  // per square a knight reaches (not its own men's, not
+    std::int32_t BishopMobility;  //   one an enemy pawn attacks), and the same for the
+    std::int32_t RookMobility;    //   other pieces
+    std::int32_t QueenMobility;
+    std::int32_t PassedPawnRank;  // passed pawn: times 1, 3, 6, 10, 15 on ranks 3 to 7
+};
+extern EvalAdditionWeights MgAdd;
+extern EvalAdditionWeights EgAdd;
+extern bool PieceMobility;                // the pieces' freedom of movement is scored
+extern bool KingAttack;                   // pieces aiming at the enemy king's squares are
+extern std::int32_t KingAttackKnight;     //   scored by these units per square they hit,
+extern std::int32_t KingAttackBishop;     //   the sum squared, times the scale, over 64,
+extern std::int32_t KingAttackRook;       //   once two pieces take part
+extern std::int32_t KingAttackQueen;
+extern std::int32_t KingAttackScale;
+extern bool PassedPawnAdditions;          // a passed pawn gains as it nears promotion, and in
+extern std::int32_t EgPassedPawnKingDistance;  // the endgame by the kings' distances to its
+extern std::int32_t EgPassedPawnFreePath;      //   path and when nothing stands on its path
+extern bool SideToMoveBonus;              // the side to move gets TempoBonus
+extern std::int32_t TempoBonus;
 
 // The program's version text, shown in the banner, VERSION and the protocol identification;
 // the profile's [VERSION] section may replace it. Built-in "1.0".
@@ -202,7 +225,7 @@ struct ProfileKey {
     std::int32_t Default;
     ProfileRange Range;
 };
-constexpr int ProfileKeyCount = 144;
+constexpr int ProfileKeyCount = 166;
 extern const std::array<ProfileKey, ProfileKeyCount> ProfileKeys;
 
 // The program's own profile (ProfileFileName) or the protected "defaults.cfg".

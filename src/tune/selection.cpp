@@ -63,6 +63,7 @@ bool ItemRows(const std::string& item, std::vector<int>& rows, std::string& erro
     if (SameText(item, "middlegame")) return addSection("MIDDLEGAME EVAL"), true;
     if (SameText(item, "endgame")) return addSection("ENDGAME EVAL"), true;
     if (SameText(item, "various")) return addSection("VARIOUS VALUES"), true;
+    if (SameText(item, "additions")) return addSection("EVAL ADDITIONS"), true;
 
     std::string key = item;
     const char* onlySection = nullptr;
@@ -94,7 +95,7 @@ bool ItemRows(const std::string& item, std::vector<int>& rows, std::string& erro
 bool IsFittable(int row) {
     if (row < 0 || row >= ProfileKeyCount || ProfileKeys[row].IntValue == nullptr) return false;
     if (InSection(row, "PIECE VALUES") || InSection(row, "MIDDLEGAME EVAL") ||
-        InSection(row, "ENDGAME EVAL"))
+        InSection(row, "ENDGAME EVAL") || InSection(row, "EVAL ADDITIONS"))
         return true;
     return InSection(row, "VARIOUS VALUES") &&
            KeyIn(row, std::begin(VariousWeights), std::end(VariousWeights));

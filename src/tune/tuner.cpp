@@ -40,7 +40,7 @@ const char* const Usage =
     "  --params LIST      the parameters fitted (default: default), comma-separated:\n"
     "                     Key (both phases for a key of both evaluation sections),\n"
     "                     mg:Key, eg:Key, the groups default, all, pieces, middlegame,\n"
-    "                     endgame, various, and -item to leave one out again\n"
+    "                     endgame, various, additions, and -item to leave one out again\n"
     "  --skip N           plies left out at the start of every game (default 16)\n"
     "  --sample F         share of the positions used, 0 < F <= 1 (default 1)\n"
     "  --max-games N      games read at most from each file (default: all)\n"

@@ -25,7 +25,9 @@ constexpr bool Sanitized = false;
 constexpr bool Sanitized = false;
 #endif
 
-constexpr long SlackKb = 16 * 1024;
+// What the program holds beside its hash tables: code, libraries, the heap, and the main
+// thread's copy of the per-thread search state (about 1.7 MB, zeroed at start, so resident).
+constexpr long SlackKb = 20 * 1024;
 
 // A field of /proc/<pid>/status in kB; -1 when it cannot be read.
 long StatusKb(pid_t pid, const std::string& field) {

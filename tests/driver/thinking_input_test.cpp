@@ -18,6 +18,12 @@ namespace {
 
 class PollTest : public SearchTest {
 protected:
+    // The searches below must meet a poll whatever size their trees are with the evaluation
+    // in force: a thousand nodes apart, not the default ten thousand.
+    void SetUp() override {
+        SearchTest::SetUp();
+        PollFrequency = 1000;
+    }
     // Deepens a search of the position, iteration by iteration up to `depth`, under the input
     // poll the thinking driver registers.
     static void PolledSearch(int depth) {

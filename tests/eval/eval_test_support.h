@@ -17,10 +17,21 @@
 #include "support/engine.h"
 #include "support/fen_setup.h"
 
+// Every term of [EVAL ADDITIONS] off (the phase rule stays as it is).
+inline void ClassicTermsOnly() {
+    PieceMobility = false;
+    KingAttack = false;
+    PassedPawnAdditions = false;
+    SideToMoveBonus = false;
+}
+
 class EvalTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetEngine();
+        // The cases are worked out by hand from the classic terms; the additions' own tests
+        // switch them on one at a time.
+        ClassicTermsOnly();
         AllocatePawnHash(4096);
         HashAge = 0;
         PawnHashHits = PawnHashStores = 0;

@@ -320,7 +320,7 @@ TEST_F(Evaluation, SquareWeightsFollowTheParameters) {
 
 // Apart from the corner-development test, which a set-up position never meets, every term has
 // its mirror image: a position and its colour mirror with the other side to move score the same.
-TEST_F(Evaluation, ColourMirrorScoresTheSame) {
+void ExpectMirrorsToScoreAlike() {
     int compared = 0;
     for (const std::string& fen : SuitePositions()) {
         if (!SetupFromFen(fen)) continue;
@@ -332,6 +332,14 @@ TEST_F(Evaluation, ColourMirrorScoresTheSame) {
         ++compared;
     }
     EXPECT_GT(compared, 1000);
+}
+
+TEST_F(Evaluation, ColourMirrorScoresTheSame) { ExpectMirrorsToScoreAlike(); }
+
+// The terms of [EVAL ADDITIONS] keep the symmetry: each is written once for both colours.
+TEST_F(Evaluation, ColourMirrorScoresTheSameWithTheAdditions) {
+    PieceMobility = KingAttack = PassedPawnAdditions = SideToMoveBonus = true;
+    ExpectMirrorsToScoreAlike();
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST_F(TunerTest, SelectionsNameTheEvaluationWeights) {
     };
     const Case cases[] = {
         {"default",
-         {"KnightValue", "mg:Isolani", "eg:Isolani", "KingSafety"},
+         {"KnightValue", "mg:Isolani", "eg:Isolani", "KingSafety", "MgKnightMobility"},
          {"PawnValue", "EgPosFactor", "KnightOnRow1Malus"},
          0},
         {"Isolani", {"mg:Isolani", "eg:Isolani"}, {}, 2},
@@ -163,6 +163,11 @@ TEST_F(TunerTest, SelectionsNameTheEvaluationWeights) {
         {"all,-middlegame,-endgame",
          {"KnightValue", "EgPosFactor", "KingSafety"},
          {"mg:Isolani", "RowFactorForPawns"},
+         0},
+        // The weights of the evaluation's additions, not their switches.
+        {"additions",
+         {"MgKnightMobility", "EgQueenMobility", "KingAttackScale", "TempoBonus"},
+         {"PieceMobility", "KingAttack", "EndgameByMaterial", "KnightValue"},
          0},
     };
     for (const Case& c : cases) {
@@ -193,7 +198,8 @@ TEST_F(TunerTest, SelectionsNameTheEvaluationWeights) {
         }
         const std::string section = ProfileKeys[row].Section;
         if (section == "SEARCH" || section == "PRUNING" || section == "BOOK" ||
-            section == "MOVEORDERING" || section == "EXTENSIONS" || section == "CREATE BOOK") {
+            section == "MOVEORDERING" || section == "EXTENSIONS" || section == "CREATE BOOK" ||
+            section == "SEARCH ADDITIONS") {
             EXPECT_FALSE(IsFittable(row)) << ProfileKeys[row].Key;
         }
     }

@@ -1,0 +1,108 @@
+// The evaluation's additions of [EVAL ADDITIONS]: the reach each piece kind counts for its
+// mobility (the same from the square control's walk and from the endgame's own count), the
+// attack units on a king and their penalty, the passed-pawn additions and the tempo, each
+// worked out by hand from the built-in weights.
+
+#include "eval/additions.h"
+
+#include <gtest/gtest.h>
+
+#include "eval/eval_state.h"
+#include "eval/pawns.h"
+#include "eval_test_support.h"
+
+namespace {
+
+using EvalAdditions = EvalTest;
+
+struct MobilityCase {
+    const char* Name;
+    const char* Fen;
+    int White[4];  // knights, bishops, rooks, queens
+    int Black[4];
+};
+
+// clang-format off
+constexpr MobilityCase MobilityCases[] = {
+    // Knight d4: e2 holds its own pawn, b5 the c6 pawn attacks; c6 itself may be taken.
+    {"knight", "4k3/8/2p5/8/3N4/8/4P3/4K3 w - - 0 1", {6, 0, 0, 0}, {0, 0, 0, 0}},
+    // Bishop c1: b2-a3 and d2-h6 (7). Rook a1: a2 up to the pawn it may take on a7 (6), and b1
+    // before its own bishop (1).
+    {"bishop and rook", "4k3/p7/8/8/8/8/8/R1B1K3 w - - 0 1", {0, 7, 7, 0}, {0, 0, 0, 0}},
+    // Black queen d5: 27 squares on an empty board less d4, which the pawn e3 guards (the
+    // ray goes on past it).
+    {"black queen", "4k3/8/8/3q4/8/4P3/8/4K3 b - - 0 1", {0, 0, 0, 0}, {0, 0, 0, 26}},
+};
+// clang-format on
+
+TEST_F(EvalAdditions, MobilityCountsTheSquaresEachKindReaches) {
+    PieceMobility = true;
+    constexpr int Kinds[4] = {Knight, Bishop, Rook, Queen};
+    for (const MobilityCase& c : MobilityCases) {
+        SetUpPosition(c.Fen);
+        BuildEvaluationMaps(true);
+        const auto fromControl = MobilityCount;
+        MobilityCount = {};
+        CountMobility();
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(fromControl[0][Kinds[k]], c.White[k]) << c.Name << " kind " << Kinds[k];
+            EXPECT_EQ(fromControl[1][Kinds[k]], c.Black[k]) << c.Name << " kind " << Kinds[k];
+            EXPECT_EQ(MobilityCount[0][Kinds[k]], c.White[k]) << c.Name << " (endgame count)";
+            EXPECT_EQ(MobilityCount[1][Kinds[k]], c.Black[k]) << c.Name << " (endgame count)";
+        }
+    }
+}
+
+TEST_F(EvalAdditions, KingAttackNeedsTwoPiecesAndGrowsWithTheSquare) {
+    KingAttack = true;
+    // Queen h5 hits h7 and f7 (5 units each), knight g5 the same two (2 each): 14 units.
+    SetUpPosition("6k1/5ppp/8/6NQ/8/8/8/4K3 w - - 0 1");
+    BuildEvaluationMaps(true);
+    EXPECT_EQ(KingAttackUnits[0], 14);
+    EXPECT_EQ(KingAttackers[0], 2);
+    EXPECT_EQ(KingAttackers[1], 0);
+    EXPECT_EQ(KingAttackPenalty(14, 2), 8 * 14 * 14 / 64);
+    EXPECT_EQ(MiddlegameAdditions(), 24);
+    // One piece alone is no attack; beyond 60 units the penalty stays.
+    EXPECT_EQ(KingAttackPenalty(40, 1), 0);
+    EXPECT_EQ(KingAttackPenalty(200, 3), KingAttackPenalty(60, 3));
+    KingAttack = false;
+    EXPECT_EQ(MiddlegameAdditions(), 0);
+}
+
+TEST_F(EvalAdditions, PassedPawnGainsByRankKingsAndAFreePath) {
+    // White pawn e6 in an endgame with a knight on h1: rank share 10 x 5; its own king e1 is
+    // six steps from e7 (five count), the black king a8 four: (4 - 5) x (6 - 2) x 3.
+    const char* fen = "k7/8/4P3/8/8/8/8/4K2n w - - 0 1";
+    SetUpPosition(fen);
+    BuildEvaluationMaps(false);
+    const int plainPawn = EgPawnScore<White>(E1 + 50);
+    const int plainPiece = EgPawnPieceTerms<White>(E1 + 50);
+    PassedPawnAdditions = true;
+    EXPECT_EQ(EgPawnScore<White>(E1 + 50) - plainPawn, 50 - 12);
+    // Nothing on e7 and e8: 4 x (6 - 2). A man on e8 closes the path.
+    EXPECT_EQ(EgPawnPieceTerms<White>(E1 + 50) - plainPiece, 16);
+    SetUpPosition("k3n3/8/4P3/8/8/8/8/4K3 w - - 0 1");
+    BuildEvaluationMaps(false);
+    const int closed = EgPawnPieceTerms<White>(E1 + 50);
+    PassedPawnAdditions = false;
+    EXPECT_EQ(closed, EgPawnPieceTerms<White>(E1 + 50));
+    // Middlegame: rank share 10 x 3 on top of the classic pawn score.
+    SetUpPosition("6k1/8/4P3/8/8/8/8/6K1 w - - 0 1");
+    BuildEvaluationMaps(true);
+    const int classic = MgPawnScore<White>(E1 + 50);
+    PassedPawnAdditions = true;
+    EXPECT_EQ(MgPawnScore<White>(E1 + 50) - classic, 30);
+}
+
+TEST_F(EvalAdditions, TheSideToMoveGetsTheTempo) {
+    SetUpPosition("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+    const int classicToMove = Evaluate(-32000, 32000, Black);
+    const int classicOther = Evaluate(-32000, 32000, White);
+    SideToMoveBonus = true;
+    ClearPawnHash();
+    EXPECT_EQ(Evaluate(-32000, 32000, Black), classicToMove + TempoBonus);
+    EXPECT_EQ(Evaluate(-32000, 32000, White), classicOther - TempoBonus);
+}
+
+}  // namespace
