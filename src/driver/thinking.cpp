@@ -13,6 +13,7 @@
 #include "driver/game_state.h"
 #include "driver/ponder.h"
 #include "driver/resign_draw.h"
+#include "driver/strength.h"
 #include "driver/thinking_input.h"
 #include "driver/thinking_output.h"
 #include "driver/time_control.h"
@@ -82,10 +83,12 @@ int SearchRootMove(int i, int alpha, int beta) {
     // A search stopped for a command returns before it clears its own variation row; the
     // root must not then take the variation of an earlier search for this move's.
     PrincipalVariation[1][0].From = 0;
+    // A limited strength shifts the move's score by its bonus, and the window the other way.
+    const int bonus = RootMoveBonus(MoveList[RootIndex(i)]);
     MakeMove(RootIndex(i));
-    int score = -Search(-beta, -alpha, Iteration - 1, true);
+    int score = -Search(bonus - beta, bonus - alpha, Iteration - 1, true);
     TakeBack(RootIndex(i));
-    return score;
+    return std::abs(score) >= NearMateBound ? score : score + bonus;
 }
 
 // The texts of the first move of the variation shown last: they go into the game record when
@@ -557,7 +560,8 @@ void ThinkAndMove() {
     // A move decided while pondering: the opponent played the guessed move.
     if (PlayPonderResult()) return;
 
-    // The search.
+    // The search, held to the strength limit when one is set.
+    LimitedTurn limited;
     if (!RootSearch()) return;
 
     // The end of the turn. A search stopped before its first root move was searched has no

@@ -41,6 +41,8 @@ int FiftyMovesRule;
 bool feature_san;
 int OperatorTime;
 int MoveOverhead;
+bool LimitStrength;
+int StrengthElo;
 std::string PieceLetters;
 
 int ResignValue;
@@ -156,6 +158,9 @@ const SettingKey SettingKeys[] = {
     Num("VARIOUS", "MoveOverhead", &MoveOverhead, DefaultMoveOverhead, Every,
         {0, HighestMoveOverhead}),
     Text("VARIOUS", "PieceLetters", &PieceLetters, "PNBRQK", AllKeys),
+    Switch("VARIOUS", "LimitStrength", &LimitStrength, false, Every),
+    Num("VARIOUS", "StrengthElo", &StrengthElo, DefaultStrengthElo, Every,
+        {LowestStrengthElo, HighestStrengthElo}),
     // In pawns: a threshold beyond every mate score could never be reached.
     Num("RESIGN", "ResignValue", &ResignValue, 700, Every, {0, 300}, 100),
     Num("RESIGN", "ResignCount", &ResignCount, 3, Every, {0, 1000}),

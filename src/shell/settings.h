@@ -65,6 +65,13 @@ extern int MoveOverhead;
 constexpr int DefaultMoveOverhead = 10;
 constexpr int HighestMoveOverhead = 5000;
 extern std::string PieceLetters;  // letters of pawn, knight, bishop, rook, queen, king
+// The strength limit for people: off plays at full strength; on plays at about StrengthElo,
+// within the range its calibration covers.
+extern bool LimitStrength;
+extern int StrengthElo;
+constexpr int LowestStrengthElo = 1000;
+constexpr int HighestStrengthElo = 2200;
+constexpr int DefaultStrengthElo = 1500;
 
 // ---- [RESIGN] --------------------------------------------------------------------------------
 
