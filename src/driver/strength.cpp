@@ -20,12 +20,12 @@ struct PlanPoint {
     int Noise;
 };
 constexpr std::array<PlanPoint, 6> PlanPoints{{
-    {1000, 60, 150},
-    {1300, 300, 70},
-    {1600, 1500, 30},
-    {1800, 6000, 15},
-    {2000, 30000, 5},
-    {2200, 150000, 0},
+    {900, 250, 100},
+    {1150, 1000, 50},
+    {1400, 4000, 25},
+    {1650, 15000, 10},
+    {1900, 60000, 0},
+    {2150, 250000, 0},
 }};
 
 // Polls this often at least during a limited turn, so the budget is not overshot by much.

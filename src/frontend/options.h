@@ -1,7 +1,7 @@
 #pragma once
 // The option commands: the commands that change a setting, an engine value or a thinking-line
 // selection (ACCEPTDRAW, AUTOKIBITZ, AUTOSAVE, BEEP, BOOK, LOG, MOVEOVERHEAD, NULL, OFFERDRAW,
-// OUTPUT, PGN, PONDER, RESIGN, TB, VALUE, SAVE PROFILE, LOAD PROFILE, SAVE DEFAULTS, DEFAULT).
+// OUTPUT, PGN, PONDER, RESIGN, STRENGTH, TB, VALUE, SAVE PROFILE, LOAD PROFILE, SAVE DEFAULTS, DEFAULT).
 // They share two rules, one for on/off switches and one for numbers with bounds, and answer on
 // the console channel. None of them writes the program's settings file: SAVE INI does that
 // (SAVE DEFAULTS writes the protected defaults files).
@@ -34,6 +34,9 @@ void CmdLog(const CommandLine& line);
 // Move Overhead), 0 to 5000 milliseconds.
 void CmdMoveOverhead(const CommandLine& line);
 void CmdNull(const CommandLine& line);
+// STRENGTH [ON|OFF] and STRENGTH ELO n: the strength limit (the settings keys LimitStrength and
+// StrengthElo, the UCI options UCI_LimitStrength and UCI_Elo).
+void CmdStrength(const CommandLine& line);
 void CmdOfferDraw(const CommandLine& line);
 void CmdOutput(const CommandLine& line);
 void CmdPgn(const CommandLine& line);

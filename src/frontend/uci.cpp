@@ -11,7 +11,8 @@
 //   setoption name <id> [value <x>]
 //                           Hash, PawnHash, LogFile, NalimovPath, NalimovCache (and their
 //                           plainer names GaviotaTbPath, GaviotaTbCache), OwnBook, Ponder,
-//                           Clear_Hash, Move Overhead; other names are ignored
+//                           Clear_Hash, Move Overhead, UCI_LimitStrength, UCI_Elo; other
+//                           names are ignored
 //   ucinewgame              a new game, as NEW
 //   anything else           the text interpreter ("quit", "stop", every text command)
 
@@ -291,6 +292,19 @@ void SetMoveOverheadOption(const CommandLine& line) {
     MoveOverhead = value;
 }
 
+// UCI_Elo: a rating outside the calibrated range (or none) is refused in one line and the
+// setting stays.
+void SetEloOption(const CommandLine& line) {
+    int value = 0;
+    if (!TextToInt(Word(line.Upper, 5), value) || value < LowestStrengthElo ||
+        value > HighestStrengthElo) {
+        GuiLine("info string Error (wrong value, UCI_Elo is " + std::to_string(LowestStrengthElo) +
+                " to " + std::to_string(HighestStrengthElo) + "): " + line.Received);
+        return;
+    }
+    StrengthElo = value;
+}
+
 void UciSetOption(const CommandLine& line) {
     const std::string name = Word(line.Upper, 3);
     const std::string value = Word(line.Upper, 5);
@@ -318,6 +332,10 @@ void UciSetOption(const CommandLine& line) {
         // The GUI says whether it will send "go ponder"; nothing to prepare for it.
     } else if (name == "CLEAR_HASH") {
         ClearHashTables();
+    } else if (name == "UCI_LIMITSTRENGTH") {
+        if (value == "TRUE" || value == "FALSE") LimitStrength = value == "TRUE";
+    } else if (name == "UCI_ELO") {
+        SetEloOption(line);
     }
 }
 
@@ -366,6 +384,9 @@ void SwitchToUci() {
     GuiLine("option name Clear_Hash type button");
     GuiLine("option name Move Overhead type spin default " + std::to_string(MoveOverhead) +
             " min 0 max " + std::to_string(HighestMoveOverhead));
+    GuiLine("option name UCI_LimitStrength type check default " + BoolToText(LimitStrength));
+    GuiLine("option name UCI_Elo type spin default " + std::to_string(StrengthElo) + " min " +
+            std::to_string(LowestStrengthElo) + " max " + std::to_string(HighestStrengthElo));
     GuiLine("uciok");
 }
 

@@ -143,6 +143,14 @@ bool SetTablebaseCache(const std::string& value) {
     return NumberOption(value, "TB CACHE", CmdTablebase, TBCacheSize);
 }
 
+bool SetLimitStrength(const std::string& value) {
+    return SwitchOption(value, "STRENGTH", CmdStrength, LimitStrength);
+}
+
+bool SetStrengthElo(const std::string& value) {
+    return NumberOption(value, "STRENGTH ELO", CmdStrength, StrengthElo);
+}
+
 bool ClearHash(const std::string&) {
     ClearHashTablesWithMessage();
     return true;
@@ -200,6 +208,10 @@ std::string ProfileText() {
 }
 
 std::string TablebaseCacheText() { return SpinText(TBCacheSize, 1, 64); }
+std::string LimitStrengthText() { return CheckText(LimitStrength); }
+std::string StrengthEloText() {
+    return SpinText(StrengthElo, LowestStrengthElo, HighestStrengthElo);
+}
 std::string ButtonText() { return "-button"; }
 std::string SaveText() { return "-save"; }
 
@@ -222,6 +234,8 @@ const XboardOption Options[] = {
     {"Accept draw", AcceptDrawText, SetAcceptDraw},
     {"Profile", ProfileText, SetProfile},
     {"Tablebase cache (MB)", TablebaseCacheText, SetTablebaseCache},
+    {"Limit strength", LimitStrengthText, SetLimitStrength},
+    {"Strength (Elo)", StrengthEloText, SetStrengthElo},
     {"Clear hash", ButtonText, ClearHash},
     {"Save settings", SaveText, SaveSettings},
 };

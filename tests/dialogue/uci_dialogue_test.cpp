@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/program.h"
+#include "shell/settings.h"
 #include "support/dialogue.h"
 
 namespace {
@@ -23,6 +24,9 @@ const std::vector<std::string> Identification = {
     "option name Ponder type check default false",
     "option name Clear_Hash type button",
     "option name Move Overhead type spin default 10 min 0 max 5000",
+    "option name UCI_LimitStrength type check default false",
+    "option name UCI_Elo type spin default " + std::to_string(DefaultStrengthElo) + " min " +
+        std::to_string(LowestStrengthElo) + " max " + std::to_string(HighestStrengthElo),
     "uciok",
 };
 
