@@ -19,13 +19,15 @@ struct PlanPoint {
     double Nodes;
     int Noise;
 };
-constexpr std::array<PlanPoint, 6> PlanPoints{{
-    {900, 250, 100},
-    {1150, 1000, 50},
-    {1400, 4000, 25},
-    {1650, 15000, 10},
-    {1900, 60000, 0},
-    {2150, 250000, 0},
+constexpr std::array<PlanPoint, 8> PlanPoints{{
+    {675, 500, 50},
+    {875, 1200, 30},
+    {1100, 3000, 20},
+    {1325, 7000, 15},
+    {1600, 15000, 10},
+    {1750, 30000, 5},
+    {2000, 60000, 0},
+    {2100, 250000, 0},
 }};
 
 // Polls this often at least during a limited turn, so the budget is not overshot by much.
