@@ -12,7 +12,8 @@
 
 namespace {
 
-// The calibration points, by rising Elo: the budget between two points is interpolated on a
+// The calibration points, by rising Elo: each point's Elo is the rating its plan measured in
+// matches (README, "The strength limit"). Between two points the budget is interpolated on a
 // log scale (each doubling of the nodes is worth about the same Elo), the spread linearly.
 struct PlanPoint {
     int Elo;
@@ -20,11 +21,11 @@ struct PlanPoint {
     int Noise;
 };
 constexpr std::array<PlanPoint, 8> PlanPoints{{
-    {675, 500, 50},
-    {875, 1200, 30},
-    {1100, 3000, 20},
-    {1325, 7000, 15},
-    {1600, 15000, 10},
+    {800, 500, 50},
+    {1000, 1200, 30},
+    {1200, 3000, 20},
+    {1400, 7000, 15},
+    {1650, 15000, 10},
     {1750, 30000, 5},
     {2000, 60000, 0},
     {2100, 250000, 0},
