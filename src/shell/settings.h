@@ -69,7 +69,7 @@ extern std::string PieceLetters;  // letters of pawn, knight, bishop, rook, quee
 // within the range its calibration covers.
 extern bool LimitStrength;
 extern int StrengthElo;
-constexpr int LowestStrengthElo = 800;
+constexpr int LowestStrengthElo = 725;
 constexpr int HighestStrengthElo = 2100;
 constexpr int DefaultStrengthElo = 1500;
 
