@@ -28,7 +28,7 @@ constexpr std::array<PlanPoint, 8> PlanPoints{{
     {1650, 15000, 10},
     {1750, 30000, 5},
     {2000, 60000, 0},
-    {2100, 250000, 0},
+    {2125, 250000, 0},
 }};
 
 // Polls this often at least during a limited turn, so the budget is not overshot by much.

@@ -283,7 +283,7 @@ constexpr Line StrengthPage[] = {
     "=",
     "STRENGTH ON    - {name} plays at about the Elo rating set (fewer nodes, some noise)",
     "STRENGTH OFF   - {name} plays at full strength",
-    "STRENGTH ELO n - sets the Elo rating of the limit (725 to 2100)",
+    "STRENGTH ELO n - sets the Elo rating of the limit (725 to 2125)",
     "STRENGTH       - toggles the limit",
     "  Example for a club player:",
     "    STRENGTH ELO 1600",

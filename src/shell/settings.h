@@ -70,7 +70,7 @@ extern std::string PieceLetters;  // letters of pawn, knight, bishop, rook, quee
 extern bool LimitStrength;
 extern int StrengthElo;
 constexpr int LowestStrengthElo = 725;
-constexpr int HighestStrengthElo = 2100;
+constexpr int HighestStrengthElo = 2125;
 constexpr int DefaultStrengthElo = 1500;
 
 // ---- [RESIGN] --------------------------------------------------------------------------------
