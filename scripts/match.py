@@ -71,13 +71,15 @@ def fail(text):
 
 
 class Opponent:
-    def __init__(self, label, command=None, uci=False, options="", ravenmoor=None, profile=None):
+    def __init__(self, label, command=None, uci=False, options="", ravenmoor=None, profile=None,
+                 settings=()):
         self.label = label  # the name in reports and PGN tags
         self.command = command  # a foreign engine's command line
         self.uci = uci
         self.options = options  # xboard's -secondOptions
         self.ravenmoor = ravenmoor  # another Ravenmoor program: its path
         self.profile = profile  # and its profile file, when not the built-in one
+        self.settings = settings  # and its [VARIOUS] settings, KEY=VALUE each
 
 
 def build_revision(revision):
@@ -122,7 +124,10 @@ def make_opponent(name, args):
         label = "Ravenmoor-previous" if args.previous else "Ravenmoor-builtin"
         if profile:
             label = "Ravenmoor-" + os.path.splitext(os.path.basename(profile))[0]
-        return Opponent(label, ravenmoor=os.path.abspath(program), profile=profile)
+        for setting in args.previous_settings:
+            label += "-" + re.sub(r"[^A-Za-z0-9]", "", setting)
+        return Opponent(label, ravenmoor=os.path.abspath(program), profile=profile,
+                        settings=args.previous_settings)
     if base not in ENGINES:
         fail("unknown opponent %s (known: %s, previous)" % (name, ", ".join(ENGINES)))
     command, uci, package = ENGINES[base]
@@ -143,15 +148,19 @@ def make_opponent(name, args):
     return Opponent(label, command=command, uci=uci, options=options)
 
 
-def ravenmoor_launcher(folder, name, program, profile):
+def ravenmoor_launcher(folder, name, program, profile, settings=()):
     """A program folder of its own for one Ravenmoor of one block, and a script that starts the
-    engine in it: two Ravenmoors in one match, or two blocks at once, never share a folder."""
+    engine in it: two Ravenmoors in one match, or two blocks at once, never share a folder.
+    `settings` (KEY=VALUE each) go into section [VARIOUS] of its ravenmoor.ini."""
     home = os.path.join(folder, name + "-home")
     os.makedirs(home, exist_ok=True)
+    lines = list(settings)
     if profile:
         shutil.copy(profile, os.path.join(home, os.path.basename(profile)))
+        lines.insert(0, "Profile=%s" % os.path.basename(profile))
+    if lines:
         with open(os.path.join(home, "ravenmoor.ini"), "w") as ini:
-            ini.write("[VARIOUS]\nProfile=%s\n" % os.path.basename(profile))
+            ini.write("[VARIOUS]\n" + "".join(line + "\n" for line in lines))
     launcher = os.path.join(folder, name + ".sh")
     with open(launcher, "w") as script:
         script.write("#!/bin/sh\nRAVENMOOR_HOME=%s exec %s xboard\n"
@@ -190,9 +199,11 @@ def play_block(args, engine_launcher_of, opponent, block, openings, first_game):
     with open(os.path.join(folder, "openings.pgn"), "w", encoding="utf-8") as f:
         f.write("\n".join(openings))
     games = 2 * len(openings) if first_game + 2 * len(openings) <= args.games else args.games - first_game
-    first = engine_launcher_of(folder, "ravenmoor", args.engine_program, args.profile)
+    first = engine_launcher_of(folder, "ravenmoor", args.engine_program, args.profile,
+                               args.settings)
     if opponent.ravenmoor:
-        second = ravenmoor_launcher(folder, "opponent", opponent.ravenmoor, opponent.profile)
+        second = ravenmoor_launcher(folder, "opponent", opponent.ravenmoor, opponent.profile,
+                                    opponent.settings)
     else:
         second = opponent.command
     base, inc = parse_time_control(args.tc)
@@ -430,6 +441,11 @@ def main():
     parser.add_argument("--out", help="output folder (default build-match/<date-time>)")
     parser.add_argument("--previous", help="program or git revision of the 'previous' opponent")
     parser.add_argument("--previous-profile", help="profile file of the 'previous' opponent")
+    parser.add_argument("--settings", default="",
+                        help="settings of the engine under test for its ravenmoor.ini, section "
+                             "[VARIOUS]: KEY=VALUE,... (e.g. LimitStrength=1,StrengthElo=1500)")
+    parser.add_argument("--previous-settings", default="",
+                        help="the same for the 'previous' opponent")
     parser.add_argument("--openings", default=os.path.join(ROOT, "data", "openings", "match.pgn"))
     parser.add_argument("--max-moves", type=int, default=200,
                         help="a game still going after this many moves is a draw (0: never)")
@@ -455,13 +471,19 @@ def main():
             fail("no profile file %s" % profile)
     args.profile = args.profile and os.path.abspath(args.profile)
     args.previous_profile = args.previous_profile and os.path.abspath(args.previous_profile)
+    for name in ("settings", "previous_settings"):
+        items = [item.strip() for item in getattr(args, name).split(",") if item.strip()]
+        if any(not re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*=[^\n]*", item) for item in items):
+            fail("--%s takes KEY=VALUE,..." % name.replace("_", "-"))
+        setattr(args, name, items)
     args.out = os.path.abspath(args.out or os.path.join(ROOT, "build-match", time.strftime("%Y%m%d-%H%M%S")))
     os.makedirs(args.out, exist_ok=True)
     parse_time_control(args.tc)
 
     with open(os.path.join(args.out, "run.txt"), "w") as f:
-        f.write("tc=%s\nengine=%s\nprofile=%s\nponder=%d\n"
-                % (args.tc, args.engine_program, args.profile or "", args.ponder))
+        f.write("tc=%s\nengine=%s\nprofile=%s\nponder=%d\nsettings=%s\n"
+                % (args.tc, args.engine_program, args.profile or "", args.ponder,
+                   ",".join(args.settings)))
     opponents = [make_opponent(name.strip(), args) for name in args.opponents.split(",") if name.strip()]
     if any(o.uci for o in opponents) and not shutil.which("polyglot"):
         fail("polyglot is not installed: scripts/install-deps.sh --match installs it")
@@ -471,8 +493,9 @@ def main():
     if not openings:
         fail("no openings in %s" % args.openings)
 
-    say("match: %s%s against %s, %d games each at %s s, %d at a time, %d openings; output in %s"
+    say("match: %s%s%s against %s, %d games each at %s s, %d at a time, %d openings; output in %s"
         % (args.engine, " (profile %s)" % args.profile if args.profile else "",
+           " (settings %s)" % ",".join(args.settings) if args.settings else "",
            ", ".join(o.label for o in opponents), args.games, args.tc, args.concurrency,
            min(len(openings), (args.games + 1) // 2), args.out))
 

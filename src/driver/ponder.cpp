@@ -194,7 +194,9 @@ void SearchGuessedPosition() {
 
 // ---- Public routines ---------------------------------------------------------------------------
 
-bool PonderingAllowed() { return PonderSwitch && !PonderingDisabled; }
+// A limited strength answers within its small budget: a search on the opponent's time would only
+// hand it a move found at full strength.
+bool PonderingAllowed() { return PonderSwitch && !PonderingDisabled && !LimitStrength; }
 
 void SetPonderGuessTexts(const std::string& coordinate, const std::string& san,
                          const std::string& lan) {

@@ -14,6 +14,7 @@
 #include "driver/game_control.h"
 #include "driver/ponder.h"
 #include "driver/resign_draw.h"
+#include "driver/strength.h"
 #include "driver/thinking_input.h"
 #include "driver/thinking_output.h"
 #include "driver/time_control.h"
@@ -85,10 +86,17 @@ int SearchRootMove(int i, int alpha, int beta) {
     // A search stopped for a command returns before it clears its own variation row; the
     // root must not then take the variation of an earlier search for this move's.
     PrincipalVariation[1][0].From = 0;
+    // A limited strength adds a bonus to the move's score, so the move is searched with the
+    // window shifted the other way (within the scores there are). A mate keeps its score, and a
+    // window that lies among the mates is not shifted: no bonus outweighs a mate.
+    int bonus = RootMoveBonus(MoveList[RootIndex(i)]);
+    if (alpha >= NearMateBound || beta <= -NearMateBound) bonus = 0;
     MakeMove(RootIndex(i));
-    int score = -Search(-beta, -alpha, Iteration - 1, true);
+    int score = -Search(std::max(bonus - beta, -FullWindow), std::min(bonus - alpha, FullWindow),
+                        Iteration - 1, true);
     TakeBack(RootIndex(i));
-    return score;
+    if (bonus == 0 || std::abs(score) >= NearMateBound) return score;
+    return std::clamp(score + bonus, 1 - NearMateBound, NearMateBound - 1);
 }
 
 // The texts of the first move of the variation shown last: they go into the game record when
@@ -753,7 +761,8 @@ TurnMove ThinkAndMove(const TurnLimits& limits) {
     // A move decided while pondering: the opponent played the guessed move.
     if (TakePonderResult(turn)) return turn;
 
-    // The search.
+    // The search, held to the strength limit when one is set.
+    LimitedTurn limited;
     if (!RootSearch()) return turn;
 
     // The end of the turn. A search stopped before its first root move was searched has no

@@ -6,6 +6,7 @@
 #include "book/book_learning.h"
 #include "driver/game.h"
 #include "driver/game_control.h"
+#include "driver/strength.h"
 #include "driver/thinking.h"
 #include "driver/thinking_output.h"
 #include "driver/time_control.h"
@@ -107,6 +108,7 @@ PollVerdict ThinkingPoll() {
     if (!Pondering && !OnOpponentsTime && TimeControl.Type > LevelDepth &&
         ElapsedThinkingTime() >= Limits.HardLimit)
         verdict.Reason = AbortTimeUp;
+    if (StrengthBudgetSpent()) verdict.Reason = AbortTimeUp;
     if (WaitingInput() == InputClass::MoveNow) {
         TakeCommand();
         verdict.Reason = AbortMoveNow;

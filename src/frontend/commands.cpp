@@ -235,6 +235,7 @@ constexpr CommandRow Commands[] = {
     {"SHOW DEFINES", Match::Exact, CmdShowDefines},
     {"STAT", Match::Exact, CmdStat},
     {"STOP", Match::Exact, CmdIgnore},  // during thinking the search takes it
+    {"STRENGTH", Match::Prefix, CmdStrength},
     {"ST", Match::Prefix, CmdSt},
     {"TEXTMODE", Match::Exact, CmdTextMode},
     {"TIME", Match::Prefix, CmdTime},

@@ -277,6 +277,20 @@ constexpr Line ResignPage[] = {
     "=",
 };
 
+constexpr Line StrengthPage[] = {
+    "=",
+    "STRENGTH [ON|OFF|ELO n]",
+    "=",
+    "STRENGTH ON    - {name} plays at about the Elo rating set (fewer nodes, some noise)",
+    "STRENGTH OFF   - {name} plays at full strength",
+    "STRENGTH ELO n - sets the Elo rating of the limit (725 to 2125)",
+    "STRENGTH       - toggles the limit",
+    "  Example for a club player:",
+    "    STRENGTH ELO 1600",
+    "    STRENGTH ON",
+    "=",
+};
+
 constexpr Line SavePage[] = {
     "=",
     "SAVE [type \"filename(.extension\")]",
@@ -375,6 +389,7 @@ constexpr HelpPage KeywordPageList[] = {
     {"PGN", PgnPage},
     {"RESIGN", ResignPage},
     {"SAVE", SavePage},
+    {"STRENGTH", StrengthPage},
     {"TB", TablebasePage},
     {"VALUE", ValuePage},
     {"MORE", MorePage},
@@ -479,6 +494,7 @@ constexpr OverviewEntry FurtherCommandList[] = {
     {"SAVE PROFILE", false, "saves the engine profile (a file in the program folder)"},
     {"SHOW", false, "shows the board and the FEN of the position"},
     {"STOP", false, "accepted without reaction outside a search"},
+    {"STRENGTH [args]", true, "limits the playing strength to an Elo rating"},
     {"TB [args]", true, "table base settings"},
     {"TEXTMODE", false, "switches to text mode"},
     {"THREADS [n]", false, "sets the number of threads the search runs on (1..64)"},

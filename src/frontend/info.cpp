@@ -119,6 +119,7 @@ void PonderingAndResigning() {
              N(ResignValue) + " or less)");
     else
         Line("> resign        : disabled");
+    if (LimitStrength) Line("> strength      : limited to about " + N(StrengthElo) + " Elo");
 }
 
 void LevelAndMode() {

@@ -290,6 +290,18 @@ void CmdMultiPv(const CommandLine& line) {
                 1, HighestMultiPv);
 }
 
+void CmdStrength(const CommandLine& line) {
+    const std::string value = UpperWord(line, 2);
+    if (value == "ELO") {
+        ApplyNumber(line.Upper, UpperWord(line, 3), "strength limit changed from Xold to Xnew Elo",
+                    StrengthElo, LowestStrengthElo, HighestStrengthElo);
+        return;
+    }
+    ApplySwitch("STRENGTH " + value, value,
+                "strength limit enabled (about " + std::to_string(StrengthElo) + " Elo)",
+                LimitStrength, "strength limit disabled (full strength)");
+}
+
 void CmdNull(const CommandLine& line) {
     const std::string value = UpperWord(line, 2);
     ApplySwitch("NULL " + value, value, "nullmove enabled", UseNullmove, "nullmove disabled");

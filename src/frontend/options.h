@@ -1,7 +1,8 @@
 #pragma once
 // The option commands: the commands that change a setting, an engine value or a thinking-line
-// selection (ACCEPTDRAW, AUTOKIBITZ, AUTOSAVE, BEEP, BOOK, LOG, MOVEOVERHEAD, MULTIPV, NULL, OFFERDRAW,
-// OUTPUT, PGN, PONDER, RESIGN, TB, VALUE, SAVE PROFILE, LOAD PROFILE, SAVE DEFAULTS, DEFAULT).
+// selection (ACCEPTDRAW, AUTOKIBITZ, AUTOSAVE, BEEP, BOOK, LOG, MOVEOVERHEAD, MULTIPV, NULL,
+// OFFERDRAW, OUTPUT, PGN, PONDER, RESIGN, STRENGTH, TB, VALUE, SAVE PROFILE, LOAD PROFILE, SAVE
+// DEFAULTS, DEFAULT).
 // They share two rules, one for on/off switches and one for numbers with bounds, and answer on
 // the console channel. None of them writes the program's settings file: SAVE INI does that
 // (SAVE DEFAULTS writes the protected defaults files).
@@ -37,6 +38,9 @@ void CmdMoveOverhead(const CommandLine& line);
 // 1 to 64.
 void CmdMultiPv(const CommandLine& line);
 void CmdNull(const CommandLine& line);
+// STRENGTH [ON|OFF] and STRENGTH ELO n: the strength limit (the settings keys LimitStrength and
+// StrengthElo, the UCI options UCI_LimitStrength and UCI_Elo).
+void CmdStrength(const CommandLine& line);
 void CmdOfferDraw(const CommandLine& line);
 void CmdOutput(const CommandLine& line);
 void CmdPgn(const CommandLine& line);

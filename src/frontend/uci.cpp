@@ -11,8 +11,8 @@
 //   setoption name <id> [value <x>]
 //                           Hash, PawnHash, LogFile, NalimovPath, NalimovCache (and their
 //                           plainer names GaviotaTbPath, GaviotaTbCache), OwnBook, Ponder,
-//                           Clear_Hash, Move Overhead, MultiPV, Threads; other names are
-//                           ignored
+//                           Clear_Hash, Move Overhead, MultiPV, Threads, UCI_LimitStrength,
+//                           UCI_Elo; other names are ignored
 //   ucinewgame              a new game, as NEW
 //   anything else           the text interpreter ("quit", "stop", every text command)
 
@@ -305,6 +305,12 @@ void UciSetOption(const CommandLine& line) {
     } else if (name == "THREADS") {
         SetNumberOption(line, Threads, 1, MaxThreads,
                         "Threads is 1 to " + std::to_string(MaxThreads));
+    } else if (name == "UCI_LIMITSTRENGTH") {
+        if (value == "TRUE" || value == "FALSE") LimitStrength = value == "TRUE";
+    } else if (name == "UCI_ELO") {
+        SetNumberOption(line, StrengthElo, LowestStrengthElo, HighestStrengthElo,
+                        "UCI_Elo is " + std::to_string(LowestStrengthElo) + " to " +
+                            std::to_string(HighestStrengthElo));
     }
 }
 
@@ -360,6 +366,9 @@ void SwitchToUci() {
             std::to_string(HighestMultiPv));
     GuiLine("option name Threads type spin default " + std::to_string(Threads) + " min 1 max " +
             std::to_string(MaxThreads));
+    GuiLine("option name UCI_LimitStrength type check default " + BoolToText(LimitStrength));
+    GuiLine("option name UCI_Elo type spin default " + std::to_string(StrengthElo) + " min " +
+            std::to_string(LowestStrengthElo) + " max " + std::to_string(HighestStrengthElo));
     GuiLine("uciok");
 }
 

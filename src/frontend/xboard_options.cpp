@@ -147,6 +147,14 @@ bool SetMultiPv(const std::string& value) {
     return NumberOption(value, "MULTIPV", CmdMultiPv, MultiPv);
 }
 
+bool SetLimitStrength(const std::string& value) {
+    return SwitchOption(value, "STRENGTH", CmdStrength, LimitStrength);
+}
+
+bool SetStrengthElo(const std::string& value) {
+    return NumberOption(value, "STRENGTH ELO", CmdStrength, StrengthElo);
+}
+
 bool ClearHash(const std::string&) {
     ClearHashTablesWithMessage();
     return true;
@@ -205,6 +213,10 @@ std::string ProfileText() {
 
 std::string TablebaseCacheText() { return SpinText(TBCacheSize, 1, 64); }
 std::string MultiPvText() { return SpinText(MultiPv, 1, HighestMultiPv); }
+std::string LimitStrengthText() { return CheckText(LimitStrength); }
+std::string StrengthEloText() {
+    return SpinText(StrengthElo, LowestStrengthElo, HighestStrengthElo);
+}
 std::string ButtonText() { return "-button"; }
 std::string SaveText() { return "-save"; }
 
@@ -228,6 +240,8 @@ const XboardOption Options[] = {
     {"Profile", ProfileText, SetProfile},
     {"Tablebase cache (MB)", TablebaseCacheText, SetTablebaseCache},
     {"MultiPV", MultiPvText, SetMultiPv},
+    {"Limit strength", LimitStrengthText, SetLimitStrength},
+    {"Strength (Elo)", StrengthEloText, SetStrengthElo},
     {"Clear hash", ButtonText, ClearHash},
     {"Save settings", SaveText, SaveSettings},
 };

@@ -43,6 +43,8 @@ bool feature_san;
 int OperatorTime;
 int MoveOverhead;
 int MultiPv;
+bool LimitStrength;
+int StrengthElo;
 std::string PieceLetters;
 
 int ResignValue;
@@ -158,6 +160,9 @@ const SettingKey SettingKeys[] = {
         {0, HighestMoveOverhead}),
     Num("VARIOUS", "MultiPV", &MultiPv, 1, AllKeys, {1, HighestMultiPv}),
     Text("VARIOUS", "PieceLetters", &PieceLetters, "PNBRQK", AllKeys),
+    Switch("VARIOUS", "LimitStrength", &LimitStrength, false, Every),
+    Num("VARIOUS", "StrengthElo", &StrengthElo, DefaultStrengthElo, Every,
+        {LowestStrengthElo, HighestStrengthElo}),
     // In pawns: a threshold beyond every mate score could never be reached.
     Num("RESIGN", "ResignValue", &ResignValue, 700, Every, {0, 300}, 100),
     Num("RESIGN", "ResignCount", &ResignCount, 3, Every, {0, 1000}),

@@ -76,6 +76,13 @@ constexpr int HighestMoveOverhead = 5000;
 extern int MultiPv;
 constexpr int HighestMultiPv = 64;
 extern std::string PieceLetters;  // letters of pawn, knight, bishop, rook, queen, king
+// The strength limit for people: off plays at full strength; on plays at about StrengthElo,
+// within the range its calibration covers.
+extern bool LimitStrength;
+extern int StrengthElo;
+constexpr int LowestStrengthElo = 725;
+constexpr int HighestStrengthElo = 2125;
+constexpr int DefaultStrengthElo = 1500;
 
 // ---- [RESIGN] --------------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/identity.h"
+#include "shell/settings.h"
 #include "support/dialogue.h"
 
 namespace {
@@ -28,6 +29,9 @@ const std::vector<std::string> Identification = {
     "option name Move Overhead type spin default 10 min 0 max 5000",
     "option name MultiPV type spin default 1 min 1 max 64",
     "option name Threads type spin default 1 min 1 max 64",
+    "option name UCI_LimitStrength type check default false",
+    "option name UCI_Elo type spin default " + std::to_string(DefaultStrengthElo) + " min " +
+        std::to_string(LowestStrengthElo) + " max " + std::to_string(HighestStrengthElo),
     "uciok",
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "shell/settings.h"
 #include "support/dialogue.h"
 
 namespace {
@@ -37,6 +38,9 @@ const std::vector<std::string> FeatureList = {
     "feature option=\"Profile -combo *Ravenmoor.cfg\"",
     "feature option=\"Tablebase cache (MB) -spin 1 1 64\"",
     "feature option=\"MultiPV -spin 1 1 64\"",
+    "feature option=\"Limit strength -check 0\"",
+    "feature option=\"Strength (Elo) -spin " + std::to_string(DefaultStrengthElo) + " " +
+        std::to_string(LowestStrengthElo) + " " + std::to_string(HighestStrengthElo) + "\"",
     "feature option=\"Clear hash -button\"",
     "feature option=\"Save settings -save\"",
     "feature done=1",

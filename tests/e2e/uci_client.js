@@ -126,6 +126,13 @@ async function main(path) {
           "OwnBook: " + JSON.stringify(option("OwnBook")));
     check(option("Ponder").type === "check", "Ponder: " + JSON.stringify(option("Ponder")));
     check(option("Clear_Hash").type === "button", "Clear_Hash listed");
+    check(option("UCI_LimitStrength").type === "check" &&
+          option("UCI_LimitStrength").default === false,
+          "UCI_LimitStrength: " + JSON.stringify(option("UCI_LimitStrength")));
+    check(option("UCI_Elo").type === "spin" && option("UCI_Elo").min < option("UCI_Elo").default &&
+          option("UCI_Elo").default < option("UCI_Elo").max,
+          "UCI_Elo: " + JSON.stringify(option("UCI_Elo")));
+    const lowestElo = String(option("UCI_Elo").min);
 
     // Options set through the library take effect: the engine lists them as its defaults.
     const tables = fs.existsSync("/usr/share/gaviotatb") ? "/usr/share/gaviotatb" : "/no/tables";
@@ -177,6 +184,22 @@ async function main(path) {
     result = await step("stop", engine.stop());
     checkSearch("go infinite", result, searchLines(lines, from));
     check(MOVE.test(result.bestmove), "go infinite, stop: " + result.bestmove);
+
+    // The strength limit as a GUI sets it: the lowest rating still answers a clock search with
+    // a legal move, at once.
+    await step("setoption UCI_LimitStrength", engine.setoption("UCI_LimitStrength", true));
+    await step("setoption UCI_Elo", engine.setoption("UCI_Elo", lowestElo));
+    const limited = await listedDefaults(engine);
+    check(limited.UCI_LimitStrength === "true" && limited.UCI_Elo === lowestElo,
+          "strength limit after setoption: " + JSON.stringify(limited));
+    await step("position", engine.position("startpos", ["e2e4", "e7e5", "g1f3"]));
+    from = lines.length;
+    started = Date.now();
+    result = await step("go (limited)", engine.go({ wtime: 60000, btime: 60000 }));
+    checkSearch("limited strength", result, searchLines(lines, from));
+    check(MOVE.test(result.bestmove) && Date.now() - started < 1000,
+          "limited strength: " + result.bestmove + " in " + (Date.now() - started) + " ms");
+    await step("setoption UCI_LimitStrength", engine.setoption("UCI_LimitStrength", false));
 
     // Mated: the null move, with the score of the position before it.
     await step("position", engine.position("k7/1Q6/1K6/8/8/8/8/8 b - - 0 1"));

@@ -47,7 +47,7 @@ tables=()
 # start and to end.
 HOME="$out/home" RAVENMOOR_HOME="$out/engine" timeout 10 xvfb-run -a xboard \
     -fcp "$engine" -fd "$out/engine" -initialMode AnalyzeFile -loadGameFile "$out/game.pgn" \
-    -timeDelay 2 -firstOptions "Offer draw=1,Resign count=7,Tablebase cache (MB)=4" \
+    -timeDelay 2 -firstOptions "Offer draw=1,Resign count=7,Tablebase cache (MB)=4,Limit strength=1,Strength (Elo)=1700" \
     -defaultHashSize 32 "${tables[@]}" \
     -soundMove "" -saveSettingsOnExit false -popupExitMessage false -popupMoveErrors false \
     -debug -nameOfDebugFile "$out/xboard.debug" -engineDebugOutput 1 >"$out/xboard.out" 2>&1
@@ -77,6 +77,8 @@ done <<'OPTIONS'
 Offer draw=1|offer draw enabled
 Resign count=7|resign count changed from 3 to 7
 Tablebase cache (MB)=4|table base cache size changed from 1 to 4
+Limit strength=1|strength limit enabled (about 1500 Elo)
+Strength (Elo)=1700|strength limit changed from 1500 to 1700 Elo
 OPTIONS
 memory="$(sed -n 's/^.*>first : memory \([0-9]*\)$/\1/p' "$debug" | head -1)"
 [ -n "$memory" ] || fail "xboard sent no memory command"

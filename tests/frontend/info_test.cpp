@@ -74,6 +74,7 @@ const InfoCase InfoCases[] = {
     {"resign count 5", "> resign        : enabled (after 5 times a value of -700 or less)"},
     {"resign value 900", "> resign        : enabled (after 3 times a value of -900 or less)"},
     {"resign off", "> resign        : disabled"},
+    {"strength on", "> strength      : limited to about 1500 Elo"},
     {"sd 5", "> level         : search depth 5"},
     {"st 10", "> level         : 10 seconds per move "},
     {"level 40 5 0", "> level         : 40 moves in 300 seconds"},

@@ -129,6 +129,15 @@ const ReplyCase ReplyCases[] = {
     {"value root1 1", "Error (unknown command or wrong value): VALUE ROOT1 1"},
     {"value default", "engine values set to default values"},
     {"value king 5", "Error (unknown command): VALUE KING 5"},
+    // STRENGTH: the switch, the rating within its range, bad words.
+    {"strength on", "strength limit enabled (about 1500 Elo)"},
+    {"strength", "strength limit enabled (about 1500 Elo)"},
+    {"strength off", "strength limit disabled (full strength)"},
+    {"strength elo 1600", "strength limit changed from 1500 to 1600 Elo"},
+    {"strength elo 9999", "Error (unknown command or wrong value): STRENGTH ELO 9999"},
+    {"strength elo", "Error (unknown command or wrong value): STRENGTH ELO"},
+    {"strength maybe", "Error (unknown command): STRENGTH MAYBE"},
+    {"st 3", "new level: 3 seconds per move"},
     // OUTPUT: presets, switches, numbers, bad words.
     {"output", "all outputs enabled and notation set to SAN"},
     {"output all", "all outputs enabled and notation set to SAN"},
@@ -197,6 +206,10 @@ TEST_F(Options, SwitchesAndNumbersReachTheirVariables) {
     EXPECT_EQ(MoveOverhead, 40);
     CommandReply("moveoverhead 6000");
     EXPECT_EQ(MoveOverhead, 40);
+    CommandReply("strength elo 1700");
+    CommandReply("strength on");
+    EXPECT_TRUE(LimitStrength);
+    EXPECT_EQ(StrengthElo, 1700);
 }
 
 TEST_F(Options, BookThatCannotBeOpenedSwitchesTheBookOff) {

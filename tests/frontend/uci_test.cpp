@@ -97,6 +97,12 @@ TEST_F(Uci, SwitchIdentifiesWithTheValuesInForce) {
                   "option name Move Overhead type spin default 10 min 0 max 5000\n"
                   "option name MultiPV type spin default 1 min 1 max 64\n"
                   "option name Threads type spin default 1 min 1 max 64\n"
+                  "option name UCI_LimitStrength type check default false\n"
+                  "option name UCI_Elo type spin default " +
+                  std::to_string(DefaultStrengthElo) + " min " +
+                  std::to_string(LowestStrengthElo) + " max " +
+                  std::to_string(HighestStrengthElo) +
+                  "\n"
                   "uciok\n");
     EXPECT_TRUE(UciMode.load());
     EXPECT_FALSE(XboardMode.load());
@@ -335,6 +341,27 @@ TEST_F(Uci, SetOptionChangesEveryOption) {
                                       refused + "\n");
         EXPECT_EQ(MultiPv, 5) << refused;
     }
+    // The strength limit: a switch, and a rating within the calibrated range.
+    EXPECT_EQ(Reply("setoption name UCI_LimitStrength value true"), "");
+    EXPECT_TRUE(LimitStrength);
+    EXPECT_EQ(Reply("setoption name UCI_LimitStrength value maybe"), "");
+    EXPECT_TRUE(LimitStrength);
+    const std::string lowest = std::to_string(LowestStrengthElo);
+    const std::string highest = std::to_string(HighestStrengthElo);
+    EXPECT_EQ(Reply("setoption name UCI_Elo value " + highest), "");
+    EXPECT_EQ(StrengthElo, HighestStrengthElo);
+    EXPECT_EQ(Reply("setoption name UCI_Elo value " + lowest), "");
+    EXPECT_EQ(StrengthElo, LowestStrengthElo);
+    for (const std::string& refused :
+         {"setoption name UCI_Elo value " + std::to_string(LowestStrengthElo - 1),
+          "setoption name UCI_Elo value " + std::to_string(HighestStrengthElo + 1),
+          std::string("setoption name UCI_Elo value strong"), std::string("setoption name UCI_Elo")}) {
+        EXPECT_EQ(Reply(refused), "info string Error (wrong value, UCI_Elo is " + lowest + " to " +
+                                      highest + "): " + refused + "\n");
+        EXPECT_EQ(StrengthElo, LowestStrengthElo) << refused;
+    }
+    EXPECT_EQ(Reply("setoption name UCI_LimitStrength value false"), "");
+    EXPECT_FALSE(LimitStrength);
 }
 
 TEST_F(Uci, TablebaseOptionsWorkUnderBothNames) {

@@ -101,6 +101,9 @@ TEST_F(XboardSettings, TheFeatureLinesCarryTheValuesInForce) {
         "feature option=\"Profile -combo *Ravenmoor.cfg\"",
         "feature option=\"Tablebase cache (MB) -spin 1 1 64\"",
         "feature option=\"MultiPV -spin 1 1 64\"",
+        "feature option=\"Limit strength -check 0\"",
+        "feature option=\"Strength (Elo) -spin " + std::to_string(DefaultStrengthElo) + " " +
+            std::to_string(LowestStrengthElo) + " " + std::to_string(HighestStrengthElo) + "\"",
         "feature option=\"Clear hash -button\"",
         "feature option=\"Save settings -save\"",
     };
@@ -142,6 +145,10 @@ TEST_F(XboardSettings, OptionsApplyTheirTextCommandsAndReportRefusedValues) {
         {"option Profile=../elsewhere.cfg", "refused"},
         {"option MultiPV=4", ""},
         {"option MultiPV=65", "refused"},
+        {"option Limit strength=1", ""},
+        {"option Strength (Elo)=1600", ""},
+        {"option Strength (Elo)=100", "refused"},
+        {"option Limit strength=sometimes", "refused"},
         {"option Clear hash", ""},
         {"option Nope=1", "Error (unknown option): option Nope=1"},
     };
@@ -162,6 +169,8 @@ TEST_F(XboardSettings, OptionsApplyTheirTextCommandsAndReportRefusedValues) {
     EXPECT_FALSE(UseBook);
     EXPECT_EQ(ProfileFileName, "tuned.cfg");
     EXPECT_EQ(PawnValue, 123);
+    EXPECT_TRUE(LimitStrength);
+    EXPECT_EQ(StrengthElo, 1600);
     // In the text dialogue a refused value is named on the console, after the text command's
     // own error line.
     XboardMode = false;

@@ -198,6 +198,8 @@ TEST_F(Settings, ValuesOutsideTheirRangeCountAsMissing) {
         {"[VARIOUS]\nMoveOverhead=5001\n", &MoveOverhead, 10},
         {"[VARIOUS]\nMoveOverhead=5000\n", &MoveOverhead, 5000},
         {"[VARIOUS]\nMoveOverhead=0\n", &MoveOverhead, 0},
+        {"[VARIOUS]\nStrengthElo=1800\n", &StrengthElo, 1800},
+        {"[VARIOUS]\nStrengthElo=100\n", &StrengthElo, 1500},
         {"[VARIOUS]\nPawnHash=2000000\n", &PawnHash, 2},
         {"[VARIOUS]\nThreads=4\n", &Threads, 4},
         {"[VARIOUS]\nThreads=64\n", &Threads, 64},
