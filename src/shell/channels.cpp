@@ -107,6 +107,9 @@ void ConsolePartial(const std::string& text) {
 void GuiLine(const std::string& text) {
     std::string clean = StripControlChars(text);
     if (!OutputEnabled) return;
+    // Logged before it leaves: a GUI's answer to the line, which the reader logs as it
+    // arrives, then always stands after it in the log.
+    if (UseLogfile) WriteLog(">" + clean, true);
     if (TextMode()) {
         Written();
         std::fwrite(clean.data(), 1, clean.size(), stdout);
@@ -115,7 +118,6 @@ void GuiLine(const std::string& text) {
     } else {
         WriteProtocolLine(clean);
     }
-    if (UseLogfile) WriteLog(">" + clean, true);
 }
 
 void PartialLine(const std::string& text) {
