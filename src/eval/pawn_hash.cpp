@@ -1,8 +1,8 @@
 #include "eval/pawn_hash.h"
 
-#include <cstring>
 
 #include "eval/eval_cache.h"
+#include "shell/shared_entry.h"
 
 namespace {
 
@@ -13,28 +13,10 @@ inline PawnHashEntry& SlotOf(HashKey key) {
     return PawnHashTable[slot];
 }
 
-// The search threads share the table without a lock: an entry is read and written as two
-// eight-byte words, each whole (relaxed atomic moves), with the key word stored XORed with the
-// data word, so an entry torn by two threads storing at once yields no key and is a miss.
-using EntryWord = std::uint64_t __attribute__((may_alias));
-static_assert(sizeof(PawnHashEntry) == 2 * sizeof(EntryWord) && alignof(PawnHashEntry) >= 8);
-
-inline PawnHashEntry LoadEntry(const PawnHashEntry& slot) {
-    const EntryWord* words = reinterpret_cast<const EntryWord*>(&slot);
-    std::uint64_t plain[2];
-    plain[1] = __atomic_load_n(&words[1], __ATOMIC_RELAXED);
-    plain[0] = __atomic_load_n(&words[0], __ATOMIC_RELAXED) ^ plain[1];
-    PawnHashEntry entry;
-    std::memcpy(&entry, plain, sizeof entry);
-    return entry;
-}
-
+// The search threads share the table without a lock (shell/shared_entry.h).
+inline PawnHashEntry LoadEntry(const PawnHashEntry& slot) { return LoadSharedEntry(slot); }
 inline void StoreEntry(PawnHashEntry& slot, const PawnHashEntry& entry) {
-    std::uint64_t plain[2];
-    std::memcpy(plain, &entry, sizeof entry);
-    EntryWord* words = reinterpret_cast<EntryWord*>(&slot);
-    __atomic_store_n(&words[1], plain[1], __ATOMIC_RELAXED);
-    __atomic_store_n(&words[0], plain[0] ^ plain[1], __ATOMIC_RELAXED);
+    StoreSharedEntry(slot, entry);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "search/tt.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "search/statistics.h"
 #include "shell/channels.h"
 #include "shell/settings.h"
+#include "shell/shared_entry.h"
 #include "shell/system_facts.h"
 #include "shell/text.h"
 
@@ -39,27 +39,9 @@ int AllocatedPawnHash = 0;
 // ---------------------------------------------------------------------------------------------
 // Private helpers
 
-// The two words of an entry in the table, read and written each at once.
-using EntryWord = std::uint64_t __attribute__((may_alias));
-static_assert(sizeof(HashEntry) == 2 * sizeof(EntryWord) && alignof(HashEntry) >= 8);
-
-inline HashEntry LoadEntry(const HashEntry& slot) {
-    const EntryWord* words = reinterpret_cast<const EntryWord*>(&slot);
-    std::uint64_t plain[2];
-    plain[1] = __atomic_load_n(&words[1], __ATOMIC_RELAXED);
-    plain[0] = __atomic_load_n(&words[0], __ATOMIC_RELAXED) ^ plain[1];
-    HashEntry entry;
-    std::memcpy(&entry, plain, sizeof entry);
-    return entry;
-}
-
-inline void StoreEntry(HashEntry& slot, const HashEntry& entry) {
-    std::uint64_t plain[2];
-    std::memcpy(plain, &entry, sizeof entry);
-    EntryWord* words = reinterpret_cast<EntryWord*>(&slot);
-    __atomic_store_n(&words[1], plain[1], __ATOMIC_RELAXED);
-    __atomic_store_n(&words[0], plain[0] ^ plain[1], __ATOMIC_RELAXED);
-}
+// The search threads share the table without a lock (shell/shared_entry.h).
+inline HashEntry LoadEntry(const HashEntry& slot) { return LoadSharedEntry(slot); }
+inline void StoreEntry(HashEntry& slot, const HashEntry& entry) { StoreSharedEntry(slot, entry); }
 
 inline bool SameKey(const HashEntry& entry, HashKey key) {
     return entry.KeyLow == KeyLow(key) && entry.KeyHigh == StoredKeyHigh(key);
