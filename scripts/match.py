@@ -182,13 +182,16 @@ def read_openings(path):
 
 
 def parse_time_control(text):
-    match = re.fullmatch(r"(\d+(?:\.\d+)?)(?:\+(\d+(?:\.\d+)?))?", text)
-    if not match:
-        fail("--tc takes SECONDS[+INCREMENT], e.g. 5+0.05")
-    base, inc = float(match.group(1)), float(match.group(2) or 0)
+    """(moves per session or 0, base seconds, increment) of SECONDS[+INCREMENT] or MOVES/SECONDS."""
+    match = re.fullmatch(r"(?:(\d+)/)?(\d+(?:\.\d+)?)(?:\+(\d+(?:\.\d+)?))?", text)
+    if not match or (match.group(1) and match.group(3)):
+        fail("--tc takes SECONDS[+INCREMENT] or MOVES/SECONDS, e.g. 5+0.05 or 40/60")
+    mps, base, inc = int(match.group(1) or 0), float(match.group(2)), float(match.group(3) or 0)
     if base < 1:
         fail("--tc: xboard's clock needs at least one second")
-    return base, inc
+    if match.group(1) and mps < 1:
+        fail("--tc: a session holds at least one move")
+    return mps, base, inc
 
 
 def play_block(args, engine_launcher_of, opponent, block, openings, first_game):
@@ -206,12 +209,12 @@ def play_block(args, engine_launcher_of, opponent, block, openings, first_game):
                                     opponent.settings)
     else:
         second = opponent.command
-    base, inc = parse_time_control(args.tc)
+    mps, base, inc = parse_time_control(args.tc)
     minutes, seconds = divmod(base, 60)
     tc = "%d:%02d" % (minutes, seconds) if seconds == int(seconds) else "%d:%05.2f" % (minutes, seconds)
     xboard = ["xboard", "-fcp", first, "-fd", folder, "-fn", "Ravenmoor",
               "-scp", second, "-sd", folder, "-sn", opponent.label,
-              "-matchGames", str(games), "-tc", tc, "-inc", str(inc),
+              "-matchGames", str(games), "-tc", tc,
               "-lgf", os.path.join(folder, "openings.pgn"), "-lgi", "-2",
               "-saveGameFile", os.path.join(folder, "games.pgn"),
               "-autoCallFlag", "true", "-ponderNextMove", "true" if args.ponder else "false",
@@ -223,6 +226,8 @@ def play_block(args, engine_launcher_of, opponent, block, openings, first_game):
               "-soundMove", "",
               "-matchPause", "500", "-debug", "-nameOfDebugFile",
               os.path.join(folder, "xboard.debug"), "-engineDebugOutput", "1"]
+    # A session of moves (40 moves in a minute) or a base with an increment, never both.
+    xboard += ["-mps", str(mps)] if mps else ["-inc", str(inc)]
     if args.cores:
         # "cores N" to both engines (an engine without feature smp=1 never hears it).
         xboard += ["-smpCores", str(args.cores)]
@@ -234,7 +239,9 @@ def play_block(args, engine_launcher_of, opponent, block, openings, first_game):
         xboard += ["-adjudicateDrawMoves", str(args.max_moves)]
     # A game lasts at most about twice (base + 150 moves of increment); a block that runs far
     # beyond that has hung (an engine that neither moves nor ends) and is stopped.
-    limit = games * (2 * (base + 150 * inc) + 20) + 60
+    # With sessions of moves, a game of 200 moves lasts 200 / mps sessions per side.
+    sessions = 200.0 / mps if mps else 1
+    limit = games * (2 * (base * sessions + 150 * inc) + 20) + 60
     env = dict(os.environ, HOME=os.path.join(folder, "home"))
     with open(os.path.join(folder, "xboard.out"), "w") as log:
         # Its own process group holds the virtual X server, xboard and the engines, so that a
@@ -433,7 +440,7 @@ def main():
     parser.add_argument("--opponents", default=DEFAULT_OPPONENTS,
                         help="comma-separated (default %s)" % DEFAULT_OPPONENTS)
     parser.add_argument("--games", type=int, default=40, help="games per opponent (default 40)")
-    parser.add_argument("--tc", default="5+0.05", help="SECONDS[+INCREMENT] (default 5+0.05)")
+    parser.add_argument("--tc", default="5+0.05", help="SECONDS[+INCREMENT] or MOVES/SECONDS (default 5+0.05)")
     parser.add_argument("--cores", type=int, default=0,
                         help="cores xboard gives each engine that asks (-smpCores; default none)")
     parser.add_argument("--concurrency", type=int, default=1,
