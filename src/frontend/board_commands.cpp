@@ -26,12 +26,17 @@
 #include "shell/identity.h"
 #include "shell/text.h"
 
-// ---------------------------------------------------------------------------------------------
-// Private helpers
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
 constexpr int MaxPerftDepth = 20;
+
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 void ShowBoardAndFen() {
     ShowBoard(false);
@@ -97,8 +102,7 @@ void PerftLine(int depth, std::uint64_t nodes, std::chrono::steady_clock::time_p
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Handlers
+// ---- Public routines -------------------------------------------------------------------------
 
 void CmdSetboard(const CommandLine& line) {
     const std::string fen = RestFrom(line.Received, 10, std::string::npos);

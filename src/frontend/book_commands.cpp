@@ -7,6 +7,8 @@
 #include "driver/play_sequences.h"
 #include "frontend/play_commands.h"
 
+// ---- Public routines -------------------------------------------------------------------------
+
 void CmdBk(const CommandLine&) {
     ListBookMoves();
     ShowBookMoves();

@@ -2,6 +2,8 @@
 
 #include "shell/text.h"
 
+// ---- Public routines -------------------------------------------------------------------------
+
 std::string Word(const std::string& text, int k) { return GetWord(text, ' ', k); }
 
 std::string RestFrom(const std::string& text, int position, std::size_t limit) {

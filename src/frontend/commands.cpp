@@ -31,9 +31,36 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
+// ---- Types -----------------------------------------------------------------------------------
+
 namespace {
 
-// ---- Handlers of the rows, in table order ----------------------------------------------------
+// The commands a GUI sends during analysis that leave the position alone, by the keyword of the
+// row that takes them: whether they may run in the middle of the search (they change nothing
+// it reads), and whether analysis carries them out at all. FORCE would end the analysis
+// without a word and RESULT would judge a game the engine did not play: both are ignored.
+struct AnalysisRow {
+    std::string_view Keyword;
+    bool DuringSearch;
+    bool CarriedOut;
+};
+
+constexpr AnalysisRow AnalysisRows[] = {
+    {"POST", true, true},         {"NOPOST", true, true},     {"TIME", true, true},
+    {"OTIM", true, true},         {"HARD", true, true},       {"EASY", true, true},
+    {"COMPUTER", true, true},     {"RANDOM", true, true},     {"ACCEPTED", true, true},
+    {"REJECTED", true, true},     {"NAME", true, true},       {"RATING", true, true},
+    {"ICS", true, true},          {"CORES", true, true},      {"?", true, true},
+    {"STOP", true, true},         {"FORCE", true, false},     {"RESULT", true, false},
+    {"LEVEL", false, true},       {"ST", false, true},        {"SD ", false, true},
+    {"OPTION", false, true},      {"MEMORY", false, true},    {"EGTPATH", false, true},
+};
+
+}  // namespace
+
+// ---- Private helpers: the handlers of the rows, in table order -------------------------------
+
+namespace {
 
 // Feature acknowledgements (accepted/rejected) and RANDOM need no answer.
 void CmdIgnore(const CommandLine&) {}
@@ -143,7 +170,7 @@ void CmdXboard(const CommandLine&) {
     ConsoleLine("switched to xboard mode");
 }
 
-// ---- The command table -----------------------------------------------------------------------
+// ---- Private helpers: the command table ------------------------------------------------------
 
 // Tried top to bottom; the first row that matches wins. An exact keyword must come before a
 // prefix that would swallow it ("STOP" before "ST"), and a longer prefix before a shorter one
@@ -258,28 +285,7 @@ constexpr CommandRow Commands[] = {
     {"DIVIDE", Match::Prefix, CmdDivide},
 };
 
-// ---- The commands analysis hands back -------------------------------------------------------
-
-// The commands a GUI sends during analysis that leave the position alone, by the keyword of the
-// row that takes them: whether they may run in the middle of the search (they change nothing
-// it reads), and whether analysis carries them out at all. FORCE would end the analysis
-// without a word and RESULT would judge a game the engine did not play: both are ignored.
-struct AnalysisRow {
-    std::string_view Keyword;
-    bool DuringSearch;
-    bool CarriedOut;
-};
-
-constexpr AnalysisRow AnalysisRows[] = {
-    {"POST", true, true},         {"NOPOST", true, true},     {"TIME", true, true},
-    {"OTIM", true, true},         {"HARD", true, true},       {"EASY", true, true},
-    {"COMPUTER", true, true},     {"RANDOM", true, true},     {"ACCEPTED", true, true},
-    {"REJECTED", true, true},     {"NAME", true, true},       {"RATING", true, true},
-    {"ICS", true, true},          {"CORES", true, true},      {"?", true, true},
-    {"STOP", true, true},         {"FORCE", true, false},     {"RESULT", true, false},
-    {"LEVEL", false, true},       {"ST", false, true},        {"SD ", false, true},
-    {"OPTION", false, true},      {"MEMORY", false, true},    {"EGTPATH", false, true},
-};
+// ---- Private helpers: the commands analysis hands back ---------------------------------------
 
 // The analysis row of the command row that would take the line, if there is one.
 const AnalysisRow* AnalysisRowOf(const std::string& line) {
@@ -307,15 +313,6 @@ void AnalysisRuns(const std::string& line) {
 
 // ---- Public routines -------------------------------------------------------------------------
 
-void InstallAnalysisCommands() { SetAnalysisCommands(AnalysisCommands{AnalysisTakes, AnalysisRuns}); }
-
-std::span<const CommandRow> CommandTable() { return Commands; }
-
-bool RowMatches(const CommandRow& row, const std::string& upper) {
-    if (row.How == Match::Exact) return upper == row.Keyword;
-    return std::string_view(upper).substr(0, row.Keyword.size()) == row.Keyword;
-}
-
 void HandleCommand(const std::string& received) {
     CommandLine line{received, UpperCase(received)};
     const CommandRow* taken = nullptr;
@@ -332,6 +329,13 @@ void HandleCommand(const std::string& received) {
     // A line that ended the pondering without being the opponent's move has been handled: the
     // engine thinks on the opponent's time again.
     if (PonderResumeDue()) PonderAfterMoveSequence();
+}
+
+std::span<const CommandRow> CommandTable() { return Commands; }
+
+bool RowMatches(const CommandRow& row, const std::string& upper) {
+    if (row.How == Match::Exact) return upper == row.Keyword;
+    return std::string_view(upper).substr(0, row.Keyword.size()) == row.Keyword;
 }
 
 void MoveFallback(const CommandLine& line) {
@@ -368,3 +372,5 @@ void SendFeatureList() {
     while (!ReadyFlag.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     GuiLine("feature done=1");
 }
+
+void InstallAnalysisCommands() { SetAnalysisCommands(AnalysisCommands{AnalysisTakes, AnalysisRuns}); }

@@ -5,10 +5,18 @@
 #include "shell/identity.h"
 #include "shell/text.h"
 
+// ---- Constants -------------------------------------------------------------------------------
+
 namespace {
 
 constexpr int RuleLength = 79;
 constexpr int CommandColumn = 17;
+
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 // A table line as printed: rules drawn, the program name put in.
 std::string Expand(std::string_view line) {
@@ -44,6 +52,8 @@ std::vector<std::string> OverviewLines() {
 }
 
 }  // namespace
+
+// ---- Public routines -------------------------------------------------------------------------
 
 std::vector<std::string> HelpLines(const std::string& keyword) {
     for (const HelpPage& page : KeywordPages) {

@@ -1,9 +1,11 @@
 // The texts of the help pages. A line "=" is printed as a double rule, a line "-" as a single
 // rule, and "{name}" stands for the program name (frontend/help.h).
 
+#include "frontend/help.h"
+
 #include <string_view>
 
-#include "frontend/help.h"
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
@@ -510,6 +512,8 @@ constexpr OverviewEntry FurtherCommandList[] = {
 // clang-format on
 
 }  // namespace
+
+// ---- Owned state -----------------------------------------------------------------------------
 
 const std::span<const HelpPage> KeywordPages{KeywordPageList};
 const std::span<const OverviewEntry> WinboardCommands{WinboardCommandList};

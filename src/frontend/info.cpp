@@ -18,18 +18,26 @@
 #include "shell/text.h"
 #include "tablebase/tablebases.h"
 
-// ---- What the report asks of subsystems that are built separately ----------------------------
-
-long long BookPositionCount() { return BookOpen ? BookRecords : 0; }
-
-bool TablebasesLoaded() { return TablebasesAvailable; }
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
 constexpr int RuleLength = 75;
 constexpr int DefineColumn = 32;
 
+}  // namespace
+
+// ---- Owned state -----------------------------------------------------------------------------
+
+namespace {
+
 bool reportOnConsole = false;  // the report's lines go to the console channel only
+
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 void Line(const std::string& text) { (reportOnConsole ? ConsoleLine : GuiLine)(text); }
 void Rule(char c) { Line(RepeatChar(c, RuleLength)); }
@@ -179,6 +187,14 @@ void SearchAndEvaluation() {
 }
 
 }  // namespace
+
+// ---- Public routines: what the report asks of subsystems that are built separately -----------
+
+long long BookPositionCount() { return BookOpen ? BookRecords : 0; }
+
+bool TablebasesLoaded() { return TablebasesAvailable; }
+
+// ---- Public routines: the report and the build options ---------------------------------------
 
 void SettingsReport(bool longForm, bool consoleOnly) {
     reportOnConsole = consoleOnly;

@@ -3,6 +3,8 @@
 
 #include "frontend/info.h"
 
+// ---- Constants -------------------------------------------------------------------------------
+
 namespace {
 
 constexpr bool On = true, Off = false;
@@ -85,5 +87,7 @@ constexpr DefineGroup DefineGroupList[] = {
 // clang-format on
 
 }  // namespace
+
+// ---- Owned state -----------------------------------------------------------------------------
 
 const std::span<const DefineGroup> DefineGroups{DefineGroupList};

@@ -13,9 +13,9 @@
 #include "shell/text.h"
 #include "tablebase/tablebases.h"
 
-namespace {
+// ---- Types -----------------------------------------------------------------------------------
 
-// ---- Tables ----------------------------------------------------------------------------------
+namespace {
 
 // One engine value of VALUE: the word that names it, the value, its bounds, the confirmation
 // (Xold and Xnew are filled in) and whether the lazy-evaluation margins depend on it.
@@ -95,7 +95,11 @@ const OutputPresetRow OutputPresetRows[] = {
     {"WINBOARD", "WINBOARD", "output string set to Winboard default"},
 };
 
+}  // namespace
+
 // ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 std::string UpperWord(const CommandLine& line, int k) { return Word(line.Upper, k); }
 
@@ -236,12 +240,6 @@ void CmdAcceptDraw(const CommandLine& line) {
                 "accept draw disabled");
 }
 
-void CmdOfferDraw(const CommandLine& line) {
-    const std::string value = UpperWord(line, 2);
-    ApplySwitch("OFFERDRAW " + value, value, "offer draw enabled", OfferDraw,
-                "offer draw disabled");
-}
-
 void CmdAutoKibitz(const CommandLine& line) {
     const std::string value = UpperWord(line, 2);
     ApplySwitch("AUTOKIBITZ " + value, value, "autokibitz enabled", AutoKibitz,
@@ -290,6 +288,11 @@ void CmdMultiPv(const CommandLine& line) {
                 1, HighestMultiPv);
 }
 
+void CmdNull(const CommandLine& line) {
+    const std::string value = UpperWord(line, 2);
+    ApplySwitch("NULL " + value, value, "nullmove enabled", UseNullmove, "nullmove disabled");
+}
+
 void CmdStrength(const CommandLine& line) {
     const std::string value = UpperWord(line, 2);
     if (value == "ELO") {
@@ -302,9 +305,10 @@ void CmdStrength(const CommandLine& line) {
                 LimitStrength, "strength limit disabled (full strength)");
 }
 
-void CmdNull(const CommandLine& line) {
+void CmdOfferDraw(const CommandLine& line) {
     const std::string value = UpperWord(line, 2);
-    ApplySwitch("NULL " + value, value, "nullmove enabled", UseNullmove, "nullmove disabled");
+    ApplySwitch("OFFERDRAW " + value, value, "offer draw enabled", OfferDraw,
+                "offer draw disabled");
 }
 
 void CmdOutput(const CommandLine& line) {
@@ -418,10 +422,6 @@ void CmdTablebase(const CommandLine& line) {
     }
 }
 
-void BookFileCommand(const std::string& name) {
-    BookName(TrimBlanks(name), UpperCase(TrimText("BOOK NAME " + name)));
-}
-
 void LogCommand(const std::string& upperLine) {
     const std::string argument = RestFrom(upperLine, 5);
     const std::string value = Word(upperLine, 2);
@@ -440,3 +440,7 @@ void LogCommand(const std::string& upperLine) {
 }
 
 void BookCommand(const std::string& upperLine) { BookLine(upperLine, upperLine); }
+
+void BookFileCommand(const std::string& name) {
+    BookName(TrimBlanks(name), UpperCase(TrimText("BOOK NAME " + name)));
+}

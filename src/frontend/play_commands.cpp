@@ -22,7 +22,7 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
-// ---- Sequences -------------------------------------------------------------------------------
+// ---- Public routines: the sequences ----------------------------------------------------------
 
 void AnnounceInDialogue(const TurnMove& turn) {
     if (UciMode.load()) {
@@ -32,7 +32,7 @@ void AnnounceInDialogue(const TurnMove& turn) {
     }
 }
 
-// ---- Command handlers ------------------------------------------------------------------------
+// ---- Public routines: the command handlers ---------------------------------------------------
 
 void CmdGo(const CommandLine& line) {
     // An edited board without one king a side has no move tree to search.
@@ -48,20 +48,6 @@ void CmdPlayOther(const CommandLine&) {
     ComputerSide = -SideToMove;
     PonderAfterMoveSequence();
 }
-
-void CmdAnalyze(const CommandLine& line) {
-    // An edited board without one king a side has no move tree to search.
-    if (IllegalPositionFlag) {
-        GuiLine("Error (Illegal position: each side must have one king): " + line.Received);
-        return;
-    }
-    ComputerSide = SideToMove;
-    Analyze();
-}
-
-void CmdDraw(const CommandLine&) { AnswerDrawOffer(); }
-
-void CmdHint(const CommandLine&) { Hint(); }
 
 void CmdTime(const CommandLine& line) { SetClock(line.Received); }
 void CmdOtim(const CommandLine& line) { SetClock(line.Received); }
@@ -81,3 +67,17 @@ void CmdResult(const CommandLine& line) {
 void CmdPause(const CommandLine&) { SleepMode(); }
 
 void CmdNew(const CommandLine&) { NewGameSequence(); }
+
+void CmdAnalyze(const CommandLine& line) {
+    // An edited board without one king a side has no move tree to search.
+    if (IllegalPositionFlag) {
+        GuiLine("Error (Illegal position: each side must have one king): " + line.Received);
+        return;
+    }
+    ComputerSide = SideToMove;
+    Analyze();
+}
+
+void CmdDraw(const CommandLine&) { AnswerDrawOffer(); }
+
+void CmdHint(const CommandLine&) { Hint(); }

@@ -4,6 +4,8 @@
 #include "records/game_load.h"
 #include "records/game_save.h"
 
+// ---- Public routines -------------------------------------------------------------------------
+
 // A load starts a new game or sets up a position as NEW, FORCE and SETBOARD do, through the game
 // layer, so it resets all that they reset.
 

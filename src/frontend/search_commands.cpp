@@ -7,6 +7,8 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
+// ---- Public routines -------------------------------------------------------------------------
+
 void CmdHash(const CommandLine& line) {
     const int megabytes = GetWordAsInt(line.Received, ' ', 2);
     // Below 0 also means a missing or non-numeric size.

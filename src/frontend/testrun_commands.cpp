@@ -6,6 +6,8 @@
 #include "records/position_check.h"
 #include "records/suite_analysis.h"
 
+// ---- Public routines -------------------------------------------------------------------------
+
 void CmdBatch(const CommandLine& line) { BatchCommand(line.Received, HandleCommand); }
 
 void CmdBench(const CommandLine&) { RunBenchmark(); }

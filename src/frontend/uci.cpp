@@ -50,6 +50,8 @@
 #include "shell/text.h"
 #include "tablebase/tablebases.h"
 
+// ---- Constants -------------------------------------------------------------------------------
+
 namespace {
 
 constexpr const char* StartPositionFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
@@ -60,6 +62,8 @@ constexpr int MaxTablebaseCache = 64;
 
 }  // namespace
 
+// ---- Owned state -----------------------------------------------------------------------------
+
 bool UciDebugEcho = false;
 std::string UciLastPosition;
 std::string UciLastMoveList;
@@ -69,7 +73,12 @@ namespace {
 // Why the last "position" could not set up what the GUI asked for (a FEN refused, a move that is
 // not legal); empty after a good one. Until then "go" has no position to search.
 std::string positionFault;
+
+}  // namespace
+
 // ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 // The words of a "go" line that name a limit; "searchmoves" takes the words up to the next one.
 bool IsGoKeyword(const std::string& upper) {
@@ -186,7 +195,7 @@ void AwaitStop() {
     }
 }
 
-// ---- Handlers of the rows --------------------------------------------------------------------
+// ---- Private helpers: the handlers of the rows -----------------------------------------------
 
 void UciDebug(const CommandLine& line) { UciDebugEcho = Word(line.Upper, 2) == "ON"; }
 
@@ -320,7 +329,7 @@ void UciNewGame(const CommandLine&) {
     ConsoleLine("new game");
 }
 
-// ---- The UCI table ---------------------------------------------------------------------------
+// ---- Private helpers: the UCI table ----------------------------------------------------------
 
 constexpr CommandRow UciCommands[] = {
     {"DEBUG", Match::Prefix, UciDebug},        {"GO", Match::Prefix, UciGo},
@@ -498,16 +507,6 @@ void SetUciPosition(const std::string& received) {
     for (const std::string& move : MoveWords(moves)) PlayListedMove(move);
 }
 
-void SendBestMove(const TurnMove& turn) {
-    if (!turn.Found()) {
-        GuiLine("bestmove 0000");
-        return;
-    }
-    // The move joins the game line: the GUI's next "position" line adds the reply to it.
-    UciLastMoveList = TrimText(UciLastMoveList + " " + turn.Text);
-    GuiLine("bestmove " + turn.Text + (turn.Reply.empty() ? "" : " ponder " + turn.Reply));
-}
-
 void PlayUciTurn(const TurnLimits& limits) {
     const TurnMove turn = ThinkAndMove(limits);
     // A turn that ended without a move (no legal move, a finished game) still owes the GUI
@@ -525,6 +524,16 @@ void PlayUciTurn(const TurnLimits& limits) {
         SendBestMove(turn);
     }
     FinishTurn(turn);
+}
+
+void SendBestMove(const TurnMove& turn) {
+    if (!turn.Found()) {
+        GuiLine("bestmove 0000");
+        return;
+    }
+    // The move joins the game line: the GUI's next "position" line adds the reply to it.
+    UciLastMoveList = TrimText(UciLastMoveList + " " + turn.Text);
+    GuiLine("bestmove " + turn.Text + (turn.Reply.empty() ? "" : " ponder " + turn.Reply));
 }
 
 void InstallUciHooks() { SetInPlaceAnswers(InPlaceAnswers{AnsweredInPlace, HandleUciCommand}); }

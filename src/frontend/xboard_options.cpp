@@ -14,11 +14,9 @@
 #include "shell/text.h"
 #include "tablebase/tablebases.h"
 
-namespace fs = std::filesystem;
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
-
-// ---- Limits ----------------------------------------------------------------------------------
 
 constexpr int MaxMemory = 1 << 20;       // MB, the largest table size the settings file takes
 constexpr int LowestResignValue = 700;   // RESIGN VALUE takes no less (centipawns)
@@ -26,16 +24,37 @@ constexpr int HighestResignShown = 30000;  // the settings file's largest value,
 constexpr int LowestResignCount = 3;     // RESIGN COUNT takes no less
 constexpr int HighestResignCount = 1000;  // the settings file's largest count
 
+}  // namespace
+
+// ---- Types -----------------------------------------------------------------------------------
+
+namespace {
+
+struct XboardOption {
+    const char* Name;
+    std::string (*Feature)();                 // the type and values after the name
+    // False when the value was refused (the text command's reply on the console says what
+    // happened).
+    bool (*Apply)(const std::string& value);
+};
+
+}  // namespace
+
+// ---- Owned state -----------------------------------------------------------------------------
+
+namespace {
+
 // The resign threshold the "Resign" switch turns on again: the one in force before it was
 // turned off, or the one "Resign value" set while resigning was off.
 int resignValueWhenOn = 0;
 
-int ResignValueWhenOn() {
-    if (ResignValue != 0) return ResignValue;
-    return resignValueWhenOn >= LowestResignValue ? resignValueWhenOn : LowestResignValue;
-}
+}  // namespace
 
-// ---- Running a text command for an option ----------------------------------------------------
+// ---- Private helpers: running a text command for an option -----------------------------------
+
+namespace {
+
+namespace fs = std::filesystem;
 
 // Runs an option's text command as typed (the command's own checks and replies).
 void Run(void (*handler)(const CommandLine&), const std::string& text) {
@@ -75,7 +94,17 @@ bool NumberOption(const std::string& value, const std::string& command,
     return variable == number;
 }
 
-// ---- The options -----------------------------------------------------------------------------
+// A refused value: the text command has written its error on the console channel, which an
+// xboard GUI does not show; its user is told in a window of the GUI.
+void ReportRefusedOption(const std::string& name, const std::string& value) {
+    const std::string text = "option " + name + ": the value \"" + value + "\" was refused";
+    if (XboardMode.load())
+        GuiLine("tellusererror " + text);
+    else
+        ConsoleLine("Error (wrong value): " + text);
+}
+
+// ---- Private helpers: the options ------------------------------------------------------------
 
 bool SetBook(const std::string& value) { return SwitchOption(value, "BOOK", CmdBook, UseBook); }
 
@@ -83,6 +112,11 @@ bool SetBookFile(const std::string& value) {
     const std::string name = TrimBlanks(value);
     BookFileCommand(name);
     return !name.empty() && UseBook && BookFileName == name;
+}
+
+int ResignValueWhenOn() {
+    if (ResignValue != 0) return ResignValue;
+    return resignValueWhenOn >= LowestResignValue ? resignValueWhenOn : LowestResignValue;
 }
 
 // "Resign" off keeps the threshold for the day it is turned on again.
@@ -167,7 +201,7 @@ bool SaveSettings(const std::string&) {
     return true;
 }
 
-// ---- Their feature texts ---------------------------------------------------------------------
+// ---- Private helpers: their feature texts ----------------------------------------------------
 
 std::string CheckText(bool on) { return std::string("-check ") + (on ? "1" : "0"); }
 
@@ -220,13 +254,7 @@ std::string StrengthEloText() {
 std::string ButtonText() { return "-button"; }
 std::string SaveText() { return "-save"; }
 
-struct XboardOption {
-    const char* Name;
-    std::string (*Feature)();                 // the type and values after the name
-    // False when the value was refused (the text command's reply on the console says what
-    // happened).
-    bool (*Apply)(const std::string& value);
-};
+// ---- Private helpers: the option table -------------------------------------------------------
 
 const XboardOption Options[] = {
     {"Book", BookText, SetBook},
@@ -246,25 +274,9 @@ const XboardOption Options[] = {
     {"Save settings", SaveText, SaveSettings},
 };
 
-// A refused value: the text command has written its error on the console channel, which an
-// xboard GUI does not show; its user is told in a window of the GUI.
-void ReportRefusedOption(const std::string& name, const std::string& value) {
-    const std::string text = "option " + name + ": the value \"" + value + "\" was refused";
-    if (XboardMode.load())
-        GuiLine("tellusererror " + text);
-    else
-        ConsoleLine("Error (wrong value): " + text);
-}
-
 }  // namespace
 
 // ---- Public routines -------------------------------------------------------------------------
-
-MemorySplit SplitMemory(int megabytes, int tablebaseCache) {
-    const int tables = megabytes - std::max(tablebaseCache, 0);
-    const int pawnHash = std::clamp(tables / 16, 1, 32);
-    return {std::max(tables - pawnHash, 1), pawnHash};
-}
 
 void CmdMemory(const CommandLine& line) {
     int megabytes = 0;
@@ -328,6 +340,12 @@ void CmdOption(const CommandLine& line) {
         return;
     }
     GuiLine("Error (unknown option): " + line.Received);
+}
+
+MemorySplit SplitMemory(int megabytes, int tablebaseCache) {
+    const int tables = megabytes - std::max(tablebaseCache, 0);
+    const int pawnHash = std::clamp(tables / 16, 1, 32);
+    return {std::max(tables - pawnHash, 1), pawnHash};
 }
 
 std::vector<std::string> SettingsFeatureLines() {
