@@ -28,12 +28,20 @@
 #include "shell/reader.h"
 #include "shell/text.h"
 
+// ---- Owned state -----------------------------------------------------------------------------
+
 namespace {
 
 bool exitFlag = false;     // EXIT (or QUIT, or the end of the input) ends the mode
 bool restartFlag = false;  // a line asked for the analysis to start again
 ClockReading analysisStart;
 AnalysisCommands dialogueCommands{nullptr, nullptr};  // registered by the interpreter above
+
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 // Whether the dialogue above takes the waiting line (or `line`) as one of its commands.
 bool DialogueTakes(const std::string& line, bool duringSearch) {
@@ -121,33 +129,22 @@ bool PlayAnalysisMove(const std::string& text) {
 
 }  // namespace
 
-PollVerdict AnalysisPoll() {
-    switch (WaitingInput()) {
-        case InputClass::None:
-        case InputClass::Ended:  // the search's look after the root move ends the mode
-            return {AbortNone, false};
-        case InputClass::Status:
-            TakeCommand();
-            StatusLine();
-            return {AbortNone, false};
-        case InputClass::BookList:
-            TakeCommand();
-            ShowBookMoves();
-            return {AbortNone, false};
-        case InputClass::Hint:
-            TakeCommand();
-            AnalysisHint();
-            return {AbortNone, false};
-        case InputClass::Ping:
-            AnswerPing(TakeCommand());
-            return {AbortNone, false};
-        default:
-            if (DialogueTakes(CommandMailbox.Line, true)) {
-                dialogueCommands.Run(TakeCommand());
-                return {AbortNone, false};
-            }
-            return {AbortCommand, true};
+// ---- Public routines -------------------------------------------------------------------------
+
+void Analyze() {
+    exitFlag = false;
+    while (!exitFlag) {
+        StartAnalysis();
+        restartFlag = false;
+        // An edited board without one king a side has nothing to search; a position without a
+        // legal move neither. The mode then waits for a line that changes the position, as it
+        // does after the 64th iteration.
+        if (!IllegalPositionFlag) RootSearch(&AnalysisRules);
+        if (exitFlag) break;
+        if (!restartFlag) WaitForRestart();
     }
+    AnalyzeMode = false;
+    ClearHashTablesWithMessage();
 }
 
 bool AnalyzeCommand() {
@@ -227,8 +224,6 @@ bool AnalyzeCommand() {
     return true;
 }
 
-void SetAnalysisCommands(const AnalysisCommands& commands) { dialogueCommands = commands; }
-
 void StatusLine() {
     const int count = RootMoveCount;
     const int index = std::clamp(CurrentRootIndex, 0, std::max(count - 1, 0));
@@ -237,22 +232,6 @@ void StatusLine() {
                        std::to_string(std::max(count - index - 1, 0)) + " " + std::to_string(count);
     if (Protover2Seen && count > 0) line += " " + CurrentRootMoveText();
     GuiLine(line);
-}
-
-void Analyze() {
-    exitFlag = false;
-    while (!exitFlag) {
-        StartAnalysis();
-        restartFlag = false;
-        // An edited board without one king a side has nothing to search; a position without a
-        // legal move neither. The mode then waits for a line that changes the position, as it
-        // does after the 64th iteration.
-        if (!IllegalPositionFlag) RootSearch(&AnalysisRules);
-        if (exitFlag) break;
-        if (!restartFlag) WaitForRestart();
-    }
-    AnalyzeMode = false;
-    ClearHashTablesWithMessage();
 }
 
 void Hint() {
@@ -273,3 +252,34 @@ void Hint() {
     else
         ConsoleLine("Hint: no hint for current position");
 }
+
+PollVerdict AnalysisPoll() {
+    switch (WaitingInput()) {
+        case InputClass::None:
+        case InputClass::Ended:  // the search's look after the root move ends the mode
+            return {AbortNone, false};
+        case InputClass::Status:
+            TakeCommand();
+            StatusLine();
+            return {AbortNone, false};
+        case InputClass::BookList:
+            TakeCommand();
+            ShowBookMoves();
+            return {AbortNone, false};
+        case InputClass::Hint:
+            TakeCommand();
+            AnalysisHint();
+            return {AbortNone, false};
+        case InputClass::Ping:
+            AnswerPing(TakeCommand());
+            return {AbortNone, false};
+        default:
+            if (DialogueTakes(CommandMailbox.Line, true)) {
+                dialogueCommands.Run(TakeCommand());
+                return {AbortNone, false};
+            }
+            return {AbortCommand, true};
+    }
+}
+
+void SetAnalysisCommands(const AnalysisCommands& commands) { dialogueCommands = commands; }

@@ -1,5 +1,7 @@
 #include "driver/game_control.h"
 
+// ---- Owned state -----------------------------------------------------------------------------
+
 int SideMovedLast = 0;
 bool PonderSwitch = false;
 bool PostSwitch = true;
@@ -14,6 +16,8 @@ std::string ResultComment;
 Move PredictedReply{};
 bool GameAlreadySaved = false;
 std::string LoadedGameResult;
+
+// ---- Public routines -------------------------------------------------------------------------
 
 void ClearGameRecordMarks() {
     GameAlreadySaved = false;

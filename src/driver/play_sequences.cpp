@@ -11,6 +11,8 @@
 #include "shell/channels.h"
 #include "shell/settings.h"
 
+// ---- Public routines -------------------------------------------------------------------------
+
 void AnnounceMove(const TurnMove& turn) {
     if (!turn.Found()) return;
     SetConsoleColour(BrightGreen);

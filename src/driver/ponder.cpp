@@ -25,15 +25,17 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
-Move PonderExpectedReply{};
-HashKey PonderResultKey = 0;
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
-// ---- State of one ponder search ----------------------------------------------------------------
+constexpr int OpponentsTimePollInterval = 1000;  // nodes between two looks at the input
 
-MoveText guess;          // the guessed move: coordinate text (upper case), SAN and LAN
-bool bookGuess = false;  // the guess came from the opening book
+}  // namespace
+
+// ---- Types -----------------------------------------------------------------------------------
+
+namespace {
 
 // The game state a ponder search left when a line other than the opponent's move ended it.
 struct Interruption {
@@ -42,9 +44,27 @@ struct Interruption {
     int History;
     int Side;
 };
+
+}  // namespace
+
+// ---- Owned state -----------------------------------------------------------------------------
+
+Move PonderExpectedReply{};
+HashKey PonderResultKey = 0;
+
+// ---- Owned state: one ponder search ----------------------------------------------------------
+
+namespace {
+
+MoveText guess;          // the guessed move: coordinate text (upper case), SAN and LAN
+bool bookGuess = false;  // the guess came from the opening book
 Interruption interrupted{false, 0, 0, 0};
 
-// ---- Private helpers ---------------------------------------------------------------------------
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 // Hundredths of a second since the ponder search began. A ponder hit counts its time from
 // there: the time spent on the opponent's clock counts against the move's limits, so a hit
@@ -53,8 +73,6 @@ Interruption interrupted{false, 0, 0, 0};
 int ElapsedPonderTime() {
     return static_cast<int>(CentisecondsBetween(ClockNow(), OutputState.Start));
 }
-
-constexpr int OpponentsTimePollInterval = 1000;  // nodes between two looks at the input
 
 bool HitWaiting() { return CommandWaiting() && IsPonderMove(CommandMailbox.Line); }
 
@@ -192,22 +210,62 @@ void SearchGuessedPosition() {
 
 }  // namespace
 
-// ---- Public routines ---------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 // A limited strength answers within its small budget: a search on the opponent's time would only
 // hand it a move found at full strength.
 bool PonderingAllowed() { return PonderSwitch && !PonderingDisabled && !LimitStrength; }
 
-void SetPonderGuessTexts(const std::string& coordinate, const std::string& san,
-                         const std::string& lan) {
-    guess = MoveText{UpperCase(coordinate), san, lan};
-}
+void Ponder() {
+    interrupted.Pending = false;
+    if (TimeControl.Type != LevelMovesPerTime && TimeControl.Type != LevelIncrement) return;
+    if (GameOverFlag || ComputerSide == 0 || SideToMove == ComputerSide) return;
+    if (IllegalPositionFlag || HistoryLength >= MaxHistoryLength) return;
+    ListBookMoves();
+    bookGuess = false;
+    PonderResult = Move{};
+    PonderExpectedReply = Move{};
+    AnalyzeMode = false;
+    const std::string text = ChooseGuess();
+    if (text.empty()) return;
 
-bool IsPonderMove(const std::string& line) {
-    std::string rest = line;
-    if (UpperCase(line).rfind("USERMOVE", 0) == 0) rest = TrimText(line.substr(8));
-    if (rest.empty()) return false;
-    return UpperCase(rest) == guess.Coordinate || rest == guess.San || rest == guess.Lan;
+    // The guess in all three notations, from the texts of the legal moves.
+    BuildMoveTexts(0);
+    std::string coordinate;
+    const int index = ParseMoveText(text, coordinate);
+    if (index < 0) {
+        ConsoleLine("illegal ponder move: " + text);
+        return;
+    }
+    guess = TableMoveText(index);
+    guess.Coordinate = UpperCase(guess.Coordinate);
+    OutputState.PonderMoveText = Notation == "SAN" || Notation == "LAN"
+                                     ? MoveTextInNotation(index)
+                                     : LowerCase(guess.Coordinate);
+
+    // The guess is played as a game move and taken back afterwards; the record of a move that
+    // FORWARD could replay is kept aside meanwhile.
+    const int forwardLimit = ForwardLimit;
+    const GameMove replayable = GameRecord[HistoryLength + 1];
+    Pondering = true;
+    if (!PlayUserMove(guess.Coordinate)) {
+        Pondering = false;
+        ConsoleLine("illegal ponder move: " + text);
+        return;
+    }
+    SearchGuessedPosition();
+    UndoGameMove();
+    ComputeKeys(0);
+    GameRecord[HistoryLength + 1] = replayable;
+    ForwardLimit = forwardLimit;
+    Pondering = false;
+    AccumulateStatistics(false);
+    // Ended by a line that is not the opponent's move (nor the end of the dialogue): once the
+    // interpreter has handled it, the opponent's time is the engine's again.
+    const InputClass waiting = WaitingInput();
+    if (AbortReason == AbortPonderOther && waiting != InputClass::None &&
+        waiting != InputClass::Ended && !IsPonderMove(CommandMailbox.Line))
+        interrupted = Interruption{true, Key[0], HistoryLength, ComputerSide};
 }
 
 bool PonderCommand() {
@@ -263,6 +321,13 @@ bool PonderCommand() {
     }
 }
 
+bool IsPonderMove(const std::string& line) {
+    std::string rest = line;
+    if (UpperCase(line).rfind("USERMOVE", 0) == 0) rest = TrimText(line.substr(8));
+    if (rest.empty()) return false;
+    return UpperCase(rest) == guess.Coordinate || rest == guess.San || rest == guess.Lan;
+}
+
 bool PonderResumeDue() {
     if (!interrupted.Pending || CommandWaiting() || EndOfInput.load()) return false;
     interrupted.Pending = false;
@@ -273,54 +338,7 @@ bool PonderResumeDue() {
 
 void ForgetInterruptedPonder() { interrupted.Pending = false; }
 
-void Ponder() {
-    interrupted.Pending = false;
-    if (TimeControl.Type != LevelMovesPerTime && TimeControl.Type != LevelIncrement) return;
-    if (GameOverFlag || ComputerSide == 0 || SideToMove == ComputerSide) return;
-    if (IllegalPositionFlag || HistoryLength >= MaxHistoryLength) return;
-    ListBookMoves();
-    bookGuess = false;
-    PonderResult = Move{};
-    PonderExpectedReply = Move{};
-    AnalyzeMode = false;
-    const std::string text = ChooseGuess();
-    if (text.empty()) return;
-
-    // The guess in all three notations, from the texts of the legal moves.
-    BuildMoveTexts(0);
-    std::string coordinate;
-    const int index = ParseMoveText(text, coordinate);
-    if (index < 0) {
-        ConsoleLine("illegal ponder move: " + text);
-        return;
-    }
-    guess = TableMoveText(index);
-    guess.Coordinate = UpperCase(guess.Coordinate);
-    OutputState.PonderMoveText = Notation == "SAN" || Notation == "LAN"
-                                     ? MoveTextInNotation(index)
-                                     : LowerCase(guess.Coordinate);
-
-    // The guess is played as a game move and taken back afterwards; the record of a move that
-    // FORWARD could replay is kept aside meanwhile.
-    const int forwardLimit = ForwardLimit;
-    const GameMove replayable = GameRecord[HistoryLength + 1];
-    Pondering = true;
-    if (!PlayUserMove(guess.Coordinate)) {
-        Pondering = false;
-        ConsoleLine("illegal ponder move: " + text);
-        return;
-    }
-    SearchGuessedPosition();
-    UndoGameMove();
-    ComputeKeys(0);
-    GameRecord[HistoryLength + 1] = replayable;
-    ForwardLimit = forwardLimit;
-    Pondering = false;
-    AccumulateStatistics(false);
-    // Ended by a line that is not the opponent's move (nor the end of the dialogue): once the
-    // interpreter has handled it, the opponent's time is the engine's again.
-    const InputClass waiting = WaitingInput();
-    if (AbortReason == AbortPonderOther && waiting != InputClass::None &&
-        waiting != InputClass::Ended && !IsPonderMove(CommandMailbox.Line))
-        interrupted = Interruption{true, Key[0], HistoryLength, ComputerSide};
+void SetPonderGuessTexts(const std::string& coordinate, const std::string& san,
+                         const std::string& lan) {
+    guess = MoveText{UpperCase(coordinate), san, lan};
 }

@@ -8,9 +8,7 @@
 #include "shell/identity.h"
 #include "shell/settings.h"
 
-std::array<int, HistorySlots> DrawOfferCounter{};
-std::array<bool, HistorySlots> DrawAcceptable{};
-std::array<int, 2> ResignCounter{};
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
@@ -20,6 +18,18 @@ constexpr int OffersAfter = 14;      // an offer once the count exceeds this
 constexpr int AcceptAfterBook = 10;  // own moves out of the book before a draw is welcome
 constexpr int ResignMenAbove = 7;    // with this many men or fewer the engine plays on
 constexpr int SlowPerMove = 3000;    // a moves-per-time level this slow per move is no blitz
+
+}  // namespace
+
+// ---- Owned state -----------------------------------------------------------------------------
+
+std::array<int, HistorySlots> DrawOfferCounter{};
+std::array<bool, HistorySlots> DrawAcceptable{};
+std::array<int, 2> ResignCounter{};
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 int OwnClock() { return ComputerSide == Black ? BlackClock : WhiteClock; }
 int OtherClock() { return ComputerSide == Black ? WhiteClock : BlackClock; }
@@ -59,6 +69,8 @@ void ResignIfLost(int score) {
 }
 
 }  // namespace
+
+// ---- Public routines -------------------------------------------------------------------------
 
 void ResetResignAndDraw() {
     DrawOfferCounter.fill(0);

@@ -11,6 +11,17 @@
 #include "search/threads.h"
 #include "shell/settings.h"
 
+// ---- Constants -------------------------------------------------------------------------------
+
+namespace {
+
+// Polls this often at least during a limited turn, so the budget is not overshot by much.
+constexpr int LeastPollInterval = 64;
+
+}  // namespace
+
+// ---- Types -----------------------------------------------------------------------------------
+
 namespace {
 
 // The calibration points, by rising Elo: each point's Elo is the rating its plan measured in
@@ -32,13 +43,22 @@ constexpr std::array<PlanPoint, 8> PlanPoints{{
     {2125, 250000, 0},
 }};
 
-// Polls this often at least during a limited turn, so the budget is not overshot by much.
-constexpr int LeastPollInterval = 64;
+}  // namespace
+
+// ---- Owned state -----------------------------------------------------------------------------
+
+namespace {
 
 bool active = false;
 std::uint64_t budget = 0;
 int noise = 0;
 std::uint64_t turnSeed = 0;
+
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 // The source of the turns' seeds: unpredictable, unless a test fixed it.
 std::mt19937_64& SeedSource() {
@@ -54,6 +74,8 @@ std::uint64_t Mix(std::uint64_t x) {
 }
 
 }  // namespace
+
+// ---- Public routines -------------------------------------------------------------------------
 
 StrengthPlan PlanForElo(int elo) {
     elo = std::clamp(elo, LowestStrengthElo, HighestStrengthElo);

@@ -33,6 +33,39 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
+// ---- Constants -------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int FullWindow = MateScore;  // (-MateScore, MateScore): no aspiration
+constexpr int NodesBetweenInputChecks = 5000;
+constexpr int NeverInBook = 1000;  // out-of-book count of a side that had no book move
+// Below a second to think the search looks at the clock at least every thousand nodes (well
+// under a millisecond), whatever PollFrequency says.
+constexpr int ShortThink = 100;
+constexpr int ShortThinkPollInterval = 1000;
+
+constexpr auto LongestLineLatency = std::chrono::seconds(1);
+
+}  // namespace
+
+// ---- Types -----------------------------------------------------------------------------------
+
+namespace {
+
+// How a turn ends.
+enum class TurnEnd { PlayMove, NoMove };
+
+// One of the best lines of an iteration when several are searched.
+struct FoundLine {
+    Move First;
+    int Score;
+    std::array<Move, PvRowLength> Row;  // the variation, as PrincipalVariation[0] held it
+    std::string Text;
+};
+
+}  // namespace
+
 // ---- Owned state -----------------------------------------------------------------------------
 
 int Iteration = 1;
@@ -50,28 +83,25 @@ TurnLimits TurnInForce;
 
 namespace {
 
-// ---- Constants -------------------------------------------------------------------------------
+// The texts of the first move of the variation shown last: they go into the game record when
+// that move is played.
+MoveText variationFirstMove;
 
-constexpr int FullWindow = MateScore;  // (-MateScore, MateScore): no aspiration
-constexpr int NodesBetweenInputChecks = 5000;
-constexpr int NeverInBook = 1000;  // out-of-book count of a side that had no book move
-// Below a second to think the search looks at the clock at least every thousand nodes (well
-// under a millisecond), whatever PollFrequency says.
-constexpr int ShortThink = 100;
-constexpr int ShortThinkPollInterval = 1000;
+// The principal variation as it stood when the root last found a best move, move by move (From
+// 0 ends it). The next iteration gives each of its moves the PV bonus at its ply.
+std::array<MovePair, PlySlots> bestLine{};
 
-// How a turn ends.
-enum class TurnEnd { PlayMove, NoMove };
+}  // namespace
 
 // ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 // The engine's clock runs from the moment the GUI sent the line that asked for the move: the
 // time the line spent in the pipe and the mailbox, and handling the lines before it, is the
 // engine's time too. Only a line in hand counts, and at most a second of its past, so a search
 // started without a fresh line (a test, the benchmark) starts now. The line is spent by the first
 // search it starts: the later searches of one line (a suite run, a batch) each start now.
-constexpr auto LongestLineLatency = std::chrono::seconds(1);
-
 ClockReading TurnStart() {
     const ClockReading now = ClockNow();
     if (!LineInHand.Present) return now;
@@ -98,14 +128,6 @@ int SearchRootMove(int i, int alpha, int beta) {
     if (bonus == 0 || std::abs(score) >= NearMateBound) return score;
     return std::clamp(score + bonus, 1 - NearMateBound, NearMateBound - 1);
 }
-
-// The texts of the first move of the variation shown last: they go into the game record when
-// that move is played.
-MoveText variationFirstMove;
-
-// The principal variation as it stood when the root last found a best move, move by move (From
-// 0 ends it). The next iteration gives each of its moves the PV bonus at its ply.
-std::array<MovePair, PlySlots> bestLine{};
 
 void RememberBestLine() {
     const auto& row = PrincipalVariation[0];
@@ -301,14 +323,6 @@ void MoveToPlace(int i, int j) {
     Move* moved = &MoveList[RootIndex(i)];
     std::rotate(first, moved, moved + 1);
 }
-
-// One of the best lines of an iteration when several are searched.
-struct FoundLine {
-    Move First;
-    int Score;
-    std::array<Move, PvRowLength> Row;  // the variation, as PrincipalVariation[0] held it
-    std::string Text;
-};
 
 // Iterative deepening that finds the MultiPv best root lines in every iteration: line k is the
 // best of the root moves the lines before it did not take, searched with a full window for its
@@ -627,24 +641,6 @@ void ApplyGuiLevel(const TurnLimits& limits) {
 
 // ---- Public routines -------------------------------------------------------------------------
 
-bool TimeIsUp(int i, bool iterationComplete, int elapsed) {
-    // The first two iterations cost next to nothing and are not cut by the softer limits; the
-    // hard limit stops them too (after the whole first iteration, so a move that was looked at
-    // is played), or a nearly empty clock would still lose the time of a full poll interval.
-    const int e = elapsed;
-    if (Iteration <= 2) return (Iteration == 2 || iterationComplete) && e >= Limits.HardLimit;
-    if (IsImmediateMateScore(BestScore) && !iterationComplete) return false;
-    if (iterationComplete) return e > Limits.IterationLimit;
-    if (i == 0) return e >= Limits.HardLimit || (e >= Limits.Target && RootAlpha > 200);
-    return e > Limits.MoveLimit;
-}
-
-bool ThinkingStopRules(int i, bool iterationComplete) {
-    if (OnOpponentsTime) return false;
-    if (TimeControl.Type > LevelDepth) return TimeIsUp(i, iterationComplete, ElapsedThinkingTime());
-    return iterationComplete && Iteration >= TimeControl.SearchDepth;
-}
-
 void ResetThinkingForNewGame() {
     ScoreHistory.fill(0);
     OutOfBookMoves = {NeverInBook, NeverInBook};
@@ -655,25 +651,6 @@ void ResetThinkingForNewGame() {
     Iteration = 1;
     DepthDisplay = 0;
     OutputState = ThinkingOutputState{LineKind::Thinking, 0, 1, 0, ClockNow(), ClockNow(), ""};
-}
-
-std::array<int, 2> AspirationWindow(int iteration, int previous, int previousButOne) {
-    if (iteration <= 1) return {-FullWindow, FullWindow};
-    const int a = AspirationWindow1Size, half = a / 2;
-    int p = previous, q = previousButOne;
-    int alpha, beta;
-    if (iteration < 6 || std::abs(q - p) > 23) {
-        alpha = p - a, beta = p + a;
-    } else if (q < p) {  // rising: the narrow side below
-        alpha = p - half, beta = p + a;
-    } else if (p < q) {  // falling: the narrow side above
-        alpha = p - a, beta = p + half;
-    } else {
-        alpha = p - half, beta = p + half;
-    }
-    alpha = std::clamp(alpha, -FullWindow, FullWindow - a);
-    beta = std::clamp(beta, a - FullWindow, FullWindow);
-    return {alpha, beta};
 }
 
 void StartThinking() {
@@ -713,7 +690,23 @@ bool RootSearch(const RootSearchRules* rules) {
 
 bool MultiPvSearch() { return MultiPv > 1 && !Pondering; }
 
-void ApplyTurnLevel(const TurnLimits& limits) { ApplyGuiLevel(limits); }
+bool TimeIsUp(int i, bool iterationComplete, int elapsed) {
+    // The first two iterations cost next to nothing and are not cut by the softer limits; the
+    // hard limit stops them too (after the whole first iteration, so a move that was looked at
+    // is played), or a nearly empty clock would still lose the time of a full poll interval.
+    const int e = elapsed;
+    if (Iteration <= 2) return (Iteration == 2 || iterationComplete) && e >= Limits.HardLimit;
+    if (IsImmediateMateScore(BestScore) && !iterationComplete) return false;
+    if (iterationComplete) return e > Limits.IterationLimit;
+    if (i == 0) return e >= Limits.HardLimit || (e >= Limits.Target && RootAlpha > 200);
+    return e > Limits.MoveLimit;
+}
+
+bool ThinkingStopRules(int i, bool iterationComplete) {
+    if (OnOpponentsTime) return false;
+    if (TimeControl.Type > LevelDepth) return TimeIsUp(i, iterationComplete, ElapsedThinkingTime());
+    return iterationComplete && Iteration >= TimeControl.SearchDepth;
+}
 
 TurnMove ThinkAndMove(const TurnLimits& limits) {
     TurnInForce = limits;
@@ -791,4 +784,25 @@ void FinishTurn(const TurnMove& turn) {
     OnOpponentsTime = false;
     ClockRestarted = false;
     TurnInForce = TurnLimits{};
+}
+
+void ApplyTurnLevel(const TurnLimits& limits) { ApplyGuiLevel(limits); }
+
+std::array<int, 2> AspirationWindow(int iteration, int previous, int previousButOne) {
+    if (iteration <= 1) return {-FullWindow, FullWindow};
+    const int a = AspirationWindow1Size, half = a / 2;
+    int p = previous, q = previousButOne;
+    int alpha, beta;
+    if (iteration < 6 || std::abs(q - p) > 23) {
+        alpha = p - a, beta = p + a;
+    } else if (q < p) {  // rising: the narrow side below
+        alpha = p - half, beta = p + a;
+    } else if (p < q) {  // falling: the narrow side above
+        alpha = p - a, beta = p + half;
+    } else {
+        alpha = p - half, beta = p + half;
+    }
+    alpha = std::clamp(alpha, -FullWindow, FullWindow - a);
+    beta = std::clamp(beta, a - FullWindow, FullWindow);
+    return {alpha, beta};
 }

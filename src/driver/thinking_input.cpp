@@ -18,6 +18,8 @@
 #include "shell/reader.h"
 #include "shell/text.h"
 
+// ---- Private helpers -------------------------------------------------------------------------
+
 namespace {
 
 // The result of a RESULT line for book learning: its characters 8 to 10 ("1-0", "1/2").
@@ -35,25 +37,7 @@ bool EndsTheDialogue(InputClass waiting) {
 
 }  // namespace
 
-bool TurnLimitStopsSearch() {
-    if (TurnInForce.Nodes > 0 && SearchNodes() >= TurnInForce.Nodes) return true;
-    if (!UciMode.load()) return false;
-    // A UCI GUI sends the line that follows the search's answer only once it has the answer:
-    // a line that waits now would block the mailbox, so the search ends for it.
-    switch (WaitingInput()) {
-        case InputClass::None:
-            return false;
-        case InputClass::Ended:
-            return TurnInForce.Infinite || OnOpponentsTime;
-        case InputClass::MoveNow:  // "stop": the search's own move-now rule takes it
-            return false;
-        case InputClass::InPlace:
-            AnswerWaitingInPlace();
-            return false;
-        default:
-            return true;
-    }
-}
+// ---- Public routines -------------------------------------------------------------------------
 
 InputVerdict CheckInput() {
     const InputClass waiting = WaitingInput();
@@ -136,5 +120,25 @@ void SleepMode() {
         auto paused = ClockNow() - start;
         ThinkingStart += paused;
         OutputState.Start += paused;
+    }
+}
+
+bool TurnLimitStopsSearch() {
+    if (TurnInForce.Nodes > 0 && SearchNodes() >= TurnInForce.Nodes) return true;
+    if (!UciMode.load()) return false;
+    // A UCI GUI sends the line that follows the search's answer only once it has the answer:
+    // a line that waits now would block the mailbox, so the search ends for it.
+    switch (WaitingInput()) {
+        case InputClass::None:
+            return false;
+        case InputClass::Ended:
+            return TurnInForce.Infinite || OnOpponentsTime;
+        case InputClass::MoveNow:  // "stop": the search's own move-now rule takes it
+            return false;
+        case InputClass::InPlace:
+            AnswerWaitingInPlace();
+            return false;
+        default:
+            return true;
     }
 }

@@ -17,13 +17,18 @@
 #include "shell/channels.h"
 #include "shell/settings.h"
 
-// ---- Owned state -----------------------------------------------------------------------------
-
-ThinkingOutputState OutputState{LineKind::Thinking, 0, 1, 0, ClockNow(), ClockNow(), ""};
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
-// ---- Private helpers -------------------------------------------------------------------------
+constexpr int BrightRed = ColourIntensity | ColourRed;
+constexpr int BrightCyan = ColourIntensity | ColourGreen | ColourBlue;
+
+}  // namespace
+
+// ---- Types -----------------------------------------------------------------------------------
+
+namespace {
 
 // What the last "info depth" line said, and for which search (the start of its clock): the
 // final line of a search that found nothing new since would only repeat it.
@@ -36,7 +41,22 @@ struct SentInfoLine {
     std::string Pv;
     std::int64_t Nodes = 0;
 };
+
+}  // namespace
+
+// ---- Owned state -----------------------------------------------------------------------------
+
+ThinkingOutputState OutputState{LineKind::Thinking, 0, 1, 0, ClockNow(), ClockNow(), ""};
+
+namespace {
+
 SentInfoLine lastInfoLine;
+
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 bool RepeatsLastInfoLine(const ThinkingNumbers& n) {
     const SentInfoLine& last = lastInfoLine;
@@ -48,9 +68,6 @@ void RememberInfoLine(const ThinkingNumbers& n) {
     lastInfoLine = SentInfoLine{
         true, OutputState.Start, n.Iteration, n.Score, OutputState.Mark, n.Pv, n.Nodes};
 }
-
-constexpr int BrightRed = ColourIntensity | ColourRed;
-constexpr int BrightCyan = ColourIntensity | ColourGreen | ColourBlue;
 
 std::string Rounded(double value) { return std::to_string(std::llround(value)); }
 

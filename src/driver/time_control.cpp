@@ -11,6 +11,37 @@
 #include "shell/channels.h"
 #include "shell/settings.h"
 
+// ---- Constants -------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int NoClockGiven = INT_MIN;
+
+// The classic clock keeps two seconds in reserve: the hard limit never reaches into them.
+constexpr int ClassicReserve = 200;
+
+// Below five seconds on the clock the classic reserve of two seconds can no longer be kept, and
+// the fixed minimum of half a second a move would lose a fast game on time (1 s + 0.01 s per
+// move). There a move may take at most a tenth of what is left above a reserve of 0.6 s; at
+// the reserve the engine answers at once and the increment rebuilds the clock.
+constexpr int ShortClock = 500;
+constexpr int ShortClockReserve = 60;
+
+// The scaled reserve (ScaledTimeReserve). Two seconds are most of the clock at 5 s + 0.05 s and
+// never thought with; what a game at a short control must keep is what a move can cost beyond
+// its hard limit (a poll interval, a busy machine), a few increments' worth. So the reserve is
+// three increments and a 25th of the base, at least 50 ms, at most the classic two seconds.
+// Without an increment that pays for the move overhead nothing rebuilds the clock, and every
+// move still to come costs a little: then the reserve keeps the short clock's 0.6 s.
+constexpr int ReserveIncrements = 3;
+constexpr int ReserveBaseShare = 25;
+constexpr int LeastReserve = 5;
+// On a short clock (below five seconds, as above) a move takes at most this share of what lies
+// above the reserve, so the clock runs down toward the reserve instead of into it.
+constexpr int ShareAboveReserve = 4;
+
+}  // namespace
+
 // ---- Owned state -----------------------------------------------------------------------------
 
 Level TimeControl;
@@ -25,11 +56,18 @@ namespace {
 
 // TIME and OTIM name the engine's and the opponent's clock. Given while the engine plays neither
 // side (a GUI sends them after FORCE, just before GO), they wait here until it takes one.
-constexpr int NoClockGiven = INT_MIN;
 int pendingOwnClock = NoClockGiven;
 int pendingOpponentClock = NoClockGiven;
 
+// The most the engine's clock held in this game: the base of the control as the engine meets
+// it, under a UCI GUI too, which gives only the clocks.
+int clockHigh = 0;
+
+}  // namespace
+
 // ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 // Seconds for a message: whole seconds as a plain number, a fraction with its decimals (a GUI
 // may give an increment of 0.1 s).
@@ -85,33 +123,6 @@ bool ParseMinutes(const std::string& text, int& centiseconds) {
 // The clock the engine plays on (White's while it plays no side).
 int& EngineClock() { return ComputerSide == Black ? BlackClock : WhiteClock; }
 int& SideClock(int side) { return side == Black ? BlackClock : WhiteClock; }
-
-// The classic clock keeps two seconds in reserve: the hard limit never reaches into them.
-constexpr int ClassicReserve = 200;
-
-// Below five seconds on the clock the classic reserve of two seconds can no longer be kept, and
-// the fixed minimum of half a second a move would lose a fast game on time (1 s + 0.01 s per
-// move). There a move may take at most a tenth of what is left above a reserve of 0.6 s; at
-// the reserve the engine answers at once and the increment rebuilds the clock.
-constexpr int ShortClock = 500;
-constexpr int ShortClockReserve = 60;
-
-// The scaled reserve (ScaledTimeReserve). Two seconds are most of the clock at 5 s + 0.05 s and
-// never thought with; what a game at a short control must keep is what a move can cost beyond
-// its hard limit (a poll interval, a busy machine), a few increments' worth. So the reserve is
-// three increments and a 25th of the base, at least 50 ms, at most the classic two seconds.
-// Without an increment that pays for the move overhead nothing rebuilds the clock, and every
-// move still to come costs a little: then the reserve keeps the short clock's 0.6 s.
-constexpr int ReserveIncrements = 3;
-constexpr int ReserveBaseShare = 25;
-constexpr int LeastReserve = 5;
-// On a short clock (below five seconds, as above) a move takes at most this share of what lies
-// above the reserve, so the clock runs down toward the reserve instead of into it.
-constexpr int ShareAboveReserve = 4;
-
-// The most the engine's clock held in this game: the base of the control as the engine meets
-// it, under a UCI GUI too, which gives only the clocks.
-int clockHigh = 0;
 
 // The move overhead in hundredths, rounded up; the classic clock knows none.
 int OverheadTime() { return ScaledTimeReserve ? (MoveOverhead + 9) / 10 : 0; }
@@ -345,6 +356,13 @@ void SetClock(const std::string& line) {
     }
 }
 
+void ApplyGivenClocks() {
+    if (ComputerSide == 0) return;
+    if (pendingOwnClock != NoClockGiven) SideClock(ComputerSide) = pendingOwnClock;
+    if (pendingOpponentClock != NoClockGiven) SideClock(-ComputerSide) = pendingOpponentClock;
+    pendingOwnClock = pendingOpponentClock = NoClockGiven;
+}
+
 void ApplyDefaultLevel() {
     TimeControl.Type = LevelDepth;
     TimeControl.SearchDepth = 8;
@@ -358,13 +376,6 @@ void ApplyDefaultLevel() {
 }
 
 int GameMoveNumber() { return HistoryLength / 2 + 1; }
-
-void ApplyGivenClocks() {
-    if (ComputerSide == 0) return;
-    if (pendingOwnClock != NoClockGiven) SideClock(ComputerSide) = pendingOwnClock;
-    if (pendingOpponentClock != NoClockGiven) SideClock(-ComputerSide) = pendingOpponentClock;
-    pendingOwnClock = pendingOpponentClock = NoClockGiven;
-}
 
 void AllocateTime(int outOfBookMoves) {
     ApplyGivenClocks();

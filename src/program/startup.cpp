@@ -33,9 +33,9 @@
 #include "shell/text.h"
 #include "tablebase/tablebases.h"
 
-namespace {
+// ---- Constants -------------------------------------------------------------------------------
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+namespace {
 
 // The bishop of the banner; its base line is followed by three blanks and the program name.
 // clang-format off
@@ -51,6 +51,14 @@ constexpr const char* BannerPicture[] = {
     "              [_______]",
 };
 // clang-format on
+
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // The readable name of an exception's type, as the error report shows it.
 std::string ErrorKindName(const std::exception& error) {
@@ -131,6 +139,26 @@ std::string UsageText() {
 
 }  // namespace
 
+// ---- Public routines -------------------------------------------------------------------------
+
+int RunProgram(int argc, char** argv) {
+    // A GUI that has gone closes the pipe: a write must fail and the engine end as at the end
+    // of its input, not die of the signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // Asked for its usage or its version, the program says it and ends, before it reads a
+    // file, opens a log or shows its banner.
+    if (AnswerInformationArguments(arguments)) return 0;
+    PrepareStart(arguments);
+    StartReader();
+    try {
+        MainRoutine(arguments);
+    } catch (const std::exception& error) {
+        ReportEscapedError(error);
+    }
+    EndProgram();
+}
+
 bool AnswerInformationArguments(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) {
         const std::string upper = UpperCase(argument);
@@ -147,22 +175,6 @@ bool AnswerInformationArguments(const std::vector<std::string>& arguments) {
         return true;
     }
     return false;
-}
-
-void ApplyCommandLineOptions(const std::vector<std::string>& arguments) {
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        std::string upper = UpperCase(arguments[i]);
-        if (upper == "XBOARD") {
-            XboardMode = true;
-            UciMode = false;
-        } else if (upper == "-H" && i + 1 < arguments.size()) {
-            int megabytes = 0;
-            // The number is looked at again as the next argument; it is no option itself.
-            if (TextToInt(arguments[i + 1], megabytes) && megabytes >= 0 &&
-                megabytes <= MaxTableMegabytes)
-                Hash = megabytes;
-        }
-    }
 }
 
 void PrepareStart(const std::vector<std::string>& arguments) {
@@ -185,34 +197,20 @@ void PrepareStart(const std::vector<std::string>& arguments) {
     ApplyCommandLineOptions(arguments);
 }
 
-void ShowBanner() {
-    SetConsoleColour(BrightWhite);
-    if (UciMode.load()) return;
-    // An engine started in xboard mode (the argument "xboard", or the setting) talks to a GUI
-    // from its first line: the banner goes to the log only, not into the GUI's console.
-    const auto show = XboardMode.load() ? ConsoleLine : GuiLine;
-    for (int i = 0; i < 3; ++i) show(" ");
-    SetConsoleColour(BrightBlue);
-    for (size_t i = 0; i + 1 < std::size(BannerPicture); ++i) show(BannerPicture[i]);
-    show(std::string(BannerPicture[std::size(BannerPicture) - 1]) + "   " + ProgramName);
-    SetConsoleColour(BrightYellow);
-    show("");
-    show(std::string("Welcome to ... ") + ProgramName + " " + VersionText +
-         " (Winboard and UCI chess engine)");
-    show("(P) " + BuildDateText);
-    show("written " + AuthorCreditLine());
-    show("a chess engine for the xboard (Winboard) and UCI protocols and the console");
-    show("comments and bug reports are welcome");
-    SetConsoleColour(BrightWhite);
-    show(" ");
-    show(MemoryLine("before"));
-    show("...");
-}
-
-void ShowPrompt() {
-    if (!TextMode() || !OutputEnabled) return;
-    WritePrompt(std::string(SideToMove == White ? "white" : "black") + "(" +
-                std::to_string(HistoryLength / 2 + 1) + "): ");
+void ApplyCommandLineOptions(const std::vector<std::string>& arguments) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string upper = UpperCase(arguments[i]);
+        if (upper == "XBOARD") {
+            XboardMode = true;
+            UciMode = false;
+        } else if (upper == "-H" && i + 1 < arguments.size()) {
+            int megabytes = 0;
+            // The number is looked at again as the next argument; it is no option itself.
+            if (TextToInt(arguments[i + 1], megabytes) && megabytes >= 0 &&
+                megabytes <= MaxTableMegabytes)
+                Hash = megabytes;
+        }
+    }
 }
 
 void MainRoutine(const std::vector<std::string>& arguments) {
@@ -286,20 +284,32 @@ void MainLoop() {
     CloseBook();
 }
 
-int RunProgram(int argc, char** argv) {
-    // A GUI that has gone closes the pipe: a write must fail and the engine end as at the end
-    // of its input, not die of the signal.
-    std::signal(SIGPIPE, SIG_IGN);
-    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    // Asked for its usage or its version, the program says it and ends, before it reads a
-    // file, opens a log or shows its banner.
-    if (AnswerInformationArguments(arguments)) return 0;
-    PrepareStart(arguments);
-    StartReader();
-    try {
-        MainRoutine(arguments);
-    } catch (const std::exception& error) {
-        ReportEscapedError(error);
-    }
-    EndProgram();
+void ShowPrompt() {
+    if (!TextMode() || !OutputEnabled) return;
+    WritePrompt(std::string(SideToMove == White ? "white" : "black") + "(" +
+                std::to_string(HistoryLength / 2 + 1) + "): ");
+}
+
+void ShowBanner() {
+    SetConsoleColour(BrightWhite);
+    if (UciMode.load()) return;
+    // An engine started in xboard mode (the argument "xboard", or the setting) talks to a GUI
+    // from its first line: the banner goes to the log only, not into the GUI's console.
+    const auto show = XboardMode.load() ? ConsoleLine : GuiLine;
+    for (int i = 0; i < 3; ++i) show(" ");
+    SetConsoleColour(BrightBlue);
+    for (size_t i = 0; i + 1 < std::size(BannerPicture); ++i) show(BannerPicture[i]);
+    show(std::string(BannerPicture[std::size(BannerPicture) - 1]) + "   " + ProgramName);
+    SetConsoleColour(BrightYellow);
+    show("");
+    show(std::string("Welcome to ... ") + ProgramName + " " + VersionText +
+         " (Winboard and UCI chess engine)");
+    show("(P) " + BuildDateText);
+    show("written " + AuthorCreditLine());
+    show("a chess engine for the xboard (Winboard) and UCI protocols and the console");
+    show("comments and bug reports are welcome");
+    SetConsoleColour(BrightWhite);
+    show(" ");
+    show(MemoryLine("before"));
+    show("...");
 }

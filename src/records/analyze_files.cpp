@@ -18,7 +18,7 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
-namespace fs = std::filesystem;
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
@@ -26,6 +26,20 @@ constexpr const char* AnalyzeFolder = "analyze";
 // Lines this long or longer are taken for something other than an EPD record. The suites of
 // today carry long comments (the STS records of v4 run to some 370 characters).
 constexpr std::size_t LongLine = 1024;
+
+}  // namespace
+
+// ---- Types -----------------------------------------------------------------------------------
+
+namespace {
+
+namespace fs = std::filesystem;
+
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 std::string BaseName(const std::string& name) {
     const std::string trimmed = TrimText(name);
@@ -51,6 +65,8 @@ std::string ReportName(const std::string& input) {
 }
 
 }  // namespace
+
+// ---- Public routines -------------------------------------------------------------------------
 
 std::string AnalyzeFileName(AnalyzeFile which, FileKind kind, const std::string& inputName) {
     const std::string base = BaseName(inputName);
@@ -79,7 +95,7 @@ std::string AnalyzeFileName(AnalyzeFile which, FileKind kind, const std::string&
     return std::string(AnalyzeFolder) + "/" + name;
 }
 
-// ---- The staged files ------------------------------------------------------------------------
+// ---- Public routines: the staged files -------------------------------------------------------
 
 AnalyzeOutput::~AnalyzeOutput() { Discard(); }
 
@@ -155,7 +171,7 @@ void AnalyzeOutput::Commit(std::initializer_list<AnalyzeFile> remove) {
         unlink(InProgramFolder(AnalyzeFileName(which, kind_, inputName_)).c_str());
 }
 
-// ---- Error file ------------------------------------------------------------------------------
+// ---- Public routines: the error file ---------------------------------------------------------
 
 void AnalyzeOutput::RecordPosition(int& errors, int& warnings) {
     const bool faulty = !FenError.empty() || !FenWarning.empty();
@@ -184,7 +200,7 @@ void AnalyzeOutput::ErrorSummary(int errors, int warnings) {
                   << "\"" << std::endl;
 }
 
-// ---- The positions of a file -----------------------------------------------------------------
+// ---- Public routines: the positions of a file ------------------------------------------------
 
 bool ForEachFilePosition(FileKind kind, const std::string& name,
                          const std::function<bool()>& each) {

@@ -9,12 +9,26 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
+// ---- Constants -------------------------------------------------------------------------------
+
 namespace {
 
 constexpr std::size_t MaxNameLength = 255;
 
+}  // namespace
+
+// ---- Owned state -----------------------------------------------------------------------------
+
+namespace {
+
 int depth = 0;         // batch files open now
 bool stopAll = false;  // the nesting limit was hit: every open batch file stops
+
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
 
@@ -67,6 +81,8 @@ void RunBatchFile(const std::string& name, CommandRunner run) {
 }
 
 }  // namespace
+
+// ---- Public routines -------------------------------------------------------------------------
 
 void BatchCommand(const std::string& received, CommandRunner run) {
     const std::string name = BatchFileName(received);

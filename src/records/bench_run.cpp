@@ -24,11 +24,19 @@
 #include "shell/text.h"
 #include "tablebase/tablebases.h"
 
+// ---- Constants -------------------------------------------------------------------------------
+
 namespace {
 
 constexpr int BenchLogNumber = 10000;
 // The time of the reference run in hundredths of a second: a run this long scores 1.0000.
 constexpr double ReferenceTime = 15062.0;
+
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 // The settings of the benchmark, in the order the report's figures depend on them, each with
 // the line its command confirms it with.
@@ -129,6 +137,8 @@ void WriteReport(std::ofstream& out, const SearchCounters& totals, std::int64_t 
 }
 
 }  // namespace
+
+// ---- Public routines -------------------------------------------------------------------------
 
 void RunBenchmark() {
     LineReader input;

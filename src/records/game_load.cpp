@@ -22,6 +22,16 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
+// ---- Constants -------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t MaxIndexedGames = 1 << 20;
+
+}  // namespace
+
+// ---- Types -----------------------------------------------------------------------------------
+
 namespace {
 
 // Where the games of the PGN file read last begin, so that LOAD NEXT through a file of
@@ -33,8 +43,20 @@ struct PgnIndex {
     struct stat Identity {};
     std::vector<std::pair<std::uint64_t, std::uint64_t>> Starts;  // offset and line of game k+1
 };
+
+}  // namespace
+
+// ---- Owned state -----------------------------------------------------------------------------
+
+namespace {
+
 PgnIndex Index;
-constexpr std::size_t MaxIndexedGames = 1 << 20;
+
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
@@ -122,6 +144,8 @@ bool NoLoadedFile() {
 }
 
 }  // namespace
+
+// ---- Public routines -------------------------------------------------------------------------
 
 void LoadCommand(const std::string& text) {
     LoadedFile.EndOfFile = false;

@@ -23,9 +23,7 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
-// ---- State -----------------------------------------------------------------------------------
-
-std::string SecondPlayerName = "opponent 2";
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
@@ -36,7 +34,28 @@ constexpr std::size_t PgnLineLength = 75;
 // bytes a file name may have.
 constexpr std::size_t MaxPlayersInFileName = 200;
 
-// ---- Texts -----------------------------------------------------------------------------------
+}  // namespace
+
+// ---- Types -----------------------------------------------------------------------------------
+
+namespace {
+
+// White's and Black's names: the engine on the colour it played its last move with, the
+// opponent on the other; when the engine played neither, the opponent and the second player.
+struct Players {
+    std::string White, Black;
+    bool EngineWhite, EngineBlack;
+};
+
+}  // namespace
+
+// ---- Owned state -----------------------------------------------------------------------------
+
+std::string SecondPlayerName = "opponent 2";
+
+// ---- Private helpers: texts ------------------------------------------------------------------
+
+namespace {
 
 // Appends blanks while the text is shorter than `width`; never shortens it.
 std::string PadRight(std::string text, std::size_t width) {
@@ -72,13 +91,6 @@ std::string TagValue(const std::string& value) {
 std::string TagLine(const std::string& name, const std::string& value) {
     return "[" + name + " \"" + TagValue(value) + "\"]\n";
 }
-
-// White's and Black's names: the engine on the colour it played its last move with, the
-// opponent on the other; when the engine played neither, the opponent and the second player.
-struct Players {
-    std::string White, Black;
-    bool EngineWhite, EngineBlack;
-};
 
 Players GamePlayers() {
     Players p{Name, Name, SideMovedLast == White, SideMovedLast == Black};
@@ -214,7 +226,11 @@ std::string ResultLine(const std::string& result) {
     return comment.empty() ? result : "{" + comment + "} " + result;
 }
 
-// ---- Files -----------------------------------------------------------------------------------
+}  // namespace
+
+// ---- Private helpers: files ------------------------------------------------------------------
+
+namespace {
 
 // Where a game file goes: games/ + the name, or an absolute name as it is.
 std::string GameFilePath(const std::string& name) {

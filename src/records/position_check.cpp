@@ -7,10 +7,18 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
+// ---- Constants -------------------------------------------------------------------------------
+
 namespace {
 
 // Every set-up clears the hash tables, which costs little when they are this small (MB).
 constexpr int CheckTableSize = 1;
+
+}  // namespace
+
+// ---- Types -----------------------------------------------------------------------------------
+
+namespace {
 
 // Small hash tables for the life of a check; the sizes in force before come back afterwards.
 class SmallHashTables {
@@ -30,6 +38,34 @@ private:
 };
 
 }  // namespace
+
+// ---- Public routines -------------------------------------------------------------------------
+
+void CheckCommand(const std::string& received) {
+    const std::string type = UpperCase(GetWord(received, ' ', 2));
+    // The arguments follow "CHECK", a blank, the three-letter type and a blank.
+    std::string arguments = received.size() > 10 ? received.substr(10) : "";
+    std::string fileName, numberWord;
+    const std::size_t closing =
+        arguments.empty() || arguments[0] != '"' ? std::string::npos : arguments.find('"', 1);
+    if (closing != std::string::npos) {
+        fileName = arguments.substr(1, closing - 1);
+        numberWord = GetWord(TrimText(arguments.substr(closing + 1, 99)), ' ', 1);
+    } else {
+        if (!arguments.empty() && arguments[0] == '"') arguments.erase(0, 1);
+        arguments = TrimText(arguments);
+        fileName = GetWord(arguments, ' ', 1);
+        numberWord = GetWord(arguments, ' ', 2);
+    }
+    int number = -1;
+    if (!TextToInt(TrimText(numberWord), number)) number = -1;
+    if (type == "EPD")
+        RunPositionCheck(FileKind::Epd, TrimText(fileName), number);
+    else if (type == "FEN")
+        RunPositionCheck(FileKind::Fen, TrimText(fileName), number);
+    else
+        ConsoleLine("Error (unknown command): " + received);
+}
 
 void RunPositionCheck(FileKind kind, const std::string& name, int number) {
     SmallHashTables smallTables;
@@ -56,30 +92,4 @@ void RunPositionCheck(FileKind kind, const std::string& name, int number) {
         // claims a result.
         out.Commit({AnalyzeFile::Result, AnalyzeFile::Error});
     }
-}
-
-void CheckCommand(const std::string& received) {
-    const std::string type = UpperCase(GetWord(received, ' ', 2));
-    // The arguments follow "CHECK", a blank, the three-letter type and a blank.
-    std::string arguments = received.size() > 10 ? received.substr(10) : "";
-    std::string fileName, numberWord;
-    const std::size_t closing =
-        arguments.empty() || arguments[0] != '"' ? std::string::npos : arguments.find('"', 1);
-    if (closing != std::string::npos) {
-        fileName = arguments.substr(1, closing - 1);
-        numberWord = GetWord(TrimText(arguments.substr(closing + 1, 99)), ' ', 1);
-    } else {
-        if (!arguments.empty() && arguments[0] == '"') arguments.erase(0, 1);
-        arguments = TrimText(arguments);
-        fileName = GetWord(arguments, ' ', 1);
-        numberWord = GetWord(arguments, ' ', 2);
-    }
-    int number = -1;
-    if (!TextToInt(TrimText(numberWord), number)) number = -1;
-    if (type == "EPD")
-        RunPositionCheck(FileKind::Epd, TrimText(fileName), number);
-    else if (type == "FEN")
-        RunPositionCheck(FileKind::Fen, TrimText(fileName), number);
-    else
-        ConsoleLine("Error (unknown command): " + received);
 }

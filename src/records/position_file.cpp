@@ -12,11 +12,7 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
-// ---- State -----------------------------------------------------------------------------------
-
-LoadedFileState LoadedFile;
-std::string BestMoveList;
-std::string AvoidMoveList;
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
@@ -24,6 +20,18 @@ constexpr std::size_t MaxOperandLength = 255;
 // Lines this long or longer are no EPD records any more, whatever they set up (the STS records
 // of v4, with their long comments, run to some 370 characters).
 constexpr std::size_t LongLine = 1024;
+
+}  // namespace
+
+// ---- Owned state -----------------------------------------------------------------------------
+
+LoadedFileState LoadedFile;
+std::string BestMoveList;
+std::string AvoidMoveList;
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 // The blank-separated words of a text, empty fields left out.
 std::vector<std::string> WordsOf(const std::string& text) {

@@ -4,13 +4,13 @@
 
 #include <cerrno>
 
-// ---- Writing ---------------------------------------------------------------------------------
+// ---- Public routines: writing ----------------------------------------------------------------
 
 AppendOutcome AppendToFile(const std::string& path, const std::string& text) {
     return WriteFileSafely(path, text, FileWrite::Append);
 }
 
-// ---- Reading ---------------------------------------------------------------------------------
+// ---- Public routines: reading ----------------------------------------------------------------
 
 LineReader::~LineReader() {
     if (file_ != nullptr) std::fclose(file_);

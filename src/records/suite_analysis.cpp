@@ -16,10 +16,18 @@
 #include "shell/identity.h"
 #include "shell/text.h"
 
+// ---- Constants -------------------------------------------------------------------------------
+
 namespace {
 
 constexpr int BrightRed = ColourIntensity | ColourRed;
 constexpr int MaxFixedDepth = 64;
+
+}  // namespace
+
+// ---- Types -----------------------------------------------------------------------------------
+
+namespace {
 
 // The counters of one run.
 struct SuiteCounts {
@@ -30,6 +38,12 @@ struct SuiteCounts {
     int NoSolutions = 0;  // an error, or no solution to judge by
     int Total() const { return Solved + Unsolved + NoSolutions; }
 };
+
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 bool ContainsWord(const std::string& list, const std::string& word) {
     std::istringstream words(list);
@@ -92,9 +106,52 @@ std::string SummaryLine(int count, const char* what) {
 
 }  // namespace
 
-bool IsSolved(const std::string& san) {
-    if (ContainsWord(BestMoveList, san)) return true;
-    return !AvoidMoveList.empty() && !ContainsWord(AvoidMoveList, san);
+// ---- Public routines -------------------------------------------------------------------------
+
+void FanalyzeCommand(const std::string& received) {
+    const std::string type = UpperCase(GetWord(received, ' ', 2));
+    // A refused command changes nothing, the level included.
+    if (type != "EPD" && type != "FEN") {
+        ConsoleLine("Error (unknown command): " + received);
+        return;
+    }
+    // The arguments follow the command word, a blank, the three-letter type and a blank.
+    std::string arguments = received.size() > 13 ? received.substr(13) : "";
+    std::string fileName, level, numberWord;
+    const std::size_t closing =
+        arguments.empty() || arguments[0] != '"' ? std::string::npos : arguments.find('"', 1);
+    if (closing != std::string::npos) {
+        fileName = arguments.substr(1, closing - 1);
+        const std::string rest = TrimText(arguments.substr(closing + 1, 99));
+        level = GetWord(rest, ' ', 1);
+        numberWord = GetWord(rest, ' ', 2);
+    } else {
+        if (!arguments.empty() && arguments[0] == '"') arguments.erase(0, 1);
+        arguments = TrimText(arguments);
+        fileName = GetWord(arguments, ' ', 1);
+        level = GetWord(arguments, ' ', 2);
+        numberWord = GetWord(arguments, ' ', 3);
+    }
+    level = TrimText(level);
+    if (level.empty()) {
+        ConsoleLine("Error (missing level argument): " + received);
+        return;
+    }
+    const bool seconds = UpperCase(level.substr(level.size() - 1)) == "S";
+    int n = 0;
+    if (!TextToInt(seconds ? level.substr(0, level.size() - 1) : level, n) || n <= 0 ||
+        (seconds && n > MaxSecondsPerMove)) {
+        ConsoleLine("Error (wrong level argument): " + received);
+        return;
+    }
+    if (seconds)
+        SetFixedTime(n);
+    else
+        SetFixedDepth(std::min(n, MaxFixedDepth));
+
+    int number = -1;
+    if (!TextToInt(TrimText(numberWord), number)) number = -1;
+    RunFileAnalysis(type == "EPD" ? FileKind::Epd : FileKind::Fen, TrimText(fileName), number);
 }
 
 void RunFileAnalysis(FileKind kind, const std::string& name, int number) {
@@ -152,48 +209,7 @@ void RunFileAnalysis(FileKind kind, const std::string& name, int number) {
     out.Commit();
 }
 
-void FanalyzeCommand(const std::string& received) {
-    const std::string type = UpperCase(GetWord(received, ' ', 2));
-    // A refused command changes nothing, the level included.
-    if (type != "EPD" && type != "FEN") {
-        ConsoleLine("Error (unknown command): " + received);
-        return;
-    }
-    // The arguments follow the command word, a blank, the three-letter type and a blank.
-    std::string arguments = received.size() > 13 ? received.substr(13) : "";
-    std::string fileName, level, numberWord;
-    const std::size_t closing =
-        arguments.empty() || arguments[0] != '"' ? std::string::npos : arguments.find('"', 1);
-    if (closing != std::string::npos) {
-        fileName = arguments.substr(1, closing - 1);
-        const std::string rest = TrimText(arguments.substr(closing + 1, 99));
-        level = GetWord(rest, ' ', 1);
-        numberWord = GetWord(rest, ' ', 2);
-    } else {
-        if (!arguments.empty() && arguments[0] == '"') arguments.erase(0, 1);
-        arguments = TrimText(arguments);
-        fileName = GetWord(arguments, ' ', 1);
-        level = GetWord(arguments, ' ', 2);
-        numberWord = GetWord(arguments, ' ', 3);
-    }
-    level = TrimText(level);
-    if (level.empty()) {
-        ConsoleLine("Error (missing level argument): " + received);
-        return;
-    }
-    const bool seconds = UpperCase(level.substr(level.size() - 1)) == "S";
-    int n = 0;
-    if (!TextToInt(seconds ? level.substr(0, level.size() - 1) : level, n) || n <= 0 ||
-        (seconds && n > MaxSecondsPerMove)) {
-        ConsoleLine("Error (wrong level argument): " + received);
-        return;
-    }
-    if (seconds)
-        SetFixedTime(n);
-    else
-        SetFixedDepth(std::min(n, MaxFixedDepth));
-
-    int number = -1;
-    if (!TextToInt(TrimText(numberWord), number)) number = -1;
-    RunFileAnalysis(type == "EPD" ? FileKind::Epd : FileKind::Fen, TrimText(fileName), number);
+bool IsSolved(const std::string& san) {
+    if (ContainsWord(BestMoveList, san)) return true;
+    return !AvoidMoveList.empty() && !ContainsWord(AvoidMoveList, san);
 }

@@ -15,9 +15,44 @@
 #include "tune/selection.h"
 #include "tune/workers.h"
 
+// ---- Constants -------------------------------------------------------------------------------
+
 namespace {
 
 constexpr double Ln10 = 2.302585092994046;
+
+// A change is measured against the size of the start value, but a small value (a weight of 2)
+// may still move by a few points without much cost.
+constexpr double SmallestUnit = 10.0;
+
+}  // namespace
+
+// ---- Types -----------------------------------------------------------------------------------
+
+namespace {
+
+// The linear model of the evaluation around the parameters in force: per position its score
+// and, for each selected parameter that moves it, how far a step of one moves it.
+struct LinearModel {
+    std::vector<std::int32_t> Base;
+    std::vector<std::uint32_t> Start;  // entries of position i: [Start[i], Start[i + 1])
+    std::vector<std::uint16_t> Column;
+    std::vector<float> Slope;
+};
+
+// What the fit holds on to: each selected parameter's start value, the unit its change is
+// measured in for the penalty, and its profile range.
+struct Anchor {
+    std::vector<std::int32_t> Start;
+    std::vector<double> Unit;
+    std::vector<double> Lowest, Highest;
+};
+
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 double Expected(double eval, double k) { return 1.0 / (1.0 + std::pow(10.0, -k * eval / 400.0)); }
 
@@ -93,15 +128,6 @@ double ErrorOf(const std::vector<TunePosition>& positions, const std::vector<int
     }
     return sum / static_cast<double>(positions.size());
 }
-
-// The linear model of the evaluation around the parameters in force: per position its score
-// and, for each selected parameter that moves it, how far a step of one moves it.
-struct LinearModel {
-    std::vector<std::int32_t> Base;
-    std::vector<std::uint32_t> Start;  // entries of position i: [Start[i], Start[i + 1])
-    std::vector<std::uint16_t> Column;
-    std::vector<float> Slope;
-};
 
 // One position's row: its score, then (column, slope) pairs. The slope of a weight of the
 // positional sum is measured with the positional factor at 100, where the evaluation carries no
@@ -187,18 +213,6 @@ bool BuildModel(const std::vector<TunePosition>& positions, const std::vector<in
     }
     return true;
 }
-
-// What the fit holds on to: each selected parameter's start value, the unit its change is
-// measured in for the penalty, and its profile range.
-struct Anchor {
-    std::vector<std::int32_t> Start;
-    std::vector<double> Unit;
-    std::vector<double> Lowest, Highest;
-};
-
-// A change is measured against the size of the start value, but a small value (a weight of 2)
-// may still move by a few points without much cost.
-constexpr double SmallestUnit = 10.0;
 
 Anchor AnchorOf(const std::vector<int>& rows) {
     Anchor anchor;
@@ -289,70 +303,7 @@ void ApplyValues(const std::vector<int>& rows, const std::vector<std::int32_t>& 
 
 }  // namespace
 
-void RefreshDerivedValues() {
-    FillPieceValues();
-    FillSquareWeights();
-    SetLazyMargins();
-}
-
-PositionalReach MeasureReach(const std::vector<TunePosition>& positions, double share,
-                             int workers) {
-    workers = std::max(1, std::min<int>(workers, static_cast<int>(positions.size())));
-    UseOneEntryPawnHash();
-    std::vector<std::string> results;
-    std::string error;
-    auto job = [&](int worker) {
-        std::string out;
-        const std::size_t last = BlockStart(positions.size(), worker + 1, workers);
-        for (std::size_t i = BlockStart(positions.size(), worker, workers); i < last; ++i) {
-            LoadPosition(positions[i]);
-            DrawFound = false;
-            const int positional = WhiteEvaluation() - MaterialBalance[0] * SideToMove;
-            PutBytes(out, static_cast<std::int8_t>(DrawFound ? 2 : IsEndgame() ? 1 : 0));
-            PutBytes(out, static_cast<std::int32_t>(std::abs(positional)));
-        }
-        return out;
-    };
-    PositionalReach reach;
-    if (!RunWorkers(workers, job, results, error)) return reach;
-    std::vector<int> phase[2];
-    for (const std::string& result : results)
-        for (std::size_t offset = 0; offset + 5 <= result.size();) {
-            const auto kind = GetBytes<std::int8_t>(result, offset);
-            const auto size = GetBytes<std::int32_t>(result, offset);
-            if (kind < 2) phase[kind].push_back(size);
-        }
-    auto quantile = [&](std::vector<int>& sizes) {
-        if (sizes.empty()) return 0;
-        const std::size_t at = std::min(
-            sizes.size() - 1, static_cast<std::size_t>(share * static_cast<double>(sizes.size())));
-        std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(at),
-                         sizes.end());
-        return sizes[at];
-    };
-    reach.Middlegame = quantile(phase[0]);
-    reach.Endgame = quantile(phase[1]);
-    reach.MarginMg = LazyEvalMG * MgPosFactor / 100;
-    reach.MarginEg = LazyEvalEG * EgPosFactor / 100;
-    return reach;
-}
-
-bool ScaleLazyMargins(const PositionalReach& before, const PositionalReach& now) {
-    if (before.Middlegame <= 0 || before.Endgame <= 0 || now.Middlegame <= 0 || now.Endgame <= 0 ||
-        MgPosFactor <= 0 || EgPosFactor <= 0)
-        return false;
-    // The margin in force is the threshold times its positional factor (SetLazyMargins); the
-    // factors stay as they are, the thresholds follow the reach.
-    auto threshold = [](int marginBefore, int reachBefore, int reach, std::int32_t factor) {
-        const double margin = static_cast<double>(marginBefore) * reach / reachBefore;
-        return static_cast<std::int32_t>(
-            std::clamp(std::lround(margin * 100.0 / factor), 1L, 5000L));
-    };
-    LazyEvalMG = threshold(before.MarginMg, before.Middlegame, now.Middlegame, MgPosFactor);
-    LazyEvalEG = threshold(before.MarginEg, before.Endgame, now.Endgame, EgPosFactor);
-    SetLazyMargins();
-    return true;
-}
+// ---- Public routines -------------------------------------------------------------------------
 
 double MeasureError(const std::vector<TunePosition>& positions, double k, int workers) {
     std::vector<int> evals;
@@ -480,4 +431,69 @@ bool FitParameters(const std::vector<TunePosition>& train, const std::vector<Tun
     report.HoldoutAfter = holdout.empty() ? 0 : bestHoldout;
     report.Penalty = PenaltyOf(best, anchor, options.L2);
     return true;
+}
+
+PositionalReach MeasureReach(const std::vector<TunePosition>& positions, double share,
+                             int workers) {
+    workers = std::max(1, std::min<int>(workers, static_cast<int>(positions.size())));
+    UseOneEntryPawnHash();
+    std::vector<std::string> results;
+    std::string error;
+    auto job = [&](int worker) {
+        std::string out;
+        const std::size_t last = BlockStart(positions.size(), worker + 1, workers);
+        for (std::size_t i = BlockStart(positions.size(), worker, workers); i < last; ++i) {
+            LoadPosition(positions[i]);
+            DrawFound = false;
+            const int positional = WhiteEvaluation() - MaterialBalance[0] * SideToMove;
+            PutBytes(out, static_cast<std::int8_t>(DrawFound ? 2 : IsEndgame() ? 1 : 0));
+            PutBytes(out, static_cast<std::int32_t>(std::abs(positional)));
+        }
+        return out;
+    };
+    PositionalReach reach;
+    if (!RunWorkers(workers, job, results, error)) return reach;
+    std::vector<int> phase[2];
+    for (const std::string& result : results)
+        for (std::size_t offset = 0; offset + 5 <= result.size();) {
+            const auto kind = GetBytes<std::int8_t>(result, offset);
+            const auto size = GetBytes<std::int32_t>(result, offset);
+            if (kind < 2) phase[kind].push_back(size);
+        }
+    auto quantile = [&](std::vector<int>& sizes) {
+        if (sizes.empty()) return 0;
+        const std::size_t at = std::min(
+            sizes.size() - 1, static_cast<std::size_t>(share * static_cast<double>(sizes.size())));
+        std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(at),
+                         sizes.end());
+        return sizes[at];
+    };
+    reach.Middlegame = quantile(phase[0]);
+    reach.Endgame = quantile(phase[1]);
+    reach.MarginMg = LazyEvalMG * MgPosFactor / 100;
+    reach.MarginEg = LazyEvalEG * EgPosFactor / 100;
+    return reach;
+}
+
+bool ScaleLazyMargins(const PositionalReach& before, const PositionalReach& now) {
+    if (before.Middlegame <= 0 || before.Endgame <= 0 || now.Middlegame <= 0 || now.Endgame <= 0 ||
+        MgPosFactor <= 0 || EgPosFactor <= 0)
+        return false;
+    // The margin in force is the threshold times its positional factor (SetLazyMargins); the
+    // factors stay as they are, the thresholds follow the reach.
+    auto threshold = [](int marginBefore, int reachBefore, int reach, std::int32_t factor) {
+        const double margin = static_cast<double>(marginBefore) * reach / reachBefore;
+        return static_cast<std::int32_t>(
+            std::clamp(std::lround(margin * 100.0 / factor), 1L, 5000L));
+    };
+    LazyEvalMG = threshold(before.MarginMg, before.Middlegame, now.Middlegame, MgPosFactor);
+    LazyEvalEG = threshold(before.MarginEg, before.Endgame, now.Endgame, EgPosFactor);
+    SetLazyMargins();
+    return true;
+}
+
+void RefreshDerivedValues() {
+    FillPieceValues();
+    FillSquareWeights();
+    SetLazyMargins();
 }

@@ -17,8 +17,20 @@
 #include "search/search.h"
 #include "tune/workers.h"
 
+// ---- Constants -------------------------------------------------------------------------------
+
+namespace {
+
+const char PositionsMagic[16] = "RavenmoorTune1\n";
+
+}  // namespace
+
+// ---- Types -----------------------------------------------------------------------------------
+
 static_assert(std::is_trivially_copyable_v<TunePosition>);
 static_assert(std::is_trivially_copyable_v<ExtractCounts>);
+
+// ---- Private helpers -------------------------------------------------------------------------
 
 namespace {
 
@@ -148,7 +160,23 @@ std::string ExtractShare(const std::string& path, const ExtractOptions& options,
     return out;
 }
 
+// A snapshot that this program could have written: a side to move, a game result, piece codes
+// and one king of each colour.
+bool PlausiblePosition(const TunePosition& position) {
+    if (position.Side != White && position.Side != Black) return false;
+    if (position.Result != 0.0f && position.Result != 0.5f && position.Result != 1.0f) return false;
+    int kings[2] = {0, 0};
+    for (std::int8_t code : position.Squares) {
+        if (code < -King || code > King) return false;
+        if (code == King) ++kings[0];
+        if (code == -King) ++kings[1];
+    }
+    return kings[0] == 1 && kings[1] == 1;
+}
+
 }  // namespace
+
+// ---- Public routines -------------------------------------------------------------------------
 
 TunePosition SnapshotPosition(float result, std::uint32_t game) {
     TunePosition position{};
@@ -234,26 +262,6 @@ bool ExtractPositions(const std::string& path, const ExtractOptions& options,
                      [](const TunePosition& a, const TunePosition& b) { return a.Game < b.Game; });
     return true;
 }
-
-namespace {
-
-const char PositionsMagic[16] = "RavenmoorTune1\n";
-
-// A snapshot that this program could have written: a side to move, a game result, piece codes
-// and one king of each colour.
-bool PlausiblePosition(const TunePosition& position) {
-    if (position.Side != White && position.Side != Black) return false;
-    if (position.Result != 0.0f && position.Result != 0.5f && position.Result != 1.0f) return false;
-    int kings[2] = {0, 0};
-    for (std::int8_t code : position.Squares) {
-        if (code < -King || code > King) return false;
-        if (code == King) ++kings[0];
-        if (code == -King) ++kings[1];
-    }
-    return kings[0] == 1 && kings[1] == 1;
-}
-
-}  // namespace
 
 bool SavePositions(const std::string& path, const std::vector<TunePosition>& positions,
                    std::string& error) {

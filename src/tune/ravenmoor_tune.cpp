@@ -6,6 +6,8 @@
 
 #include "tune/tuner.h"
 
+// ---- Public routines -------------------------------------------------------------------------
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     return RunTuner(args, std::cout, std::cerr);

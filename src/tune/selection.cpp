@@ -7,6 +7,25 @@
 #include "params/parameters.h"
 #include "shell/text.h"
 
+// ---- Constants -------------------------------------------------------------------------------
+
+namespace {
+
+// The various values that are evaluation weights.
+const char* const VariousWeights[] = {"EndgameValue",   "EgPosFactor",      "FieldControlBonus",
+                                      "PieceSaveBonus", "PieceSaveMalus",   "CenterControlBonus",
+                                      "KingSafety",     "KingSafetyNoQueen"};
+
+// Fittable, but left out of the default set.
+const char* const NotByDefault[] = {
+    "PawnValue",         "EndgameValue",         "EgPosFactor",
+    "KnightOnRow1Malus", "KnightNotOnRow1Bonus", "KnightOnEdgeLineMalus",
+    "KingSafetyNoQueen"};
+
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
 namespace {
 
 bool SameText(const std::string& a, const std::string& b) {
@@ -19,17 +38,6 @@ bool SameText(const std::string& a, const std::string& b) {
 bool InSection(int row, const char* section) {
     return std::strcmp(ProfileKeys[row].Section, section) == 0;
 }
-
-// The various values that are evaluation weights.
-const char* const VariousWeights[] = {"EndgameValue",   "EgPosFactor",      "FieldControlBonus",
-                                      "PieceSaveBonus", "PieceSaveMalus",   "CenterControlBonus",
-                                      "KingSafety",     "KingSafetyNoQueen"};
-
-// Fittable, but left out of the default set.
-const char* const NotByDefault[] = {
-    "PawnValue",         "EndgameValue",         "EgPosFactor",
-    "KnightOnRow1Malus", "KnightNotOnRow1Bonus", "KnightOnEdgeLineMalus",
-    "KingSafetyNoQueen"};
 
 bool KeyIn(int row, const char* const* first, const char* const* last) {
     return std::any_of(
@@ -91,6 +99,8 @@ bool ItemRows(const std::string& item, std::vector<int>& rows, std::string& erro
 }
 
 }  // namespace
+
+// ---- Public routines -------------------------------------------------------------------------
 
 bool IsFittable(int row) {
     if (row < 0 || row >= ProfileKeyCount || ProfileKeys[row].IntValue == nullptr) return false;

@@ -25,15 +25,9 @@
 #include "tune/fit.h"
 #include "tune/workers.h"
 
+// ---- Constants -------------------------------------------------------------------------------
+
 namespace {
-
-// The node budget of the running search (0: none), for the poll below.
-std::uint64_t nodeBudget = 0;
-
-// The search poll of a node-limited self-play move: the budget spent stops it like "move now".
-PollVerdict NodeBudgetPoll() {
-    return Stats.Nodes >= nodeBudget ? PollVerdict{AbortMoveNow, true} : PollVerdict{AbortNone, false};
-}
 
 // Both sides' searches must agree on a lead this large for this many plies in a row to end a
 // game as won; a game past this ply whose scores stay this close to 0 this long is drawn.
@@ -42,6 +36,43 @@ constexpr int WinPlies = 4;
 constexpr int DrawFromPly = 100;
 constexpr int QuietScore = 10;
 constexpr int DrawPlies = 20;
+
+}  // namespace
+
+// ---- Types -----------------------------------------------------------------------------------
+
+namespace {
+
+struct PlayedGame {
+    std::string Result;  // "1-0", "0-1" or "1/2-1/2"
+    bool Adjudicated = false;
+    std::string Fen;  // the opening's FEN tag, or ""
+    int FirstSide = White;
+    std::vector<std::string> Moves;
+    int SearchedPlies = 0;
+    int WhiteProfile = 0;  // in a match: the profile that plays White
+    std::uint64_t Searches[2] = {0, 0}, Nodes[2] = {0, 0};  // per profile
+};
+
+}  // namespace
+
+// ---- Owned state -----------------------------------------------------------------------------
+
+namespace {
+
+// The node budget of the running search (0: none), for the poll below.
+std::uint64_t nodeBudget = 0;
+
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
+
+// The search poll of a node-limited self-play move: the budget spent stops it like "move now".
+PollVerdict NodeBudgetPoll() {
+    return Stats.Nodes >= nodeBudget ? PollVerdict{AbortMoveNow, true} : PollVerdict{AbortNone, false};
+}
 
 std::uint64_t Mix(std::uint64_t seed, std::uint64_t a, std::uint64_t b) {
     std::uint64_t z = (seed + 0x9E3779B97F4A7C15ull) * 0xBF58476D1CE4E5B9ull ^ (a << 20) ^ b;
@@ -64,17 +95,6 @@ void Play(int index, std::vector<std::string>& moves) {
     moves.push_back(text.San);
     PlayGameMove(index, text, GameMoveKind::Loaded);
 }
-
-struct PlayedGame {
-    std::string Result;  // "1-0", "0-1" or "1/2-1/2"
-    bool Adjudicated = false;
-    std::string Fen;  // the opening's FEN tag, or ""
-    int FirstSide = White;
-    std::vector<std::string> Moves;
-    int SearchedPlies = 0;
-    int WhiteProfile = 0;  // in a match: the profile that plays White
-    std::uint64_t Searches[2] = {0, 0}, Nodes[2] = {0, 0};  // per profile
-};
 
 // Game `number` plays the opening line and random moves of its draw; in a match the two games
 // of a pair share them, and the second has the profiles' colours swapped.
@@ -205,6 +225,8 @@ std::string GameText(const PlayedGame& game, std::uint64_t number, const SelfPla
 }
 
 }  // namespace
+
+// ---- Public routines -------------------------------------------------------------------------
 
 ProfileValues CurrentProfileValues() {
     ProfileValues values;

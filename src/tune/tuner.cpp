@@ -22,7 +22,7 @@
 #include "tune/selection.h"
 #include "tune/selfplay.h"
 
-namespace fs = std::filesystem;
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
@@ -74,6 +74,14 @@ const char* const Usage =
     "                     swapped; reports its score, Elo and 95% margin\n"
     "  --help             this text\n";
 
+}  // namespace
+
+// ---- Types -----------------------------------------------------------------------------------
+
+namespace {
+
+namespace fs = std::filesystem;
+
 struct TunerOptions {
     std::vector<std::string> Games;
     std::string Output;  // default tuned.cfg, or selfplay.pgn with --selfplay
@@ -90,6 +98,12 @@ struct TunerOptions {
     SelfPlayOptions Play;
     FitOptions Fit;
 };
+
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 bool ParseNumber(const std::string& text, double low, double high, double& value) {
     try {
@@ -369,6 +383,8 @@ int RunSelfPlay(TunerOptions& options, std::ostream& out, std::ostream& err) {
 }
 
 }  // namespace
+
+// ---- Public routines -------------------------------------------------------------------------
 
 int RunTuner(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     TunerOptions options;

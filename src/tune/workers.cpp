@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 
+// ---- Private helpers -------------------------------------------------------------------------
+
 namespace {
 
 // A fresh temporary file for one worker's result; its name, or "" when none could be made.
@@ -38,6 +40,8 @@ bool ReadAll(const std::string& path, std::string& bytes) {
 }
 
 }  // namespace
+
+// ---- Public routines -------------------------------------------------------------------------
 
 bool RunWorkers(int workers, const std::function<std::string(int worker)>& job,
                 std::vector<std::string>& results, std::string& error) {
