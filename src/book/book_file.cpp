@@ -13,9 +13,11 @@
 #include "shell/channels.h"
 #include "shell/settings.h"
 
-// ---- Owned state ----------------------------------------------------------------------------
+// ---- Constants ------------------------------------------------------------------------------
 
 namespace fs = std::filesystem;
+
+// ---- Owned state ----------------------------------------------------------------------------
 
 bool BookOpen = false;
 std::int64_t BookRecords = 0;

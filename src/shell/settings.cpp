@@ -19,9 +19,11 @@
 #include "shell/system_facts.h"
 #include "shell/text.h"
 
-// ---- Types: the key table -------------------------------------------------------------------
+// ---- Constants ------------------------------------------------------------------------------
 
 namespace fs = std::filesystem;
+
+// ---- Types: the key table -------------------------------------------------------------------
 
 namespace {
 
