@@ -11,18 +11,22 @@
 #include "board/position.h"
 #include "shell/channels.h"
 
-// ---------------------------------------------------------------------------------------------
-// State
-
-bool BoardRotated = false;
-
-// ---------------------------------------------------------------------------------------------
-// Private helpers
+// ---- Constants ------------------------------------------------------------------------------
 
 namespace {
 
 // ANSI colour numbers.
 constexpr int AnsiRed = 1, AnsiYellow = 3, AnsiBlue = 4, AnsiWhite = 7;
+
+}  // namespace
+
+// ---- Owned state ----------------------------------------------------------------------------
+
+bool BoardRotated = false;
+
+// ---- Private helpers ------------------------------------------------------------------------
+
+namespace {
 
 void Write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
@@ -71,8 +75,7 @@ std::string CastlingState(Square king, Square kingRook, Square queenRook) {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Public routines
+// ---- Public routines ------------------------------------------------------------------------
 
 void ShowBoard(bool brief) {
     if (!TextMode() || !OutputEnabled) return;

@@ -12,8 +12,7 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
-// ---------------------------------------------------------------------------------------------
-// State
+// ---- Owned state ----------------------------------------------------------------------------
 
 bool IllegalPositionFlag = false;
 
@@ -21,8 +20,7 @@ namespace {
 int EditorColour = White;  // colour of the pieces placed next
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Private helpers
+// ---- Private helpers ------------------------------------------------------------------------
 
 namespace {
 
@@ -97,8 +95,7 @@ void CastlingFromBoard() {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Public routines
+// ---- Public routines ------------------------------------------------------------------------
 
 void StartEdit() {
     // The game layer's set-up has reset what the search and the driver own for a new game; the

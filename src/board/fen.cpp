@@ -13,15 +13,7 @@
 #include "params/parameters.h"
 #include "shell/text.h"
 
-// ---------------------------------------------------------------------------------------------
-// State
-
-std::string FenError;
-std::string FenWarning;
-std::string StartFen;
-
-// ---------------------------------------------------------------------------------------------
-// Private helpers
+// ---- Types ----------------------------------------------------------------------------------
 
 namespace {
 
@@ -36,6 +28,18 @@ struct ScratchPosition {
     int halfMoveNumber = 0;
     int clock = 0;
 };
+
+}  // namespace
+
+// ---- Owned state ----------------------------------------------------------------------------
+
+std::string FenError;
+std::string FenWarning;
+std::string StartFen;
+
+// ---- Private helpers ------------------------------------------------------------------------
+
+namespace {
 
 void ResetForSetup() {
     // The board part of a new game. The hash tables, the search statistics and the time
@@ -269,8 +273,7 @@ void CommitPosition(const ScratchPosition& pos) {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Public routines
+// ---- Public routines ------------------------------------------------------------------------
 
 bool SetupFromFen(const std::string& input) {
     FenError.clear();

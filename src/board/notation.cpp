@@ -12,14 +12,12 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
-// ---------------------------------------------------------------------------------------------
-// State
+// ---- Owned state ----------------------------------------------------------------------------
 
 std::array<MoveTexts, MoveListSize> MoveTextTable;
 int LastMoveTextIndex = -1;
 
-// ---------------------------------------------------------------------------------------------
-// Private helpers
+// ---- Private helpers ------------------------------------------------------------------------
 
 namespace {
 
@@ -103,34 +101,7 @@ void ReportIllegal(const std::string& text) {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Public routines
-
-std::string MoveToCoordinate(int index) {
-    const Move& m = MoveList[index];
-    std::string text = SquareName(m.From) + SquareName(m.To);
-    if (m.Promotion != 0) text += KindLetters[m.Promotion];
-    return text;
-}
-
-std::string Disambiguation(int index) {
-    const Move& move = MoveList[index];
-    const PieceCode piece = Board[move.From];
-    bool rival = false, sameFile = false, sameRank = false;
-    for (int i = ListStart[Ply]; i < ListStart[Ply + 1]; ++i) {
-        const Move& other = MoveList[i];
-        if (i == index || other.To != move.To || other.From == move.From ||
-            Board[other.From] != piece)
-            continue;
-        rival = true;
-        if (FileOf(other.From) == FileOf(move.From)) sameFile = true;
-        if (RankOf(other.From) == RankOf(move.From)) sameRank = true;
-    }
-    const std::string from = SquareName(move.From);
-    if (!rival) return "";
-    if (sameFile) return sameRank ? from : from.substr(1, 1);
-    return from.substr(0, 1);
-}
+// ---- Public routines ------------------------------------------------------------------------
 
 MoveText DescribeMove(int index) {
     const Move& m = MoveList[index];
@@ -157,10 +128,36 @@ MoveText DescribeMove(int index) {
     return text;
 }
 
+std::string Disambiguation(int index) {
+    const Move& move = MoveList[index];
+    const PieceCode piece = Board[move.From];
+    bool rival = false, sameFile = false, sameRank = false;
+    for (int i = ListStart[Ply]; i < ListStart[Ply + 1]; ++i) {
+        const Move& other = MoveList[i];
+        if (i == index || other.To != move.To || other.From == move.From ||
+            Board[other.From] != piece)
+            continue;
+        rival = true;
+        if (FileOf(other.From) == FileOf(move.From)) sameFile = true;
+        if (RankOf(other.From) == RankOf(move.From)) sameRank = true;
+    }
+    const std::string from = SquareName(move.From);
+    if (!rival) return "";
+    if (sameFile) return sameRank ? from : from.substr(1, 1);
+    return from.substr(0, 1);
+}
+
 void AddCheckSign(MoveText& text, bool mate) {
     const char* sign = mate ? "#" : "+";
     text.San += sign;
     text.Lan += sign;
+}
+
+std::string MoveToCoordinate(int index) {
+    const Move& m = MoveList[index];
+    std::string text = SquareName(m.From) + SquareName(m.To);
+    if (m.Promotion != 0) text += KindLetters[m.Promotion];
+    return text;
 }
 
 std::string MoveToLan(int index) {
@@ -172,18 +169,18 @@ std::string MoveToLan(int index) {
     return text;
 }
 
-void BuildMoveTexts(int ply) {
-    GenerateMoves(1);
-    RemoveIllegalMoves(ply);
-    for (int i = ListStart[ply]; i < ListStart[ply + 1]; ++i) BuildTexts(i);
-    LastMoveTextIndex = ListStart[ply + 1] - 1;
-}
-
 void RecordMoveTexts(int n, const MoveText& text) {
     GameMove& record = GameRecord[n];
     CopyText(record.San, text.San);
     CopyText(record.Lan, text.Lan);
     CopyText(record.Coordinate, text.Coordinate);
+}
+
+void BuildMoveTexts(int ply) {
+    GenerateMoves(1);
+    RemoveIllegalMoves(ply);
+    for (int i = ListStart[ply]; i < ListStart[ply + 1]; ++i) BuildTexts(i);
+    LastMoveTextIndex = ListStart[ply + 1] - 1;
 }
 
 int ParseMoveText(const std::string& typed, std::string& coordinate) {

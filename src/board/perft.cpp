@@ -6,6 +6,8 @@
 #include "board/move_gen.h"
 #include "board/position.h"
 
+// ---- Public routines ------------------------------------------------------------------------
+
 std::uint64_t Perft(int depth) {
     const int ply = Ply;
     GenerateMoves(1);

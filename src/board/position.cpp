@@ -10,8 +10,7 @@
 #include "params/parameters.h"
 #include "shell/channels.h"
 
-// ---------------------------------------------------------------------------------------------
-// Constants
+// ---- Constants ------------------------------------------------------------------------------
 
 namespace {
 
@@ -37,11 +36,10 @@ constexpr std::array<PieceCode, 8> BackRank = {Rook, Knight, Bishop, Queen,
 
 }  // namespace
 
+// ---- Owned state ----------------------------------------------------------------------------
+
 constexpr std::array<Square64, 120> Square64Of = MakeSquare64Of();
 constexpr std::array<Square, 64> SquareOf64 = MakeSquareOf64();
-
-// ---------------------------------------------------------------------------------------------
-// State
 
 thread_local std::array<PieceCode, 120> Board;
 thread_local std::array<std::array<Square, 17>, 2> PieceList;
@@ -89,8 +87,7 @@ thread_local std::array<int, LineSlots> CheckFlag;
 thread_local Square SetupEnPassantSquare = 0;
 thread_local bool DrawFound = false;
 
-// ---------------------------------------------------------------------------------------------
-// Private helpers
+// ---- Private helpers ------------------------------------------------------------------------
 
 namespace {
 
@@ -107,13 +104,7 @@ void SetInitialBoard() {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Public routines
-
-void FillPieceValues() {
-    PieceValue = {0, PawnValue, RookValue, BishopValue, KnightValue, QueenValue, 0};
-    StartPieceMaterial = 4 * (RookValue + BishopValue + KnightValue) + 2 * QueenValue;
-}
+// ---- Public routines ------------------------------------------------------------------------
 
 void NewGamePosition() {
     // Game-level state.
@@ -145,6 +136,11 @@ void NewGamePosition() {
     GameRecord.fill(GameMove{});
     // TODO(driver): reset the per-half-move time and score arrays.
     SetLazyMargins();
+}
+
+void FillPieceValues() {
+    PieceValue = {0, PawnValue, RookValue, BishopValue, KnightValue, QueenValue, 0};
+    StartPieceMaterial = 4 * (RookValue + BishopValue + KnightValue) + 2 * QueenValue;
 }
 
 void BuildPieceLists() {

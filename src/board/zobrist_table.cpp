@@ -6,6 +6,8 @@
 
 #include "board/position.h"
 
+// ---- Constants ------------------------------------------------------------------------------
+
 namespace {
 
 // SplitMix64: a small generator with good bit mixing; the top bit is cleared so every key stays
@@ -35,5 +37,7 @@ constexpr std::array<HashKey, ZobristEntries> MakeZobristTable() {
 }
 
 }  // namespace
+
+// ---- Owned state ----------------------------------------------------------------------------
 
 constexpr std::array<HashKey, ZobristEntries> ZobristTable = MakeZobristTable();

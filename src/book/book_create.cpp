@@ -22,7 +22,7 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
-std::size_t Step1MemoryLimit = std::size_t{8} << 20;  // notes (16 bytes each): 128 MB
+// ---- Constants ------------------------------------------------------------------------------
 
 namespace {
 
@@ -30,6 +30,8 @@ namespace fs = std::filesystem;
 
 constexpr int MaxHalfMoves = 80;
 constexpr int MaxMessages = 200;  // problem lines per run; the rest are only counted
+
+// ---- Types ----------------------------------------------------------------------------------
 
 // One step-1 line: key, then (from code, to code, points, side) packed so that comparing the
 // pair orders exactly as comparing the text lines byte by byte.
@@ -46,40 +48,9 @@ struct Note {
     std::uint32_t KeyAndMoveRest() const { return Rest >> 16; }
 };
 
-Note MakeNote(HashKey key, std::uint8_t from, std::uint8_t to, int points, int side) {
-    return Note{key, std::uint32_t{from} << 24 | std::uint32_t{to} << 16 |
-                         static_cast<std::uint32_t>(points) << 8 |
-                         static_cast<std::uint32_t>(side)};
-}
+// ---- Types: sorting the notes ---------------------------------------------------------------
 
-// ---- Output ----------------------------------------------------------------------------------
-
-int messages = 0;
-int messagesLeftOut = 0;
-
-void Say(const std::string& text) {
-    const bool was = OutputEnabled;
-    OutputEnabled = true;
-    GuiLine(text);
-    OutputEnabled = was;
-}
-
-void SayPartial(const std::string& text) {
-    const bool was = OutputEnabled;
-    OutputEnabled = true;
-    PartialLine(text);
-    OutputEnabled = was;
-}
-
-// A problem with the input: said while there are few, counted once there are many.
-void Problem(const std::string& text) {
-    if (messages++ < MaxMessages)
-        Say(text);
-    else
-        ++messagesLeftOut;
-}
-
-// ---- Sorting the notes: in memory, and in sorted runs on disk beyond the memory limit ----------
+// In memory, and in sorted runs on disk beyond the memory limit.
 
 class NoteSorter {
 public:
@@ -177,7 +148,83 @@ private:
     bool failed_ = false;
 };
 
-// ---- Step-1 lines ----------------------------------------------------------------------------
+// ---- Types: the counters and the book writer ------------------------------------------------
+
+struct Counters {
+    std::uint64_t Games = 0;
+    std::uint64_t WhiteMoves = 0, BlackMoves = 0;
+    std::uint64_t WhitePositions = 0, BlackPositions = 0;
+};
+
+// Writes the records of one step-2 group into the book.
+class BookWriter {
+public:
+    explicit BookWriter(std::FILE* file) : file_(file) { buffer_.reserve(BookRecordSize * 4096); }
+    void Add(const BookRecord& record) {
+        unsigned char bytes[BookRecordSize];
+        EncodeBookRecord(record, bytes);
+        buffer_.insert(buffer_.end(), bytes, bytes + BookRecordSize);
+        if (buffer_.size() >= BookRecordSize * 4096) Flush();
+    }
+    bool Flush() {
+        if (!buffer_.empty() &&
+            std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
+            failed_ = true;
+        buffer_.clear();
+        return !failed_;
+    }
+    bool Failed() const { return failed_; }
+
+private:
+    std::FILE* file_;
+    std::vector<unsigned char> buffer_;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+// ---- Owned state ----------------------------------------------------------------------------
+
+std::size_t Step1MemoryLimit = std::size_t{8} << 20;  // notes (16 bytes each): 128 MB
+
+namespace {
+
+int messages = 0;
+int messagesLeftOut = 0;
+
+// ---- Private helpers ------------------------------------------------------------------------
+
+Note MakeNote(HashKey key, std::uint8_t from, std::uint8_t to, int points, int side) {
+    return Note{key, std::uint32_t{from} << 24 | std::uint32_t{to} << 16 |
+                         static_cast<std::uint32_t>(points) << 8 |
+                         static_cast<std::uint32_t>(side)};
+}
+
+// ---- Private helpers: output ----------------------------------------------------------------
+
+void Say(const std::string& text) {
+    const bool was = OutputEnabled;
+    OutputEnabled = true;
+    GuiLine(text);
+    OutputEnabled = was;
+}
+
+void SayPartial(const std::string& text) {
+    const bool was = OutputEnabled;
+    OutputEnabled = true;
+    PartialLine(text);
+    OutputEnabled = was;
+}
+
+// A problem with the input: said while there are few, counted once there are many.
+void Problem(const std::string& text) {
+    if (messages++ < MaxMessages)
+        Say(text);
+    else
+        ++messagesLeftOut;
+}
+
+// ---- Private helpers: step-1 lines ----------------------------------------------------------
 
 void FormatNote(const Note& note, char line[24]) {
     std::uint64_t key = note.Key;
@@ -217,13 +264,7 @@ std::uint8_t BookSquare(Square square) {
     return static_cast<std::uint8_t>(64 + (FileOf(square) - 1) + 8 * (RankOf(square) - 1));
 }
 
-// ---- Counters and the run ----------------------------------------------------------------------
-
-struct Counters {
-    std::uint64_t Games = 0;
-    std::uint64_t WhiteMoves = 0, BlackMoves = 0;
-    std::uint64_t WhitePositions = 0, BlackPositions = 0;
-};
+// ---- Private helpers: the run ---------------------------------------------------------------
 
 int PointsOf(const std::string& result, int mover) {
     if (result == "1/2" || result == "1/2-1/2") return 1;
@@ -345,31 +386,6 @@ bool LoadStep1File(const CreateBookRequest& request, NoteSorter& sorter) {
     return true;
 }
 
-// Writes the records of one step-2 group into the book.
-class BookWriter {
-public:
-    explicit BookWriter(std::FILE* file) : file_(file) { buffer_.reserve(BookRecordSize * 4096); }
-    void Add(const BookRecord& record) {
-        unsigned char bytes[BookRecordSize];
-        EncodeBookRecord(record, bytes);
-        buffer_.insert(buffer_.end(), bytes, bytes + BookRecordSize);
-        if (buffer_.size() >= BookRecordSize * 4096) Flush();
-    }
-    bool Flush() {
-        if (!buffer_.empty() &&
-            std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
-            failed_ = true;
-        buffer_.clear();
-        return !failed_;
-    }
-    bool Failed() const { return failed_; }
-
-private:
-    std::FILE* file_;
-    std::vector<unsigned char> buffer_;
-    bool failed_ = false;
-};
-
 // Step 2 over the sorted notes.
 class Grouper {
 public:
@@ -446,16 +462,7 @@ private:
 
 }  // namespace
 
-std::string CreatedBookName(const std::string& pgnName, int halfMoves) {
-    fs::path path(pgnName);
-    std::string extension = ".hbk";
-    return (path.parent_path() / (path.stem().string() + std::to_string(halfMoves) + extension))
-        .string();
-}
-
-std::string Step1FileName(const std::string& bookName) {
-    return fs::path(bookName).replace_extension(".s1").string();
-}
+// ---- Public routines ------------------------------------------------------------------------
 
 bool CheckCreateBookCommand(const std::string& received, CreateBookRequest& request) {
     const std::string upper = UpperCase(received);
@@ -583,4 +590,14 @@ void CreateBook(const CreateBookRequest& request) {
         " different black positions written to new book file");
     Say(std::to_string(counters.WhitePositions + counters.BlackPositions) +
         " total positions written to new book file");
+}
+std::string CreatedBookName(const std::string& pgnName, int halfMoves) {
+    fs::path path(pgnName);
+    std::string extension = ".hbk";
+    return (path.parent_path() / (path.stem().string() + std::to_string(halfMoves) + extension))
+        .string();
+}
+
+std::string Step1FileName(const std::string& bookName) {
+    return fs::path(bookName).replace_extension(".s1").string();
 }

@@ -13,7 +13,11 @@
 #include "shell/channels.h"
 #include "shell/settings.h"
 
+// ---- Constants ------------------------------------------------------------------------------
+
 namespace fs = std::filesystem;
+
+// ---- Owned state ----------------------------------------------------------------------------
 
 bool BookOpen = false;
 std::int64_t BookRecords = 0;
@@ -24,6 +28,8 @@ std::string BookPath;
 namespace {
 
 int bookFd = -1;
+
+// ---- Private helpers ------------------------------------------------------------------------
 
 std::uint32_t Read32(const unsigned char* p) {
     return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
@@ -70,6 +76,8 @@ std::int64_t CheckOrder(std::int64_t records, std::int64_t& invalid) {
 }
 
 }  // namespace
+
+// ---- Public routines ------------------------------------------------------------------------
 
 std::uint16_t LearnedPercentage(const BookRecord& record) {
     const int learnedGames = record.LearnedGames == 0 ? 1 : record.LearnedGames;

@@ -14,16 +14,26 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
-bool LearnFileOpen = false;
+// ---- Constants ------------------------------------------------------------------------------
 
 namespace {
 
 constexpr const char* LearnLogName = "book.lrn";
 constexpr const char* BookNodeFileName = "bknode.dat";
 
+}  // namespace
+
+// ---- Owned state ----------------------------------------------------------------------------
+
+bool LearnFileOpen = false;
+
+namespace {
+
 std::FILE* learnLog = nullptr;
 std::vector<std::string> bookNodes;  // sorted without regard to letter case
 bool readOnlyReported = false;       // the read-only book was mentioned once since it opened
+
+// ---- Private helpers ------------------------------------------------------------------------
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -77,6 +87,8 @@ void AddBookNode(const std::string& line) {
 }
 
 }  // namespace
+
+// ---- Public routines ------------------------------------------------------------------------
 
 void OpenLearningFiles() {
     readOnlyReported = false;

@@ -17,23 +17,9 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
-std::array<BookResultRow, BookResultRows + 1> BookResults;
-int LastChoiceRow = -1;
-bool BookUsable = true;
-BookHintList BookHints;
+// ---- Constants ------------------------------------------------------------------------------
 
 namespace {
-
-std::mt19937_64 bookRandom;
-
-// Spreads the bits of a value over the whole word (the finaliser of SplitMix64), so sources
-// that differ in a few low bits give unrelated seeds.
-std::uint64_t Mix(std::uint64_t x) {
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
 
 // Every record of a key is a candidate: no position has more legal moves than this, so only a
 // damaged book could hold more records of one key, and a probe never reads without end.
@@ -41,6 +27,8 @@ constexpr int MaxCandidates = 256;
 // With learning into the book, the share of its book score a move that learned nothing yet
 // weighs.
 constexpr double FreshShare = 0.4;
+
+// ---- Types ----------------------------------------------------------------------------------
 
 struct Candidate {
     std::string Text;  // E2E4
@@ -51,6 +39,30 @@ struct Candidate {
     std::uint16_t LearnedGames = 0;
     std::int64_t Record = 0;
 };
+
+}  // namespace
+
+// ---- Owned state ----------------------------------------------------------------------------
+
+std::array<BookResultRow, BookResultRows + 1> BookResults;
+int LastChoiceRow = -1;
+bool BookUsable = true;
+BookHintList BookHints;
+
+namespace {
+
+std::mt19937_64 bookRandom;
+
+// ---- Private helpers ------------------------------------------------------------------------
+
+// Spreads the bits of a value over the whole word (the finaliser of SplitMix64), so sources
+// that differ in a few low bits give unrelated seeds.
+std::uint64_t Mix(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
 
 // Rounds to the nearest whole number, halves to the even neighbour. A damaged record's figures
 // can give a weight past the int range (learned points far above two per learned game); it
@@ -137,11 +149,19 @@ void WriteResultRow(const Candidate& chosen, std::int64_t key, const std::string
 
 }  // namespace
 
+// ---- Public routines ------------------------------------------------------------------------
+
 bool OpenBook() {
     if (!UseBook) return false;
     if (!OpenBookFile()) return false;
     OpenLearningFiles();
     return true;
+}
+
+void ResetBookForNewGame() {
+    BookUsable = true;
+    for (BookResultRow& row : BookResults) row = BookResultRow{};
+    LastChoiceRow = -1;
 }
 
 std::uint64_t FreshBookSeed() {
@@ -161,12 +181,6 @@ std::uint64_t FreshBookSeed() {
 }
 
 void SeedBookChoice(std::uint64_t seed) { bookRandom.seed(seed); }
-
-void ResetBookForNewGame() {
-    BookUsable = true;
-    for (BookResultRow& row : BookResults) row = BookResultRow{};
-    LastChoiceRow = -1;
-}
 
 std::string ProbeBook(ProbeMode mode, std::string& candidates) {
     candidates.clear();

@@ -5,9 +5,15 @@
 #include <cerrno>
 #include <cstring>
 
+// ---- Constants ------------------------------------------------------------------------------
+
 namespace {
 
 constexpr std::size_t BufferSize = 1 << 20;
+
+const std::string NoTag;
+
+// ---- Private helpers ------------------------------------------------------------------------
 
 bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
@@ -16,11 +22,9 @@ bool IsResultToken(const std::string& token) {
     return token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "1/2" || token == "*";
 }
 
-const std::string NoTag;
-
 }  // namespace
 
-// ---- PgnGame ---------------------------------------------------------------------------------
+// ---- Public routines: PgnGame ---------------------------------------------------------------
 
 const std::string& PgnGame::Tag(const std::string& name) const {
     for (const PgnTag& tag : Tags)
@@ -36,7 +40,7 @@ void PgnGame::Clear() {
     Notes.clear();
 }
 
-// ---- PgnReader: the buffered file ------------------------------------------------------------
+// ---- Public routines: PgnReader -------------------------------------------------------------
 
 PgnReader::~PgnReader() { Close(); }
 
@@ -65,17 +69,14 @@ bool PgnReader::Seek(std::uint64_t offset, std::uint64_t line) {
     return true;
 }
 
-bool PgnReader::Fill() {
-    if (eof_ || file_ == nullptr) return false;
-    bufferEnd_ = std::fread(buffer_.get(), 1, BufferSize, file_);
-    bufferPos_ = 0;
-    if (bufferEnd_ == 0) {
-        eof_ = true;
-        if (std::ferror(file_)) readError_ = true;
-        return false;
-    }
-    return true;
+bool PgnReader::Next(PgnGame& game) {
+    game.Clear();
+    return ReadGame(&game);
 }
+
+bool PgnReader::Skip() { return ReadGame(nullptr); }
+
+// ---- Public routines: PgnReader's private steps ---------------------------------------------
 
 inline int PgnReader::Peek() {
     if (bufferPos_ == bufferEnd_ && !Fill()) return EOF;
@@ -116,13 +117,31 @@ void PgnReader::SkipBlanks() {
     while (IsBlank(Peek())) Get();
 }
 
-// ---- PgnReader: games ------------------------------------------------------------------------
-
-void PgnReader::AddNote(PgnGame* game, const std::string& note) {
-    if (game == nullptr || game->Notes.size() >= MaxNotes) return;
-    for (const std::string& known : game->Notes)
-        if (known == note) return;
-    game->Notes.push_back(note);
+bool PgnReader::ReadGame(PgnGame* game) {
+    if (file_ == nullptr || !FindGameStart(game)) return false;
+    // The tag section.
+    for (;;) {
+        ReadTagLine(game);
+        SkipBlanks();
+        const int c = Peek();
+        if (c == '[') continue;
+        if (c == '%') {
+            SkipRestOfLine();
+            continue;
+        }
+        break;
+    }
+    // Blank lines between the tags and the move text; a tag line next means a game without
+    // moves.
+    for (;;) {
+        const int c = Peek();
+        if (c == EOF || c == '[') return true;
+        if (c != '\n') break;
+        Get();
+        SkipBlanks();
+    }
+    ReadMoveText(game);
+    return true;
 }
 
 // Skips everything up to the next tag line; the reader then stands on its "[".
@@ -195,39 +214,6 @@ void PgnReader::ReadTagLine(PgnGame* game) {
         game->Tags.push_back({name, value});
     else
         AddNote(game, "tags after the " + std::to_string(MaxTags) + "th ignored");
-}
-
-void PgnReader::AddToken(PgnGame* game, std::string& token, bool& ended) {
-    if (token.empty()) return;
-    if (IsResultToken(token)) {
-        if (game != nullptr) game->Result = token;
-        ended = true;
-        token.clear();
-        return;
-    }
-    // A move number glued to the move ("12.e4", "12...e5") or standing alone ("12.", "12",
-    // "...").
-    std::size_t start = 0;
-    while (start < token.size() && IsDigit(token[start])) ++start;
-    if (start < token.size() && token[start] != '.') start = 0;  // "0-0" and the like stay
-    while (start < token.size() && token[start] == '.') ++start;
-    std::size_t end = token.size();
-    while (end > start && (token[end - 1] == '!' || token[end - 1] == '?')) --end;
-    if (game != nullptr && end > start) {
-        std::string move = token.substr(start, end - start);
-        if (move == "e.p.") {
-            // the en-passant mark of some writers
-        } else if (game->Moves.size() >= MaxMoves) {
-            AddNote(game, "move text cut after " + std::to_string(MaxMoves) + " moves");
-        } else {
-            if (move.size() > MaxMoveTextLength) {
-                move.resize(MaxMoveTextLength);
-                AddNote(game, "overlong move text cut");
-            }
-            game->Moves.push_back(move);
-        }
-    }
-    token.clear();
 }
 
 // Reads the move text up to its end (see the header for what ends it).
@@ -310,36 +296,54 @@ void PgnReader::ReadMoveText(PgnGame* game) {
     if (ended && !atLineStart_) SkipRestOfLine();
 }
 
-bool PgnReader::ReadGame(PgnGame* game) {
-    if (file_ == nullptr || !FindGameStart(game)) return false;
-    // The tag section.
-    for (;;) {
-        ReadTagLine(game);
-        SkipBlanks();
-        const int c = Peek();
-        if (c == '[') continue;
-        if (c == '%') {
-            SkipRestOfLine();
-            continue;
+void PgnReader::AddToken(PgnGame* game, std::string& token, bool& ended) {
+    if (token.empty()) return;
+    if (IsResultToken(token)) {
+        if (game != nullptr) game->Result = token;
+        ended = true;
+        token.clear();
+        return;
+    }
+    // A move number glued to the move ("12.e4", "12...e5") or standing alone ("12.", "12",
+    // "...").
+    std::size_t start = 0;
+    while (start < token.size() && IsDigit(token[start])) ++start;
+    if (start < token.size() && token[start] != '.') start = 0;  // "0-0" and the like stay
+    while (start < token.size() && token[start] == '.') ++start;
+    std::size_t end = token.size();
+    while (end > start && (token[end - 1] == '!' || token[end - 1] == '?')) --end;
+    if (game != nullptr && end > start) {
+        std::string move = token.substr(start, end - start);
+        if (move == "e.p.") {
+            // the en-passant mark of some writers
+        } else if (game->Moves.size() >= MaxMoves) {
+            AddNote(game, "move text cut after " + std::to_string(MaxMoves) + " moves");
+        } else {
+            if (move.size() > MaxMoveTextLength) {
+                move.resize(MaxMoveTextLength);
+                AddNote(game, "overlong move text cut");
+            }
+            game->Moves.push_back(move);
         }
-        break;
     }
-    // Blank lines between the tags and the move text; a tag line next means a game without
-    // moves.
-    for (;;) {
-        const int c = Peek();
-        if (c == EOF || c == '[') return true;
-        if (c != '\n') break;
-        Get();
-        SkipBlanks();
+    token.clear();
+}
+
+void PgnReader::AddNote(PgnGame* game, const std::string& note) {
+    if (game == nullptr || game->Notes.size() >= MaxNotes) return;
+    for (const std::string& known : game->Notes)
+        if (known == note) return;
+    game->Notes.push_back(note);
+}
+
+bool PgnReader::Fill() {
+    if (eof_ || file_ == nullptr) return false;
+    bufferEnd_ = std::fread(buffer_.get(), 1, BufferSize, file_);
+    bufferPos_ = 0;
+    if (bufferEnd_ == 0) {
+        eof_ = true;
+        if (std::ferror(file_)) readError_ = true;
+        return false;
     }
-    ReadMoveText(game);
     return true;
 }
-
-bool PgnReader::Next(PgnGame& game) {
-    game.Clear();
-    return ReadGame(&game);
-}
-
-bool PgnReader::Skip() { return ReadGame(nullptr); }

@@ -6,6 +6,8 @@
 #include "board/notation.h"
 #include "board/position.h"
 
+// ---- Private helpers ------------------------------------------------------------------------
+
 namespace {
 
 int KindOfLetter(char c) {
@@ -47,6 +49,48 @@ int ParseTyped(const std::string& text) {
 
 }  // namespace
 
+// ---- Public routines ------------------------------------------------------------------------
+
+PgnReplayResult ReplayPgnGame(const PgnGame& game, const PgnReplayOptions& options) {
+    PgnReplayResult result;
+    const std::string& fen = game.Tag("FEN");
+    if (!fen.empty()) {
+        if (!(options.SetUp ? options.SetUp(fen) : SetupFromFen(fen))) {
+            ComputeKeys(0);
+            result.SetupFailed = true;
+            return result;
+        }
+    } else {
+        NewGamePosition();
+    }
+    ComputeKeys(0);
+    for (std::size_t n = 0; n < game.Moves.size(); ++n) {
+        if (HistoryLength >= MaxHistoryLength) {
+            result.Stopped = true;
+            break;
+        }
+        GenerateMoves(1);
+        int index = options.KeepTexts ? -1 : FindSanMove(game.Moves[n]);
+        if (index < 0) {
+            index = ParseTyped(game.Moves[n]);
+            if (index >= 0 && !IsLegal(index)) index = -1;
+            // The texts go with the record the move will occupy.
+            if (index >= 0) RecordMoveTexts(HistoryLength + 1, TableMoveText(index));
+        }
+        if (index < 0) {
+            result.Rejected = static_cast<int>(n);
+            break;
+        }
+        if (options.BeforeMove && !options.BeforeMove(index, result.Played + 1)) {
+            result.Stopped = true;
+            break;
+        }
+        AppendGameMove(index);
+        ++result.Played;
+    }
+    ForwardLimit = HistoryLength;
+    return result;
+}
 int FindSanMove(const std::string& input) {
     std::string text = input;
     while (!text.empty() &&
@@ -106,45 +150,4 @@ int FindSanMove(const std::string& input) {
         found = i;
     }
     return found;
-}
-
-PgnReplayResult ReplayPgnGame(const PgnGame& game, const PgnReplayOptions& options) {
-    PgnReplayResult result;
-    const std::string& fen = game.Tag("FEN");
-    if (!fen.empty()) {
-        if (!(options.SetUp ? options.SetUp(fen) : SetupFromFen(fen))) {
-            ComputeKeys(0);
-            result.SetupFailed = true;
-            return result;
-        }
-    } else {
-        NewGamePosition();
-    }
-    ComputeKeys(0);
-    for (std::size_t n = 0; n < game.Moves.size(); ++n) {
-        if (HistoryLength >= MaxHistoryLength) {
-            result.Stopped = true;
-            break;
-        }
-        GenerateMoves(1);
-        int index = options.KeepTexts ? -1 : FindSanMove(game.Moves[n]);
-        if (index < 0) {
-            index = ParseTyped(game.Moves[n]);
-            if (index >= 0 && !IsLegal(index)) index = -1;
-            // The texts go with the record the move will occupy.
-            if (index >= 0) RecordMoveTexts(HistoryLength + 1, TableMoveText(index));
-        }
-        if (index < 0) {
-            result.Rejected = static_cast<int>(n);
-            break;
-        }
-        if (options.BeforeMove && !options.BeforeMove(index, result.Played + 1)) {
-            result.Stopped = true;
-            break;
-        }
-        AppendGameMove(index);
-        ++result.Played;
-    }
-    ForwardLimit = HistoryLength;
-    return result;
 }

@@ -4,6 +4,24 @@
 
 #include "params/parameters.h"
 
+// ---- Constants ------------------------------------------------------------------------------
+
+namespace {
+
+// The sane ranges of the values (a value read outside its range counts as missing). Weights of
+// the evaluation may go either way; ordering bonuses and margins stay far from overflowing the
+// scores they are added to.
+constexpr ProfileRange EvalWeight{-1000, 1000};
+constexpr ProfileRange Percent{0, 100};
+constexpr ProfileRange Bonus{0, 1000000};
+constexpr ProfileRange Margin{1, 100000};
+constexpr ProfileRange Sixteenths{0, 64};
+constexpr ProfileRange Switch{INT32_MIN, INT32_MAX};  // any number: 0 is off, the rest on
+
+}  // namespace
+
+// ---- Owned state ----------------------------------------------------------------------------
+
 // Every parameter starts at zero and receives its default from ResetParameters below, before
 // main runs, so no value exists twice in the source.
 EvalWeights Mg;
@@ -166,16 +184,6 @@ bool SideToMoveBonus;
 std::int32_t TempoBonus;
 
 std::string VersionText = "1.0";
-
-// The sane ranges of the values (a value read outside its range counts as missing). Weights of
-// the evaluation may go either way; ordering bonuses and margins stay far from overflowing the
-// scores they are added to.
-constexpr ProfileRange EvalWeight{-1000, 1000};
-constexpr ProfileRange Percent{0, 100};
-constexpr ProfileRange Bonus{0, 1000000};
-constexpr ProfileRange Margin{1, 100000};
-constexpr ProfileRange Sixteenths{0, 64};
-constexpr ProfileRange Switch{INT32_MIN, INT32_MAX};  // any number: 0 is off, the rest on
 
 // Rows in file order: the sections in the order they are written, and the keys of each section
 // in the order of a newly written file.

@@ -15,11 +15,15 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
+// ---- Constants ------------------------------------------------------------------------------
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const char* const DefaultsProfileName = "defaults.cfg";
+
+// ---- Private helpers ------------------------------------------------------------------------
 
 // A profile name is a plain file name: a name with a folder part would let a command (or a
 // GUI) read or overwrite files outside the program's folder.
@@ -81,9 +85,22 @@ void WriteProfileKeys(IniFile& ini) {
     }
 }
 
+// An optional plain file name puts that profile in force for `transfer`; a failed transfer keeps
+// the earlier name, so a later command still targets it.
+bool TransferProfile(const std::string& name, bool (*transfer)(ProfileKind)) {
+    if (!name.empty() && !ProfileNameAccepted(name)) return false;
+    const std::string previous = ProfileFileName;
+    if (!name.empty()) ProfileFileName = name;
+    if (!transfer(ProfileKind::Normal)) {
+        ProfileFileName = previous;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-void ResetVersionText() { VersionText = "1.0"; }
+// ---- Public routines ------------------------------------------------------------------------
 
 void ResetParameters() {
     for (const ProfileKey& row : ProfileKeys) {
@@ -102,13 +119,7 @@ void SwitchAdditionsOff() {
     }
 }
 
-std::string ProfilePath(ProfileKind which) {
-    return InProgramFolder(which == ProfileKind::Defaults ? DefaultsProfileName : ProfileFileName);
-}
-
-std::string ProfileReadPath(ProfileKind which) {
-    return which == ProfileKind::Defaults ? ProfilePath(which) : FindProgramFile(ProfileFileName);
-}
+void ResetVersionText() { VersionText = "1.0"; }
 
 bool ReadProfile(ProfileKind which, bool* found) {
     if (found != nullptr) *found = false;
@@ -174,6 +185,14 @@ bool WriteProfile(ProfileKind which) {
     return true;
 }
 
+std::string ProfilePath(ProfileKind which) {
+    return InProgramFolder(which == ProfileKind::Defaults ? DefaultsProfileName : ProfileFileName);
+}
+
+std::string ProfileReadPath(ProfileKind which) {
+    return which == ProfileKind::Defaults ? ProfilePath(which) : FindProgramFile(ProfileFileName);
+}
+
 void ValueDefaultReset() {
     PawnValue = 100;
     KnightValue = 300;
@@ -195,23 +214,6 @@ void ValueDefaultReset() {
     MgPosFactor = 50;
     EgPosFactor = 50;
 }
-
-namespace {
-
-// An optional plain file name puts that profile in force for `transfer`; a failed transfer keeps
-// the earlier name, so a later command still targets it.
-bool TransferProfile(const std::string& name, bool (*transfer)(ProfileKind)) {
-    if (!name.empty() && !ProfileNameAccepted(name)) return false;
-    const std::string previous = ProfileFileName;
-    if (!name.empty()) ProfileFileName = name;
-    if (!transfer(ProfileKind::Normal)) {
-        ProfileFileName = previous;
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 bool SaveProfileAs(const std::string& name) { return TransferProfile(name, WriteProfile); }
 

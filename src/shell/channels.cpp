@@ -8,6 +8,8 @@
 
 #include "shell/text.h"
 
+// ---- Owned state ----------------------------------------------------------------------------
+
 std::atomic<bool> QuitFlag{false};
 std::atomic<bool> XboardMode{false};
 std::atomic<bool> UciMode{false};
@@ -19,18 +21,20 @@ int NextLogNumber;
 
 namespace {
 
+std::FILE* logFile = nullptr;  // written under LogMutex; opened and closed by the main thread
+std::string logFolder = ".";
+
+// A prompt stands on the last line of the output, and nothing has followed it yet.
+bool promptPending = false;
+
+// ---- Private helpers ------------------------------------------------------------------------
+
 // Every write to standard output ends in this flush; a failed one (a closed pipe: the process
 // ignores SIGPIPE, so the write fails with EPIPE instead of ending the process) marks the output
 // lost.
 void FlushOutput() {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) OutputLost.store(true);
 }
-
-std::FILE* logFile = nullptr;  // written under LogMutex; opened and closed by the main thread
-std::string logFolder = ".";
-
-// A prompt stands on the last line of the output, and nothing has followed it yet.
-bool promptPending = false;
 
 // Standard output is about to get text that follows whatever stands on its last line.
 void Written() { promptPending = false; }
@@ -57,33 +61,7 @@ void WriteLog(const std::string& text, bool lineEnd) {
 
 }  // namespace
 
-void SetLogFolder(const std::string& folder) { logFolder = folder; }
-
-bool LogIsOpen() {
-    std::lock_guard<std::mutex> lock(LogMutex);
-    return logFile != nullptr;
-}
-
-std::string LogFileName() { return "log/log" + IntToStrZero(5, NextLogNumber) + ".txt"; }
-
-void OpenLog() {
-    // The log lives in the program's folder, which also becomes the current folder.
-    if (chdir(logFolder.c_str()) != 0) return;
-    std::error_code ec;
-    std::filesystem::create_directory("log", ec);
-    std::FILE* file = std::fopen(LogFileName().c_str(), "w");
-    std::lock_guard<std::mutex> lock(LogMutex);
-    if (logFile) std::fclose(logFile);
-    logFile = file;
-}
-
-void CloseLog() {
-    std::lock_guard<std::mutex> lock(LogMutex);
-    if (logFile) std::fclose(logFile);
-    logFile = nullptr;
-}
-
-void LogLine(const std::string& text) { WriteLog(text, true); }
+// ---- Public routines ------------------------------------------------------------------------
 
 void ConsoleLine(const std::string& text) {
     if (TextMode() && OutputEnabled) {
@@ -158,6 +136,34 @@ void SetConsoleColour(int attribute) {
     std::printf("\x1b[%dm", ((attribute & ColourIntensity) ? 90 : 30) + ansi);
     std::fflush(stdout);
 }
+
+void SetLogFolder(const std::string& folder) { logFolder = folder; }
+
+bool LogIsOpen() {
+    std::lock_guard<std::mutex> lock(LogMutex);
+    return logFile != nullptr;
+}
+
+std::string LogFileName() { return "log/log" + IntToStrZero(5, NextLogNumber) + ".txt"; }
+
+void OpenLog() {
+    // The log lives in the program's folder, which also becomes the current folder.
+    if (chdir(logFolder.c_str()) != 0) return;
+    std::error_code ec;
+    std::filesystem::create_directory("log", ec);
+    std::FILE* file = std::fopen(LogFileName().c_str(), "w");
+    std::lock_guard<std::mutex> lock(LogMutex);
+    if (logFile) std::fclose(logFile);
+    logFile = file;
+}
+
+void CloseLog() {
+    std::lock_guard<std::mutex> lock(LogMutex);
+    if (logFile) std::fclose(logFile);
+    logFile = nullptr;
+}
+
+void LogLine(const std::string& text) { WriteLog(text, true); }
 
 void EndProgram() {
     FlushOutput();

@@ -7,6 +7,8 @@
 #include "shell/safe_file.h"
 #include "shell/text.h"
 
+// ---- Private helpers ------------------------------------------------------------------------
+
 namespace {
 
 bool SameName(const std::string& a, const std::string& b) {
@@ -70,6 +72,8 @@ bool ParseInt(const std::string& text, int& value) {
 }
 
 }  // namespace
+
+// ---- Public routines ------------------------------------------------------------------------
 
 bool IniLoad(IniFile& ini, const std::string& path) {
     ini.Path = path;

@@ -4,11 +4,15 @@
 #include "shell/reader.h"
 #include "shell/text.h"
 
+// ---- Owned state ----------------------------------------------------------------------------
+
 namespace {
 
 InPlaceAnswers inPlace{nullptr, nullptr};  // set by the dialogue above; main thread only
 
 }  // namespace
+
+// ---- Public routines ------------------------------------------------------------------------
 
 InputClass ClassifyInput(const std::string& line) {
     // The move-now word is compared as received: a GUI sends it exactly so.

@@ -13,6 +13,8 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
+// ---- Owned state ----------------------------------------------------------------------------
+
 CommandMailboxState CommandMailbox;
 std::atomic<bool> EndOfInput{false};
 LineInHandState LineInHand{false, {}};
@@ -25,13 +27,15 @@ namespace {
 std::mutex mailboxMutex;
 std::condition_variable mailboxChanged;
 
+// Set by TakeCommandToHandle before the mailbox empties, cleared by CommandHandled.
+std::atomic<bool> awaitingHandling{false};
+
+// ---- Private helpers ------------------------------------------------------------------------
+
 void SignalMailboxChange() {
     { std::lock_guard<std::mutex> lock(mailboxMutex); }
     mailboxChanged.notify_all();
 }
-
-// Set by TakeCommandToHandle before the mailbox empties, cleared by CommandHandled.
-std::atomic<bool> awaitingHandling{false};
 
 // The reader's wait for its line to be taken (and, when the main loop took it, handled or a
 // millisecond old). The quit flag has no signal of its own: the wait looks at it every
@@ -44,6 +48,8 @@ void WaitUntilTaken() {
                             [] { return !awaitingHandling.load() || QuitFlag.load(); });
     awaitingHandling.store(false);
 }
+
+// ---- Private helpers: the reader thread -----------------------------------------------------
 
 // The reader thread. Its body reads until the program ends or the input does; the process
 // never waits for it, since it may be blocked in a read when the program ends.
@@ -81,39 +87,7 @@ private:
 
 }  // namespace
 
-bool InputLineSplitter::NextByte(unsigned char& byte) {
-    while (start_ == end_) {
-        if (ended_) return false;
-        ssize_t got = read(fd_, buffer_, sizeof buffer_);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            ended_ = true;
-            return false;
-        }
-        start_ = 0;
-        end_ = static_cast<size_t>(got);
-        lastRead_ = ClockNow();
-    }
-    byte = static_cast<unsigned char>(buffer_[start_++]);
-    return true;
-}
-
-bool InputLineSplitter::Next(std::string& line, bool characterMode) {
-    line.clear();
-    unsigned char byte = 0;
-    bool any = false;
-    while (NextByte(byte)) {
-        any = true;
-        if (byte == '\n' || (characterMode && byte == '\r')) {
-            if (!characterMode || !line.empty()) return true;
-            continue;  // empty lines and the LF of a CR LF pair
-        }
-        if (characterMode && byte < 32) continue;
-        if (line.size() < MaxLineLength) line.push_back(static_cast<char>(byte));
-    }
-    // The input ended: a last line without a line end still counts.
-    return any && !line.empty();
-}
+// ---- Public routines ------------------------------------------------------------------------
 
 void StartReader(int inputFd) {
     // Opened here rather than on the new thread, so that the log exists (and the lines the
@@ -128,6 +102,12 @@ std::thread StartInputReader(int inputFd) {
     return std::thread([reader = std::make_unique<TInterfaceThread>(inputFd)] { reader->Execute(); });
 }
 
+void WaitForInput(int milliseconds) {
+    std::unique_lock<std::mutex> lock(mailboxMutex);
+    mailboxChanged.wait_for(lock, std::chrono::milliseconds(milliseconds), [] {
+        return CommandWaiting() || EndOfInput.load(std::memory_order_acquire);
+    });
+}
 std::string TakeCommand() {
     if (!CommandWaiting()) return "";
     std::string line = std::move(CommandMailbox.Line);
@@ -149,9 +129,36 @@ void CommandHandled() {
     SignalMailboxChange();
 }
 
-void WaitForInput(int milliseconds) {
-    std::unique_lock<std::mutex> lock(mailboxMutex);
-    mailboxChanged.wait_for(lock, std::chrono::milliseconds(milliseconds), [] {
-        return CommandWaiting() || EndOfInput.load(std::memory_order_acquire);
-    });
+bool InputLineSplitter::Next(std::string& line, bool characterMode) {
+    line.clear();
+    unsigned char byte = 0;
+    bool any = false;
+    while (NextByte(byte)) {
+        any = true;
+        if (byte == '\n' || (characterMode && byte == '\r')) {
+            if (!characterMode || !line.empty()) return true;
+            continue;  // empty lines and the LF of a CR LF pair
+        }
+        if (characterMode && byte < 32) continue;
+        if (line.size() < MaxLineLength) line.push_back(static_cast<char>(byte));
+    }
+    // The input ended: a last line without a line end still counts.
+    return any && !line.empty();
+}
+
+bool InputLineSplitter::NextByte(unsigned char& byte) {
+    while (start_ == end_) {
+        if (ended_) return false;
+        ssize_t got = read(fd_, buffer_, sizeof buffer_);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ended_ = true;
+            return false;
+        }
+        start_ = 0;
+        end_ = static_cast<size_t>(got);
+        lastRead_ = ClockNow();
+    }
+    byte = static_cast<unsigned char>(buffer_[start_++]);
+    return true;
 }

@@ -9,25 +9,13 @@
 #include <cstdlib>
 #include <vector>
 
+// ---- Constants ------------------------------------------------------------------------------
+
 namespace {
 
 constexpr std::size_t CopyBufferSize = 1 << 16;
 
-// The permissions a file created by an ordinary open would get.
-mode_t NewFileMode() {
-    static const mode_t mode = [] {
-        const mode_t mask = umask(0);
-        umask(mask);
-        return static_cast<mode_t>(0666 & ~mask);
-    }();
-    return mode;
-}
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
+// ---- Types ----------------------------------------------------------------------------------
 
 // Closes a descriptor when it goes out of scope.
 class Descriptor {
@@ -49,6 +37,24 @@ public:
 private:
     int fd_;
 };
+
+// ---- Private helpers ------------------------------------------------------------------------
+
+// The permissions a file created by an ordinary open would get.
+mode_t NewFileMode() {
+    static const mode_t mode = [] {
+        const mode_t mask = umask(0);
+        umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    return mode;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -101,6 +107,8 @@ int RefusalOfExisting(const std::string& target, bool& exists, mode_t& mode) {
 }
 
 }  // namespace
+
+// ---- Public routines ------------------------------------------------------------------------
 
 FileWriteOutcome WriteFileSafely(const std::string& path, const std::string& text, FileWrite how) {
     FileWriteOutcome outcome;

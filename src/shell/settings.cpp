@@ -19,62 +19,13 @@
 #include "shell/system_facts.h"
 #include "shell/text.h"
 
+// ---- Constants ------------------------------------------------------------------------------
+
 namespace fs = std::filesystem;
 
-// ---- Owned state ----------------------------------------------------------------------------
-// Every setting receives its built-in value from the key table's default column (ResetSettings,
-// run before main), so no value exists twice in the source.
-
-int Hash;
-int PawnHash;
-int Threads;
-std::string TBPath;
-int TBCacheSize;
-bool OfferDraw;
-bool AcceptDraw;
-bool CastelingAfterEdit;
-bool MakeBeep;
-std::string ProfileFileName;
-std::string DefaultLevel;
-int MinMem;
-bool AutoKibitz;
-int FiftyMovesRule;
-bool feature_san;
-int OperatorTime;
-int MoveOverhead;
-int MultiPv;
-bool LimitStrength;
-int StrengthElo;
-std::string PieceLetters;
-
-int ResignValue;
-int ResignCount;
-bool ResignInBlitz;
-
-int MaxLogNumber;
-bool AutoSavePGN;
-bool AutoSaveList;
-int NextGameNumber;
-
-OutputSelection OutputFlags;
-std::string Notation;
-
-std::string BookFileName;
-bool UseBook;
-int BookLearning;
-std::string WhiteBookMove;
-std::array<std::string, BlackBookMoveCount> BlackBookMoveOn;
-
-std::string Event;
-std::string Site;
-std::string Name;
-bool WithEval;
+// ---- Types: the key table -------------------------------------------------------------------
 
 namespace {
-
-std::string programFolder = ".";
-
-// ---- The key table ---------------------------------------------------------------------------
 
 enum class Written { Every, AllKeys };
 
@@ -222,6 +173,8 @@ const SettingKey SettingKeys[] = {
 };
 // clang-format on
 
+// ---- Types: the presets ---------------------------------------------------------------------
+
 // The thinking-line presets; "same" keeps the current WhiteScore.
 enum class Keep { Off, On, Same };
 struct OutputPreset {
@@ -251,6 +204,68 @@ constexpr OutputPreset OutputPresets[] = {
      .TBHits = true},
 };
 // clang-format on
+
+}  // namespace
+
+// ---- Owned state ----------------------------------------------------------------------------
+
+// Every setting receives its built-in value from the key table's default column (ResetSettings,
+// run before main), so no value exists twice in the source.
+
+int Hash;
+int PawnHash;
+int Threads;
+std::string TBPath;
+int TBCacheSize;
+bool OfferDraw;
+bool AcceptDraw;
+bool CastelingAfterEdit;
+bool MakeBeep;
+std::string ProfileFileName;
+std::string DefaultLevel;
+int MinMem;
+bool AutoKibitz;
+int FiftyMovesRule;
+bool feature_san;
+int OperatorTime;
+int MoveOverhead;
+int MultiPv;
+bool LimitStrength;
+int StrengthElo;
+std::string PieceLetters;
+
+int ResignValue;
+int ResignCount;
+bool ResignInBlitz;
+
+int MaxLogNumber;
+bool AutoSavePGN;
+bool AutoSaveList;
+int NextGameNumber;
+
+OutputSelection OutputFlags;
+std::string Notation;
+
+std::string BookFileName;
+bool UseBook;
+int BookLearning;
+std::string WhiteBookMove;
+std::array<std::string, BlackBookMoveCount> BlackBookMoveOn;
+
+std::string Event;
+std::string Site;
+std::string Name;
+bool WithEval;
+
+namespace {
+
+std::string programFolder = ".";
+
+// Gives every setting its built-in value at program start, so code that runs before the start-up
+// sequence (and every unit test) sees the built-in values.
+const bool DefaultsInPlace = (ResetSettings(), true);
+
+// ---- Private helpers ------------------------------------------------------------------------
 
 bool FileExists(const std::string& path) {
     std::error_code ec;
@@ -374,19 +389,7 @@ void PostProcessSettings() {
 
 }  // namespace
 
-// ---- The program's folder --------------------------------------------------------------------
-
-bool SetProgramFolder(const std::string& folder) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    fs::path absolute = fs::absolute(folder, ec);
-    if (ec || !fs::is_directory(absolute, ec)) return false;
-    std::string text = absolute.lexically_normal().string();
-    while (text.size() > 1 && text.back() == '/') text.pop_back();
-    programFolder = text;
-    SetLogFolder(programFolder);
-    return chdir(programFolder.c_str()) == 0;
-}
+// ---- Public routines: the program's folder --------------------------------------------------
 
 bool ResolveProgramFolder() {
     std::string wanted;
@@ -403,6 +406,18 @@ bool ResolveProgramFolder() {
     SetLogFolder(programFolder);
     ConsoleLine("Error (program folder not usable): " + wanted);
     return false;
+}
+
+bool SetProgramFolder(const std::string& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    fs::path absolute = fs::absolute(folder, ec);
+    if (ec || !fs::is_directory(absolute, ec)) return false;
+    std::string text = absolute.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    programFolder = text;
+    SetLogFolder(programFolder);
+    return chdir(programFolder.c_str()) == 0;
 }
 
 const std::string& ProgramFolder() { return programFolder; }
@@ -437,7 +452,7 @@ std::string FallbackSettingsFileName() {
 
 std::string DefaultsSettingsFileName() { return InProgramFolder("defaults.ini"); }
 
-// ---- Presets ---------------------------------------------------------------------------------
+// ---- Public routines: the presets -----------------------------------------------------------
 
 void ApplyOutputPreset(const std::string& preset) {
     const OutputPreset* chosen = &OutputPresets[2];  // DEFAULT
@@ -464,7 +479,7 @@ void ApplyOutputPreset(const std::string& preset) {
     o.TBHits = chosen->TBHits;
 }
 
-// ---- Reading and writing ---------------------------------------------------------------------
+// ---- Public routines: reading and writing ---------------------------------------------------
 
 void ResetSettings() {
     for (const SettingKey& row : SettingKeys) {
@@ -607,9 +622,3 @@ std::string FindBookFile(const std::string& extension) {
     if (UseBook) GuiLine("opening book \"" + kept + "\" will be used");
     return kept;
 }
-
-namespace {
-// Gives every setting its built-in value at program start, so code that runs before the start-up
-// sequence (and every unit test) sees the built-in values.
-const bool DefaultsInPlace = (ResetSettings(), true);
-}  // namespace

@@ -8,6 +8,8 @@
 #include <ctime>
 #include <fstream>
 
+// ---- Private helpers ------------------------------------------------------------------------
+
 namespace {
 
 // A /proc/meminfo value ("MemTotal:  16318480 kB") in whole megabytes, or 0.
@@ -22,6 +24,8 @@ long long MemInfoMB(const std::string& key) {
 }
 
 }  // namespace
+
+// ---- Public routines ------------------------------------------------------------------------
 
 long long TotalMemoryMB() { return MemInfoMB("MemTotal"); }
 

@@ -4,15 +4,18 @@
 // values of library.h.
 #if RAVENMOOR_GAVIOTA
 
+#include "tablebase/library.h"
+
 #include <gtb-probe.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "shell/channels.h"
-#include "tablebase/library.h"
 #include "tablebase/table_files.h"
 #include "tablebase/table_index.h"
+
+// ---- Constants ------------------------------------------------------------------------------
 
 namespace {
 
@@ -23,9 +26,13 @@ constexpr std::int64_t FirstCacheBytes = Megabyte;
 // Larger caches are refused: Gaviota accepts any size and then fails on its first probe.
 constexpr std::int64_t MaxCacheBytes = 1024 * Megabyte;
 
+// ---- Owned state ----------------------------------------------------------------------------
+
 const char** Paths = nullptr;  // the folder handed to Gaviota
 std::vector<bool> Available;   // by table number: a sound file was found
 std::int64_t CacheBytes = 0;   // size of Gaviota's cache; 0 before the first
+
+// ---- Private helpers ------------------------------------------------------------------------
 
 void ForgetTables() {
     if (tb_is_initialized()) tb_done();
@@ -49,6 +56,8 @@ bool IsAvailable(int table) {
 }
 
 }  // namespace
+
+// ---- Public routines ------------------------------------------------------------------------
 
 int TbFindTables(const char* folder) {
     ForgetTables();

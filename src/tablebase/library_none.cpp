@@ -2,8 +2,11 @@
 // so the engine runs as it does without a tablebase folder.
 #if !RAVENMOOR_GAVIOTA
 
-#include "shell/channels.h"
 #include "tablebase/library.h"
+
+#include "shell/channels.h"
+
+// ---- Public routines ------------------------------------------------------------------------
 
 int TbFindTables(const char*) {
     ConsoleLine("Error (built without a tablebase library): tablebases cannot be used");

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <system_error>
 
+// ---- Constants ------------------------------------------------------------------------------
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -18,8 +20,12 @@ constexpr std::size_t LengthField = 32;    // where the header's length is kept
 // it reads ";" as the end of one folder and the start of the next.
 constexpr std::size_t MaxFolderLength = 900;
 
+// ---- Types ----------------------------------------------------------------------------------
+
 // The table files of one folder, by scheme: [scheme - 1] = (material, file) pairs.
 using FilesByScheme = std::array<std::vector<std::pair<std::string, std::string>>, Schemes>;
+
+// ---- Private helpers ------------------------------------------------------------------------
 
 // The material and scheme of a table file name; false for any other name.
 bool ParseTableFileName(const std::string& name, std::string& material, int& scheme) {
@@ -66,48 +72,7 @@ std::uint32_t Read32(const unsigned char* bytes) {
 
 }  // namespace
 
-bool MaterialOfName(const std::string& name, std::int32_t counters[10]) {
-    std::fill(counters, counters + 10, 0);
-    if (name.size() < 3 || name.size() > static_cast<std::size_t>(MaxTableMen) || name[0] != 'k')
-        return false;
-    int side = 0;
-    for (std::size_t i = 1; i < name.size(); ++i) {
-        const char c = name[i];
-        if (c == 'k') {
-            if (++side > 1) return false;
-            continue;
-        }
-        const std::size_t kind = std::string("pnbrq").find(c);
-        if (kind == std::string::npos) return false;
-        if (++counters[5 * side + kind] > 3) return false;
-    }
-    return side == 1;
-}
-
-bool TableFileIsSound(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < static_cast<std::streamoff>(HeaderFields + 8) || size > 0xffffffffLL) return false;
-    std::array<unsigned char, HeaderFields> fields;
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(fields.data()), fields.size())) return false;
-    const std::uint32_t headerLength = Read32(&fields[LengthField]);
-    // At least two offsets: the start and the end of one block.
-    if (headerLength < HeaderFields + 8 || headerLength > size ||
-        (headerLength - HeaderFields) % 4 != 0)
-        return false;
-    std::vector<unsigned char> table(headerLength - HeaderFields);
-    if (!in.read(reinterpret_cast<char*>(table.data()), table.size())) return false;
-    std::uint32_t previous = headerLength;
-    for (std::size_t i = 0; i < table.size(); i += 4) {
-        const std::uint32_t offset = Read32(&table[i]);
-        if (i == 0 ? offset != headerLength : offset < previous) return false;
-        previous = offset;
-    }
-    return previous == static_cast<std::uint32_t>(size);
-}
+// ---- Public routines ------------------------------------------------------------------------
 
 TableFolder FindTableFiles(const std::string& path) {
     TableFolder found;
@@ -171,4 +136,46 @@ TableFolder FindTableFiles(const std::string& path) {
             found.Problems.push_back("Error (damaged table base file): " + file);
     }
     return found;
+}
+bool MaterialOfName(const std::string& name, std::int32_t counters[10]) {
+    std::fill(counters, counters + 10, 0);
+    if (name.size() < 3 || name.size() > static_cast<std::size_t>(MaxTableMen) || name[0] != 'k')
+        return false;
+    int side = 0;
+    for (std::size_t i = 1; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c == 'k') {
+            if (++side > 1) return false;
+            continue;
+        }
+        const std::size_t kind = std::string("pnbrq").find(c);
+        if (kind == std::string::npos) return false;
+        if (++counters[5 * side + kind] > 3) return false;
+    }
+    return side == 1;
+}
+
+bool TableFileIsSound(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < static_cast<std::streamoff>(HeaderFields + 8) || size > 0xffffffffLL) return false;
+    std::array<unsigned char, HeaderFields> fields;
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(fields.data()), fields.size())) return false;
+    const std::uint32_t headerLength = Read32(&fields[LengthField]);
+    // At least two offsets: the start and the end of one block.
+    if (headerLength < HeaderFields + 8 || headerLength > size ||
+        (headerLength - HeaderFields) % 4 != 0)
+        return false;
+    std::vector<unsigned char> table(headerLength - HeaderFields);
+    if (!in.read(reinterpret_cast<char*>(table.data()), table.size())) return false;
+    std::uint32_t previous = headerLength;
+    for (std::size_t i = 0; i < table.size(); i += 4) {
+        const std::uint32_t offset = Read32(&table[i]);
+        if (i == 0 ? offset != headerLength : offset < previous) return false;
+        previous = offset;
+    }
+    return previous == static_cast<std::uint32_t>(size);
 }

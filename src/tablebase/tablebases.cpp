@@ -13,22 +13,32 @@
 #include "tablebase/library.h"
 #include "tablebase/table_index.h"
 
-bool TablebasesAvailable = false;
-int TablebaseMaxMen = 0;
+// ---- Constants ------------------------------------------------------------------------------
 
 namespace {
 
 constexpr int BrightRed = ColourIntensity | ColourRed;
 constexpr std::size_t Megabyte = 1 << 20;
 
+// Counter group (0 pawns, 1 knights, 2 bishops, 3 rooks, 4 queens) of each board kind; -1 for
+// none and the king.
+constexpr int CounterGroup[7] = {-1, 0, 3, 2, 1, 4, -1};
+
+}  // namespace
+
+// ---- Owned state ----------------------------------------------------------------------------
+
+bool TablebasesAvailable = false;
+int TablebaseMaxMen = 0;
+
+namespace {
+
 // The cache buffer handed to the library (TTBCache), TBCacheSize MB. It is allocated without
 // being written, so memory the library does not use costs nothing.
 std::unique_ptr<char[]> TTBCache;
 std::size_t TTBCacheBytes = 0;
 
-// Counter group (0 pawns, 1 knights, 2 bishops, 3 rooks, 4 queens) of each board kind; -1 for
-// none and the king.
-constexpr int CounterGroup[7] = {-1, 0, 3, 2, 1, 4, -1};
+// ---- Private helpers ------------------------------------------------------------------------
 
 void RedLine(const std::string& text) {
     SetConsoleColour(BrightRed);
@@ -57,6 +67,8 @@ bool HandOverCache() {
 }
 
 }  // namespace
+
+// ---- Public routines ------------------------------------------------------------------------
 
 void SetupTablebases() {
     if (TBPath.empty()) {
