@@ -11,7 +11,7 @@
 #include "board/position.h"
 #include "shell/channels.h"
 
-// ---- Constants ------------------------------------------------------------------------------
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
@@ -20,11 +20,11 @@ constexpr int AnsiRed = 1, AnsiYellow = 3, AnsiBlue = 4, AnsiWhite = 7;
 
 }  // namespace
 
-// ---- Owned state ----------------------------------------------------------------------------
+// ---- Owned state -----------------------------------------------------------------------------
 
 bool BoardRotated = false;
 
-// ---- Private helpers ------------------------------------------------------------------------
+// ---- Private helpers -------------------------------------------------------------------------
 
 namespace {
 
@@ -75,7 +75,7 @@ std::string CastlingState(Square king, Square kingRook, Square queenRook) {
 
 }  // namespace
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 void ShowBoard(bool brief) {
     if (!TextMode() || !OutputEnabled) return;

@@ -12,7 +12,7 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
-// ---- Owned state ----------------------------------------------------------------------------
+// ---- Owned state -----------------------------------------------------------------------------
 
 bool IllegalPositionFlag = false;
 
@@ -20,7 +20,7 @@ namespace {
 int EditorColour = White;  // colour of the pieces placed next
 }  // namespace
 
-// ---- Private helpers ------------------------------------------------------------------------
+// ---- Private helpers -------------------------------------------------------------------------
 
 namespace {
 
@@ -95,7 +95,7 @@ void CastlingFromBoard() {
 
 }  // namespace
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 void StartEdit() {
     // The game layer's set-up has reset what the search and the driver own for a new game; the

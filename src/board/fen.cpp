@@ -13,7 +13,7 @@
 #include "params/parameters.h"
 #include "shell/text.h"
 
-// ---- Types ----------------------------------------------------------------------------------
+// ---- Types -----------------------------------------------------------------------------------
 
 namespace {
 
@@ -31,13 +31,13 @@ struct ScratchPosition {
 
 }  // namespace
 
-// ---- Owned state ----------------------------------------------------------------------------
+// ---- Owned state -----------------------------------------------------------------------------
 
 std::string FenError;
 std::string FenWarning;
 std::string StartFen;
 
-// ---- Private helpers ------------------------------------------------------------------------
+// ---- Private helpers -------------------------------------------------------------------------
 
 namespace {
 
@@ -273,7 +273,7 @@ void CommitPosition(const ScratchPosition& pos) {
 
 }  // namespace
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 bool SetupFromFen(const std::string& input) {
     FenError.clear();

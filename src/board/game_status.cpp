@@ -3,11 +3,11 @@
 #include "board/position.h"
 #include "params/parameters.h"
 
-// ---- Owned state ----------------------------------------------------------------------------
+// ---- Owned state -----------------------------------------------------------------------------
 
 int ComputerSide = Black;  //, as after NEW: a typed move at start-up gets an answer
 bool GameOverFlag = false;
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 int DrawScore(int side) { return side == ComputerSide ? DrawValue : -DrawValue; }

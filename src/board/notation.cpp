@@ -12,12 +12,12 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
-// ---- Owned state ----------------------------------------------------------------------------
+// ---- Owned state -----------------------------------------------------------------------------
 
 std::array<MoveTexts, MoveListSize> MoveTextTable;
 int LastMoveTextIndex = -1;
 
-// ---- Private helpers ------------------------------------------------------------------------
+// ---- Private helpers -------------------------------------------------------------------------
 
 namespace {
 
@@ -101,7 +101,7 @@ void ReportIllegal(const std::string& text) {
 
 }  // namespace
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 MoveText DescribeMove(int index) {
     const Move& m = MoveList[index];

@@ -6,7 +6,7 @@
 #include "board/move_gen.h"
 #include "board/position.h"
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 std::uint64_t Perft(int depth) {
     const int ply = Ply;

@@ -10,7 +10,7 @@
 #include "params/parameters.h"
 #include "shell/channels.h"
 
-// ---- Constants ------------------------------------------------------------------------------
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
@@ -36,7 +36,7 @@ constexpr std::array<PieceCode, 8> BackRank = {Rook, Knight, Bishop, Queen,
 
 }  // namespace
 
-// ---- Owned state ----------------------------------------------------------------------------
+// ---- Owned state -----------------------------------------------------------------------------
 
 constexpr std::array<Square64, 120> Square64Of = MakeSquare64Of();
 constexpr std::array<Square, 64> SquareOf64 = MakeSquareOf64();
@@ -87,7 +87,7 @@ thread_local std::array<int, LineSlots> CheckFlag;
 thread_local Square SetupEnPassantSquare = 0;
 thread_local bool DrawFound = false;
 
-// ---- Private helpers ------------------------------------------------------------------------
+// ---- Private helpers -------------------------------------------------------------------------
 
 namespace {
 
@@ -104,7 +104,7 @@ void SetInitialBoard() {
 
 }  // namespace
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 void NewGamePosition() {
     // Game-level state.

@@ -6,7 +6,7 @@
 
 #include "board/position.h"
 
-// ---- Constants ------------------------------------------------------------------------------
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
@@ -38,6 +38,6 @@ constexpr std::array<HashKey, ZobristEntries> MakeZobristTable() {
 
 }  // namespace
 
-// ---- Owned state ----------------------------------------------------------------------------
+// ---- Owned state -----------------------------------------------------------------------------
 
 constexpr std::array<HashKey, ZobristEntries> ZobristTable = MakeZobristTable();

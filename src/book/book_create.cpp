@@ -22,16 +22,16 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
-// ---- Constants ------------------------------------------------------------------------------
-
-namespace {
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace fs = std::filesystem;
+
+namespace {
 
 constexpr int MaxHalfMoves = 80;
 constexpr int MaxMessages = 200;  // problem lines per run; the rest are only counted
 
-// ---- Types ----------------------------------------------------------------------------------
+// ---- Types -----------------------------------------------------------------------------------
 
 // One step-1 line: key, then (from code, to code, points, side) packed so that comparing the
 // pair orders exactly as comparing the text lines byte by byte.
@@ -48,7 +48,7 @@ struct Note {
     std::uint32_t KeyAndMoveRest() const { return Rest >> 16; }
 };
 
-// ---- Types: sorting the notes ---------------------------------------------------------------
+// ---- Types: sorting the notes ----------------------------------------------------------------
 
 // In memory, and in sorted runs on disk beyond the memory limit.
 
@@ -148,7 +148,7 @@ private:
     bool failed_ = false;
 };
 
-// ---- Types: the counters and the book writer ------------------------------------------------
+// ---- Types: the counters and the book writer -------------------------------------------------
 
 struct Counters {
     std::uint64_t Games = 0;
@@ -183,7 +183,7 @@ private:
 
 }  // namespace
 
-// ---- Owned state ----------------------------------------------------------------------------
+// ---- Owned state -----------------------------------------------------------------------------
 
 std::size_t Step1MemoryLimit = std::size_t{8} << 20;  // notes (16 bytes each): 128 MB
 
@@ -192,7 +192,7 @@ namespace {
 int messages = 0;
 int messagesLeftOut = 0;
 
-// ---- Private helpers ------------------------------------------------------------------------
+// ---- Private helpers -------------------------------------------------------------------------
 
 Note MakeNote(HashKey key, std::uint8_t from, std::uint8_t to, int points, int side) {
     return Note{key, std::uint32_t{from} << 24 | std::uint32_t{to} << 16 |
@@ -200,7 +200,7 @@ Note MakeNote(HashKey key, std::uint8_t from, std::uint8_t to, int points, int s
                          static_cast<std::uint32_t>(side)};
 }
 
-// ---- Private helpers: output ----------------------------------------------------------------
+// ---- Private helpers: output -----------------------------------------------------------------
 
 void Say(const std::string& text) {
     const bool was = OutputEnabled;
@@ -224,7 +224,7 @@ void Problem(const std::string& text) {
         ++messagesLeftOut;
 }
 
-// ---- Private helpers: step-1 lines ----------------------------------------------------------
+// ---- Private helpers: step-1 lines -----------------------------------------------------------
 
 void FormatNote(const Note& note, char line[24]) {
     std::uint64_t key = note.Key;
@@ -264,7 +264,7 @@ std::uint8_t BookSquare(Square square) {
     return static_cast<std::uint8_t>(64 + (FileOf(square) - 1) + 8 * (RankOf(square) - 1));
 }
 
-// ---- Private helpers: the run ---------------------------------------------------------------
+// ---- Private helpers: the run ----------------------------------------------------------------
 
 int PointsOf(const std::string& result, int mover) {
     if (result == "1/2" || result == "1/2-1/2") return 1;
@@ -462,7 +462,7 @@ private:
 
 }  // namespace
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 bool CheckCreateBookCommand(const std::string& received, CreateBookRequest& request) {
     const std::string upper = UpperCase(received);

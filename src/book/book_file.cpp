@@ -13,11 +13,11 @@
 #include "shell/channels.h"
 #include "shell/settings.h"
 
-// ---- Constants ------------------------------------------------------------------------------
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace fs = std::filesystem;
 
-// ---- Owned state ----------------------------------------------------------------------------
+// ---- Owned state -----------------------------------------------------------------------------
 
 bool BookOpen = false;
 std::int64_t BookRecords = 0;
@@ -29,7 +29,7 @@ namespace {
 
 int bookFd = -1;
 
-// ---- Private helpers ------------------------------------------------------------------------
+// ---- Private helpers -------------------------------------------------------------------------
 
 std::uint32_t Read32(const unsigned char* p) {
     return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
@@ -77,7 +77,7 @@ std::int64_t CheckOrder(std::int64_t records, std::int64_t& invalid) {
 
 }  // namespace
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 std::uint16_t LearnedPercentage(const BookRecord& record) {
     const int learnedGames = record.LearnedGames == 0 ? 1 : record.LearnedGames;

@@ -14,7 +14,7 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
-// ---- Constants ------------------------------------------------------------------------------
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr const char* BookNodeFileName = "bknode.dat";
 
 }  // namespace
 
-// ---- Owned state ----------------------------------------------------------------------------
+// ---- Owned state -----------------------------------------------------------------------------
 
 bool LearnFileOpen = false;
 
@@ -33,7 +33,7 @@ std::FILE* learnLog = nullptr;
 std::vector<std::string> bookNodes;  // sorted without regard to letter case
 bool readOnlyReported = false;       // the read-only book was mentioned once since it opened
 
-// ---- Private helpers ------------------------------------------------------------------------
+// ---- Private helpers -------------------------------------------------------------------------
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -88,7 +88,7 @@ void AddBookNode(const std::string& line) {
 
 }  // namespace
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 void OpenLearningFiles() {
     readOnlyReported = false;

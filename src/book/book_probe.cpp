@@ -17,7 +17,7 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
-// ---- Constants ------------------------------------------------------------------------------
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr int MaxCandidates = 256;
 // weighs.
 constexpr double FreshShare = 0.4;
 
-// ---- Types ----------------------------------------------------------------------------------
+// ---- Types -----------------------------------------------------------------------------------
 
 struct Candidate {
     std::string Text;  // E2E4
@@ -42,7 +42,7 @@ struct Candidate {
 
 }  // namespace
 
-// ---- Owned state ----------------------------------------------------------------------------
+// ---- Owned state -----------------------------------------------------------------------------
 
 std::array<BookResultRow, BookResultRows + 1> BookResults;
 int LastChoiceRow = -1;
@@ -53,7 +53,7 @@ namespace {
 
 std::mt19937_64 bookRandom;
 
-// ---- Private helpers ------------------------------------------------------------------------
+// ---- Private helpers -------------------------------------------------------------------------
 
 // Spreads the bits of a value over the whole word (the finaliser of SplitMix64), so sources
 // that differ in a few low bits give unrelated seeds.
@@ -149,7 +149,7 @@ void WriteResultRow(const Candidate& chosen, std::int64_t key, const std::string
 
 }  // namespace
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 bool OpenBook() {
     if (!UseBook) return false;

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-// ---- Constants ------------------------------------------------------------------------------
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr std::size_t BufferSize = 1 << 20;
 
 const std::string NoTag;
 
-// ---- Private helpers ------------------------------------------------------------------------
+// ---- Private helpers -------------------------------------------------------------------------
 
 bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
@@ -24,7 +24,7 @@ bool IsResultToken(const std::string& token) {
 
 }  // namespace
 
-// ---- Public routines: PgnGame ---------------------------------------------------------------
+// ---- Public routines: PgnGame ----------------------------------------------------------------
 
 const std::string& PgnGame::Tag(const std::string& name) const {
     for (const PgnTag& tag : Tags)
@@ -40,7 +40,7 @@ void PgnGame::Clear() {
     Notes.clear();
 }
 
-// ---- Public routines: PgnReader -------------------------------------------------------------
+// ---- Public routines: PgnReader --------------------------------------------------------------
 
 PgnReader::~PgnReader() { Close(); }
 
@@ -76,7 +76,7 @@ bool PgnReader::Next(PgnGame& game) {
 
 bool PgnReader::Skip() { return ReadGame(nullptr); }
 
-// ---- Public routines: PgnReader's private steps ---------------------------------------------
+// ---- Public routines: PgnReader's private steps ----------------------------------------------
 
 inline int PgnReader::Peek() {
     if (bufferPos_ == bufferEnd_ && !Fill()) return EOF;

@@ -6,7 +6,7 @@
 #include "board/notation.h"
 #include "board/position.h"
 
-// ---- Private helpers ------------------------------------------------------------------------
+// ---- Private helpers -------------------------------------------------------------------------
 
 namespace {
 
@@ -49,7 +49,7 @@ int ParseTyped(const std::string& text) {
 
 }  // namespace
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 PgnReplayResult ReplayPgnGame(const PgnGame& game, const PgnReplayOptions& options) {
     PgnReplayResult result;

@@ -16,6 +16,8 @@
 
 // ---- Constants -------------------------------------------------------------------------------
 
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr int MaxMemory = 1 << 20;       // MB, the largest table size the settings file takes
@@ -53,8 +55,6 @@ int resignValueWhenOn = 0;
 // ---- Private helpers: running a text command for an option -----------------------------------
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Runs an option's text command as typed (the command's own checks and replies).
 void Run(void (*handler)(const CommandLine&), const std::string& text) {

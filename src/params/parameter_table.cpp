@@ -4,7 +4,7 @@
 
 #include "params/parameters.h"
 
-// ---- Constants ------------------------------------------------------------------------------
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr ProfileRange Switch{INT32_MIN, INT32_MAX};  // any number: 0 is off, t
 
 }  // namespace
 
-// ---- Owned state ----------------------------------------------------------------------------
+// ---- Owned state -----------------------------------------------------------------------------
 
 // Every parameter starts at zero and receives its default from ResetParameters below, before
 // main runs, so no value exists twice in the source.

@@ -15,7 +15,7 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
-// ---- Constants ------------------------------------------------------------------------------
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace fs = std::filesystem;
 
@@ -23,7 +23,7 @@ namespace {
 
 const char* const DefaultsProfileName = "defaults.cfg";
 
-// ---- Private helpers ------------------------------------------------------------------------
+// ---- Private helpers -------------------------------------------------------------------------
 
 // A profile name is a plain file name: a name with a folder part would let a command (or a
 // GUI) read or overwrite files outside the program's folder.
@@ -100,7 +100,7 @@ bool TransferProfile(const std::string& name, bool (*transfer)(ProfileKind)) {
 
 }  // namespace
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 void ResetParameters() {
     for (const ProfileKey& row : ProfileKeys) {

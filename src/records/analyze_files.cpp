@@ -20,20 +20,14 @@
 
 // ---- Constants -------------------------------------------------------------------------------
 
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr const char* AnalyzeFolder = "analyze";
 // Lines this long or longer are taken for something other than an EPD record. The suites of
 // today carry long comments (the STS records of v4 run to some 370 characters).
 constexpr std::size_t LongLine = 1024;
-
-}  // namespace
-
-// ---- Types -----------------------------------------------------------------------------------
-
-namespace {
-
-namespace fs = std::filesystem;
 
 }  // namespace
 

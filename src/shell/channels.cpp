@@ -8,7 +8,7 @@
 
 #include "shell/text.h"
 
-// ---- Owned state ----------------------------------------------------------------------------
+// ---- Owned state -----------------------------------------------------------------------------
 
 std::atomic<bool> QuitFlag{false};
 std::atomic<bool> XboardMode{false};
@@ -27,7 +27,7 @@ std::string logFolder = ".";
 // A prompt stands on the last line of the output, and nothing has followed it yet.
 bool promptPending = false;
 
-// ---- Private helpers ------------------------------------------------------------------------
+// ---- Private helpers -------------------------------------------------------------------------
 
 // Every write to standard output ends in this flush; a failed one (a closed pipe: the process
 // ignores SIGPIPE, so the write fails with EPIPE instead of ending the process) marks the output
@@ -61,7 +61,7 @@ void WriteLog(const std::string& text, bool lineEnd) {
 
 }  // namespace
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 void ConsoleLine(const std::string& text) {
     if (TextMode() && OutputEnabled) {

@@ -1,11 +1,11 @@
 #include "shell/identity.h"
 
-// ---- Owned state ----------------------------------------------------------------------------
+// ---- Owned state -----------------------------------------------------------------------------
 
 std::string BuildDateText;
 std::atomic<bool> ReadyFlag{false};
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 std::string AuthorCreditLine() {
     std::string year = BuildDateText.size() >= 4 ? BuildDateText.substr(0, 4) : "";

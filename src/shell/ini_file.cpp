@@ -7,7 +7,7 @@
 #include "shell/safe_file.h"
 #include "shell/text.h"
 
-// ---- Private helpers ------------------------------------------------------------------------
+// ---- Private helpers -------------------------------------------------------------------------
 
 namespace {
 
@@ -73,7 +73,7 @@ bool ParseInt(const std::string& text, int& value) {
 
 }  // namespace
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 bool IniLoad(IniFile& ini, const std::string& path) {
     ini.Path = path;

@@ -4,7 +4,7 @@
 #include "shell/reader.h"
 #include "shell/text.h"
 
-// ---- Owned state ----------------------------------------------------------------------------
+// ---- Owned state -----------------------------------------------------------------------------
 
 namespace {
 
@@ -12,7 +12,7 @@ InPlaceAnswers inPlace{nullptr, nullptr};  // set by the dialogue above; main th
 
 }  // namespace
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 InputClass ClassifyInput(const std::string& line) {
     // The move-now word is compared as received: a GUI sends it exactly so.

@@ -13,7 +13,7 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
-// ---- Owned state ----------------------------------------------------------------------------
+// ---- Owned state -----------------------------------------------------------------------------
 
 CommandMailboxState CommandMailbox;
 std::atomic<bool> EndOfInput{false};
@@ -30,7 +30,7 @@ std::condition_variable mailboxChanged;
 // Set by TakeCommandToHandle before the mailbox empties, cleared by CommandHandled.
 std::atomic<bool> awaitingHandling{false};
 
-// ---- Private helpers ------------------------------------------------------------------------
+// ---- Private helpers -------------------------------------------------------------------------
 
 void SignalMailboxChange() {
     { std::lock_guard<std::mutex> lock(mailboxMutex); }
@@ -49,7 +49,7 @@ void WaitUntilTaken() {
     awaitingHandling.store(false);
 }
 
-// ---- Private helpers: the reader thread -----------------------------------------------------
+// ---- Private helpers: the reader thread ------------------------------------------------------
 
 // The reader thread. Its body reads until the program ends or the input does; the process
 // never waits for it, since it may be blocked in a read when the program ends.
@@ -87,7 +87,7 @@ private:
 
 }  // namespace
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 void StartReader(int inputFd) {
     // Opened here rather than on the new thread, so that the log exists (and the lines the

@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <vector>
 
-// ---- Constants ------------------------------------------------------------------------------
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
 constexpr std::size_t CopyBufferSize = 1 << 16;
 
-// ---- Types ----------------------------------------------------------------------------------
+// ---- Types -----------------------------------------------------------------------------------
 
 // Closes a descriptor when it goes out of scope.
 class Descriptor {
@@ -38,7 +38,7 @@ private:
     int fd_;
 };
 
-// ---- Private helpers ------------------------------------------------------------------------
+// ---- Private helpers -------------------------------------------------------------------------
 
 // The permissions a file created by an ordinary open would get.
 mode_t NewFileMode() {
@@ -108,7 +108,7 @@ int RefusalOfExisting(const std::string& target, bool& exists, mode_t& mode) {
 
 }  // namespace
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 FileWriteOutcome WriteFileSafely(const std::string& path, const std::string& text, FileWrite how) {
     FileWriteOutcome outcome;

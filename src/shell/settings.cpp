@@ -19,11 +19,11 @@
 #include "shell/system_facts.h"
 #include "shell/text.h"
 
-// ---- Constants ------------------------------------------------------------------------------
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace fs = std::filesystem;
 
-// ---- Types: the key table -------------------------------------------------------------------
+// ---- Types: the key table --------------------------------------------------------------------
 
 namespace {
 
@@ -173,7 +173,7 @@ const SettingKey SettingKeys[] = {
 };
 // clang-format on
 
-// ---- Types: the presets ---------------------------------------------------------------------
+// ---- Types: the presets ----------------------------------------------------------------------
 
 // The thinking-line presets; "same" keeps the current WhiteScore.
 enum class Keep { Off, On, Same };
@@ -207,7 +207,7 @@ constexpr OutputPreset OutputPresets[] = {
 
 }  // namespace
 
-// ---- Owned state ----------------------------------------------------------------------------
+// ---- Owned state -----------------------------------------------------------------------------
 
 // Every setting receives its built-in value from the key table's default column (ResetSettings,
 // run before main), so no value exists twice in the source.
@@ -265,7 +265,7 @@ std::string programFolder = ".";
 // sequence (and every unit test) sees the built-in values.
 const bool DefaultsInPlace = (ResetSettings(), true);
 
-// ---- Private helpers ------------------------------------------------------------------------
+// ---- Private helpers -------------------------------------------------------------------------
 
 bool FileExists(const std::string& path) {
     std::error_code ec;
@@ -389,7 +389,7 @@ void PostProcessSettings() {
 
 }  // namespace
 
-// ---- Public routines: the program's folder --------------------------------------------------
+// ---- Public routines: the program's folder ---------------------------------------------------
 
 bool ResolveProgramFolder() {
     std::string wanted;
@@ -452,7 +452,7 @@ std::string FallbackSettingsFileName() {
 
 std::string DefaultsSettingsFileName() { return InProgramFolder("defaults.ini"); }
 
-// ---- Public routines: the presets -----------------------------------------------------------
+// ---- Public routines: the presets ------------------------------------------------------------
 
 void ApplyOutputPreset(const std::string& preset) {
     const OutputPreset* chosen = &OutputPresets[2];  // DEFAULT
@@ -479,7 +479,7 @@ void ApplyOutputPreset(const std::string& preset) {
     o.TBHits = chosen->TBHits;
 }
 
-// ---- Public routines: reading and writing ---------------------------------------------------
+// ---- Public routines: reading and writing ----------------------------------------------------
 
 void ResetSettings() {
     for (const SettingKey& row : SettingKeys) {

@@ -8,7 +8,7 @@
 #include <ctime>
 #include <fstream>
 
-// ---- Private helpers ------------------------------------------------------------------------
+// ---- Private helpers -------------------------------------------------------------------------
 
 namespace {
 
@@ -25,7 +25,7 @@ long long MemInfoMB(const std::string& key) {
 
 }  // namespace
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 long long TotalMemoryMB() { return MemInfoMB("MemTotal"); }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-// ---- Private helpers ------------------------------------------------------------------------
+// ---- Private helpers -------------------------------------------------------------------------
 
 namespace {
 
@@ -22,7 +22,7 @@ std::string TwoDigits(std::int64_t value) { return IntToStrZero(2, value); }
 
 }  // namespace
 
-// ---- Public routines: field splitting -------------------------------------------------------
+// ---- Public routines: field splitting --------------------------------------------------------
 
 std::string GetWord(const std::string& text, char separator, int n) {
     size_t at = text.find(separator);
@@ -55,7 +55,7 @@ int LastCharPos(char c, const std::string& text) {
     return at == std::string::npos ? -1 : static_cast<int>(at) + 1;
 }
 
-// ---- Public routines: plain text ------------------------------------------------------------
+// ---- Public routines: plain text -------------------------------------------------------------
 
 std::string TrimText(const std::string& text) {
     size_t first = 0, last = text.size();
@@ -106,7 +106,7 @@ std::string BoolToText(bool flag) { return flag ? "true" : "false"; }
 
 bool TextToBool(const std::string& text) { return UpperCase(text) == "TRUE"; }
 
-// ---- Public routines: number formatting -----------------------------------------------------
+// ---- Public routines: number formatting ------------------------------------------------------
 
 std::string IntToStrRight(int width, std::int32_t value) {
     return IntToStrRight(width, static_cast<std::int64_t>(value));
@@ -189,7 +189,7 @@ std::string MinuteText(std::int64_t centiseconds) {
            TwoDigits(centiseconds % 100);
 }
 
-// ---- Public routines: the clock -------------------------------------------------------------
+// ---- Public routines: the clock --------------------------------------------------------------
 
 ClockReading ClockNow() { return std::chrono::steady_clock::now(); }
 
@@ -198,7 +198,7 @@ std::int64_t CentisecondsBetween(ClockReading later, ClockReading earlier) {
     return static_cast<std::int64_t>(ms / 10);
 }
 
-// ---- Public routines: file names and comments -----------------------------------------------
+// ---- Public routines: file names and comments ------------------------------------------------
 
 std::string QuotedFileName(const std::string& argument, const std::string& defaultExtension) {
     size_t open = argument.find('"');

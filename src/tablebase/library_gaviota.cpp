@@ -15,7 +15,7 @@
 #include "tablebase/table_files.h"
 #include "tablebase/table_index.h"
 
-// ---- Constants ------------------------------------------------------------------------------
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
@@ -26,13 +26,13 @@ constexpr std::int64_t FirstCacheBytes = Megabyte;
 // Larger caches are refused: Gaviota accepts any size and then fails on its first probe.
 constexpr std::int64_t MaxCacheBytes = 1024 * Megabyte;
 
-// ---- Owned state ----------------------------------------------------------------------------
+// ---- Owned state -----------------------------------------------------------------------------
 
 const char** Paths = nullptr;  // the folder handed to Gaviota
 std::vector<bool> Available;   // by table number: a sound file was found
 std::int64_t CacheBytes = 0;   // size of Gaviota's cache; 0 before the first
 
-// ---- Private helpers ------------------------------------------------------------------------
+// ---- Private helpers -------------------------------------------------------------------------
 
 void ForgetTables() {
     if (tb_is_initialized()) tb_done();
@@ -57,7 +57,7 @@ bool IsAvailable(int table) {
 
 }  // namespace
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 int TbFindTables(const char* folder) {
     ForgetTables();

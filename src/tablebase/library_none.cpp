@@ -6,7 +6,7 @@
 
 #include "shell/channels.h"
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 int TbFindTables(const char*) {
     ConsoleLine("Error (built without a tablebase library): tablebases cannot be used");

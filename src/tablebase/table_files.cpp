@@ -6,7 +6,7 @@
 #include <fstream>
 #include <system_error>
 
-// ---- Constants ------------------------------------------------------------------------------
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace fs = std::filesystem;
 
@@ -20,12 +20,12 @@ constexpr std::size_t LengthField = 32;    // where the header's length is kept
 // it reads ";" as the end of one folder and the start of the next.
 constexpr std::size_t MaxFolderLength = 900;
 
-// ---- Types ----------------------------------------------------------------------------------
+// ---- Types -----------------------------------------------------------------------------------
 
 // The table files of one folder, by scheme: [scheme - 1] = (material, file) pairs.
 using FilesByScheme = std::array<std::vector<std::pair<std::string, std::string>>, Schemes>;
 
-// ---- Private helpers ------------------------------------------------------------------------
+// ---- Private helpers -------------------------------------------------------------------------
 
 // The material and scheme of a table file name; false for any other name.
 bool ParseTableFileName(const std::string& name, std::string& material, int& scheme) {
@@ -72,7 +72,7 @@ std::uint32_t Read32(const unsigned char* bytes) {
 
 }  // namespace
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 TableFolder FindTableFiles(const std::string& path) {
     TableFolder found;

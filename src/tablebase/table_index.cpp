@@ -1,6 +1,6 @@
 #include "tablebase/table_index.h"
 
-// ---- Constants ------------------------------------------------------------------------------
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
@@ -8,14 +8,14 @@ constexpr int SquareBits = 6;
 constexpr int SlotsPerKind = 3;  // slots of one kind in a square array
 constexpr int KingSlot = 15;
 
-// ---- Private helpers ------------------------------------------------------------------------
+// ---- Private helpers -------------------------------------------------------------------------
 
 // The rank-1 square of a square's file: the mark of a pawn that may be taken en passant.
 inline int EnPassantMark(int square) { return square & 7; }
 
 }  // namespace
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 int TableNumberOf(const std::int32_t counters[2 * CountedKinds]) {
     int number = 0;

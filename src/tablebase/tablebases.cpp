@@ -13,7 +13,7 @@
 #include "tablebase/library.h"
 #include "tablebase/table_index.h"
 
-// ---- Constants ------------------------------------------------------------------------------
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr int CounterGroup[7] = {-1, 0, 3, 2, 1, 4, -1};
 
 }  // namespace
 
-// ---- Owned state ----------------------------------------------------------------------------
+// ---- Owned state -----------------------------------------------------------------------------
 
 bool TablebasesAvailable = false;
 int TablebaseMaxMen = 0;
@@ -38,7 +38,7 @@ namespace {
 std::unique_ptr<char[]> TTBCache;
 std::size_t TTBCacheBytes = 0;
 
-// ---- Private helpers ------------------------------------------------------------------------
+// ---- Private helpers -------------------------------------------------------------------------
 
 void RedLine(const std::string& text) {
     SetConsoleColour(BrightRed);
@@ -68,7 +68,7 @@ bool HandOverCache() {
 
 }  // namespace
 
-// ---- Public routines ------------------------------------------------------------------------
+// ---- Public routines -------------------------------------------------------------------------
 
 void SetupTablebases() {
     if (TBPath.empty()) {

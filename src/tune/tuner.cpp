@@ -24,6 +24,8 @@
 
 // ---- Constants -------------------------------------------------------------------------------
 
+namespace fs = std::filesystem;
+
 namespace {
 
 const char* const Usage =
@@ -79,8 +81,6 @@ const char* const Usage =
 // ---- Types -----------------------------------------------------------------------------------
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct TunerOptions {
     std::vector<std::string> Games;
