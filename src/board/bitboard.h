@@ -76,17 +76,19 @@ inline int FirstOnRay(Square64 square, Bitboard occupied) {
 }
 
 // The squares of one ray a slider on `square` attacks: up to and including the first occupied.
+// Without a branch: a ray towards h8 that meets no man is cut at h8, one towards a1 at a1, and
+// from those corners every ray of these directions is empty, so the cut takes nothing away.
 template <RayDirection Direction>
 inline Bitboard RayAttacks(Square64 square, Bitboard occupied) {
-    Bitboard ray = Rays[Direction][square];
+    const Bitboard ray = Rays[Direction][square];
     const Bitboard blockers = ray & occupied;
-    if (blockers != 0) {
-        const int first =
-            Direction <= NorthWest ? __builtin_ctzll(blockers) : 63 - __builtin_clzll(blockers);
-        ray ^= Rays[Direction][first];
-    }
-    return ray;
+    const int first = Direction <= NorthWest ? __builtin_ctzll(blockers | SquareBit(63))
+                                             : 63 - __builtin_clzll(blockers | SquareBit(0));
+    return ray ^ Rays[Direction][first];
 }
+static_assert(Rays[North][63] == 0 && Rays[East][63] == 0 && Rays[NorthEast][63] == 0 &&
+              Rays[NorthWest][63] == 0 && Rays[South][0] == 0 && Rays[West][0] == 0 &&
+              Rays[SouthWest][0] == 0 && Rays[SouthEast][0] == 0);
 
 inline Bitboard BishopAttacks(Square64 square, Bitboard occupied) {
     return RayAttacks<NorthEast>(square, occupied) | RayAttacks<NorthWest>(square, occupied) |
