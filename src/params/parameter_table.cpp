@@ -146,6 +146,14 @@ bool AspirationWidening;
 bool NullMoveByEval;
 bool HistoryReductions;
 bool ImprovingMargins;
+bool ContinuationHistory;
+bool LosingCaptureReductions;
+bool SafeCheckExtension;
+bool QuietFutility;
+std::int32_t QuietFutilityMargin;
+bool SingularExtension;
+std::int32_t SingularDepth;
+std::int32_t SingularMargin;
 bool ScaledTimeReserve;
 
 // [EVAL ADDITIONS]
@@ -364,6 +372,14 @@ const std::array<ProfileKey, ProfileKeyCount> ProfileKeys = std::to_array<Profil
     {"SEARCH ADDITIONS", "NullMoveByEval", nullptr, &NullMoveByEval, 1, Switch},
     {"SEARCH ADDITIONS", "HistoryReductions", nullptr, &HistoryReductions, 1, Switch},
     {"SEARCH ADDITIONS", "ImprovingMargins", nullptr, &ImprovingMargins, 1, Switch},
+    {"SEARCH ADDITIONS", "ContinuationHistory", nullptr, &ContinuationHistory, 1, Switch},
+    {"SEARCH ADDITIONS", "LosingCaptureReductions", nullptr, &LosingCaptureReductions, 1, Switch},
+    {"SEARCH ADDITIONS", "SafeCheckExtension", nullptr, &SafeCheckExtension, 1, Switch},
+    {"SEARCH ADDITIONS", "QuietFutility", nullptr, &QuietFutility, 1, Switch},
+    {"SEARCH ADDITIONS", "QuietFutilityMargin", &QuietFutilityMargin, nullptr, 150, {1, 1000}},
+    {"SEARCH ADDITIONS", "SingularExtension", nullptr, &SingularExtension, 1, Switch},
+    {"SEARCH ADDITIONS", "SingularDepth", &SingularDepth, nullptr, 6, {4, 64}},
+    {"SEARCH ADDITIONS", "SingularMargin", &SingularMargin, nullptr, 3, {0, 100}},
     {"SEARCH ADDITIONS", "ScaledTimeReserve", nullptr, &ScaledTimeReserve, 1, Switch},
 
     // [EVAL ADDITIONS]
