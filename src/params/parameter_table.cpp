@@ -357,7 +357,7 @@ const std::array<ProfileKey, ProfileKeyCount> ProfileKeys = std::to_array<Profil
     {"SEARCH ADDITIONS", "LmrDivisor", &LmrDivisor, nullptr, 250, {100, 1000}},
     {"SEARCH ADDITIONS", "ReverseFutility", nullptr, &ReverseFutility, 1, Switch},
     {"SEARCH ADDITIONS", "ReverseFutilityMargin", &ReverseFutilityMargin, nullptr, 100, {1, 1000}},
-    {"SEARCH ADDITIONS", "ReverseFutilityDepth", &ReverseFutilityDepth, nullptr, 3, {2, 8}},
+    {"SEARCH ADDITIONS", "ReverseFutilityDepth", &ReverseFutilityDepth, nullptr, 6, {2, 8}},
     {"SEARCH ADDITIONS", "LateMovePruning", nullptr, &LateMovePruning, 1, Switch},
     {"SEARCH ADDITIONS", "ExchangeOrdering", nullptr, &ExchangeOrdering, 1, Switch},
     {"SEARCH ADDITIONS", "QuiescenceExchangePruning", nullptr, &QuiescenceExchangePruning, 1,
