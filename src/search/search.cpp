@@ -514,16 +514,17 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     // Reverse futility: near the horizon, a static score this far above beta is not given back
     // by any quiet move the opponent has left.
     const bool nullWindow = beta - alpha == 1;
-    if (ReverseFutility && nullWindow && !inCheck && !excluding && depth >= 2 && depth <= ReverseFutilityDepth && !mateThreat &&
-        PieceMaterial[ply] > 0 && std::abs(beta) < MateThreshold &&
-        !(men <= 5 && TablebasesAvailable) && eval - ReverseFutilityMargin * depth >= beta)
+    if (ReverseFutility && nullWindow && !inCheck && !excluding && depth >= 2 &&
+        depth <= ReverseFutilityDepth && !mateThreat && PieceMaterial[ply] > 0 &&
+        std::abs(beta) < MateThreshold && !(men <= 5 && TablebasesAvailable) &&
+        eval - ReverseFutilityMargin * depth >= beta)
         return beta;
 
     // Null move: let the opponent move twice. If a reduced search still fails high, the real
     // moves will too. If instead the opponent mates at once, the node faces a mate threat and
     // is searched deeper.
-    if (depth > 1 && nullAllowed && !inCheck && !futility && !excluding && PieceMaterial[ply] > 0 &&
-        material >= beta - 200 && !mateThreat && UseNullmove &&
+    if (depth > 1 && nullAllowed && !inCheck && !futility && !excluding &&
+        PieceMaterial[ply] > 0 && material >= beta - 200 && !mateThreat && UseNullmove &&
         !(NullMoveByEval && eval < beta)) {
         int reduction = men > R1Pieces ? 2 : 1;
         const int moreMen = std::max(PieceCount[0], PieceCount[1]);
