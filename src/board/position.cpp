@@ -77,6 +77,7 @@ thread_local std::array<MovePair, PlySlots> PvMove;
 thread_local std::array<MovePair, PlySlots> Killer1;
 thread_local std::array<std::array<std::int16_t, 64 * 64>, 2> QuietHistory{};
 thread_local std::array<std::array<MovePair, 64>, 13> CounterMoves{};
+thread_local std::array<std::int16_t, PieceSquareSlots * PieceSquareSlots> ContinuationTable{};
 thread_local std::array<MovePair, PlySlots> Killer2;
 thread_local int LastMadeMove = 0;
 
@@ -303,6 +304,7 @@ void ClearOrderingHints() {
     Killer2.fill(MovePair{0, 0});
     for (auto& side : QuietHistory) side.fill(0);
     for (auto& piece : CounterMoves) piece.fill(MovePair{0, 0});
+    ContinuationTable.fill(0);
 }
 
 void WarningBeep() {

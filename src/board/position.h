@@ -211,6 +211,16 @@ inline MovePair& CounterMoveEntry(PieceCode moved, Square to) {
     return CounterMoves[moved + 6][Square64Of[to]];
 }
 
+// The continuation history of quiet moves: the cut-off history of a move (its piece code + 6
+// and to-square, PieceSquareIndex) after a given move one or two plies before it (that move's
+// piece and to-square), [previous * PieceSquareSlots + move], within +-HistoryLimit. The search
+// keeps it (ContinuationHistory); the position only holds and clears it.
+constexpr int PieceSquareSlots = 13 * 64;
+inline int PieceSquareIndex(PieceCode piece, Square square) {
+    return (piece + 6) * 64 + Square64Of[square];
+}
+extern thread_local std::array<std::int16_t, PieceSquareSlots * PieceSquareSlots> ContinuationTable;
+
 // Index of the last move given to MakeMove.
 extern thread_local int LastMadeMove;
 

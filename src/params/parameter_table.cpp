@@ -164,6 +164,14 @@ bool AspirationWidening;
 bool NullMoveByEval;
 bool HistoryReductions;
 bool ImprovingMargins;
+bool ContinuationHistory;
+bool LosingCaptureReductions;
+bool SafeCheckExtension;
+bool QuietFutility;
+std::int32_t QuietFutilityMargin;
+bool SingularExtension;
+std::int32_t SingularDepth;
+std::int32_t SingularMargin;
 bool ScaledTimeReserve;
 
 // [EVAL ADDITIONS]
@@ -357,7 +365,7 @@ const std::array<ProfileKey, ProfileKeyCount> ProfileKeys = std::to_array<Profil
     {"SEARCH ADDITIONS", "LmrDivisor", &LmrDivisor, nullptr, 250, {100, 1000}},
     {"SEARCH ADDITIONS", "ReverseFutility", nullptr, &ReverseFutility, 1, Switch},
     {"SEARCH ADDITIONS", "ReverseFutilityMargin", &ReverseFutilityMargin, nullptr, 100, {1, 1000}},
-    {"SEARCH ADDITIONS", "ReverseFutilityDepth", &ReverseFutilityDepth, nullptr, 3, {2, 8}},
+    {"SEARCH ADDITIONS", "ReverseFutilityDepth", &ReverseFutilityDepth, nullptr, 6, {2, 8}},
     {"SEARCH ADDITIONS", "LateMovePruning", nullptr, &LateMovePruning, 1, Switch},
     {"SEARCH ADDITIONS", "ExchangeOrdering", nullptr, &ExchangeOrdering, 1, Switch},
     {"SEARCH ADDITIONS", "QuiescenceExchangePruning", nullptr, &QuiescenceExchangePruning, 1,
@@ -372,6 +380,14 @@ const std::array<ProfileKey, ProfileKeyCount> ProfileKeys = std::to_array<Profil
     {"SEARCH ADDITIONS", "NullMoveByEval", nullptr, &NullMoveByEval, 1, Switch},
     {"SEARCH ADDITIONS", "HistoryReductions", nullptr, &HistoryReductions, 1, Switch},
     {"SEARCH ADDITIONS", "ImprovingMargins", nullptr, &ImprovingMargins, 1, Switch},
+    {"SEARCH ADDITIONS", "ContinuationHistory", nullptr, &ContinuationHistory, 0, Switch},
+    {"SEARCH ADDITIONS", "LosingCaptureReductions", nullptr, &LosingCaptureReductions, 1, Switch},
+    {"SEARCH ADDITIONS", "SafeCheckExtension", nullptr, &SafeCheckExtension, 1, Switch},
+    {"SEARCH ADDITIONS", "QuietFutility", nullptr, &QuietFutility, 0, Switch},
+    {"SEARCH ADDITIONS", "QuietFutilityMargin", &QuietFutilityMargin, nullptr, 150, {1, 1000}},
+    {"SEARCH ADDITIONS", "SingularExtension", nullptr, &SingularExtension, 0, Switch},
+    {"SEARCH ADDITIONS", "SingularDepth", &SingularDepth, nullptr, 6, {4, 64}},
+    {"SEARCH ADDITIONS", "SingularMargin", &SingularMargin, nullptr, 3, {0, 100}},
     {"SEARCH ADDITIONS", "ScaledTimeReserve", nullptr, &ScaledTimeReserve, 1, Switch},
 
     // [EVAL ADDITIONS]

@@ -172,6 +172,14 @@ extern bool AspirationWidening;           // a failed window widens step by step
 extern bool NullMoveByEval;               // the null move only where the static score reaches beta
 extern bool HistoryReductions;            // late-move reductions grow and shrink with history
 extern bool ImprovingMargins;             // prune and reduce more where the static score fell
+extern bool ContinuationHistory;          // quiet moves' history after the moves one and two plies back
+extern bool LosingCaptureReductions;      // late captures that lose by the exchange are reduced
+extern bool SafeCheckExtension;           // a check that loses its man by the exchange is not extended
+extern bool QuietFutility;                // late quiet moves far below alpha near the horizon are skipped
+extern std::int32_t QuietFutilityMargin;  //   its margin per ply of remaining depth
+extern bool SingularExtension;            // a hash move far better than every other is searched deeper
+extern std::int32_t SingularDepth;        //   from this many plies from the horizon on
+extern std::int32_t SingularMargin;       //   the others below its score by this much per ply
 // The clock: the reserve the hard time limit keeps scales with the time control (a few
 // increments and a small share of the base instead of two seconds), and the MoveOverhead
 // setting is kept free of every move. Off: the classic reserve of two seconds.
@@ -225,7 +233,7 @@ struct ProfileKey {
     std::int32_t Default;
     ProfileRange Range;
 };
-constexpr int ProfileKeyCount = 166;
+constexpr int ProfileKeyCount = 174;
 extern const std::array<ProfileKey, ProfileKeyCount> ProfileKeys;
 
 // The program's own profile (ProfileFileName) or the protected "defaults.cfg".

@@ -114,3 +114,17 @@ bool LosesExchange(const Move& m) {
         return false;
     return ExchangeValue(m) < 0;
 }
+
+bool WinsByTaking(Square square) {
+    const Square64 target = Square64Of[square];
+    const Bitboard occupied = SideSquares[0] | SideSquares[1];
+    const TargetLines lines{BishopAttacks(target, occupied), RookAttacks(target, occupied)};
+    int kind = 0;
+    const Square64 from = LeastValuableAttacker(target, SideToMove, occupied, lines, kind);
+    if (from < 0) return false;
+    Move m{};
+    m.From = SquareOf64[from];
+    m.To = square;
+    m.Captured = KindOf(Board[square]);
+    return ExchangeValue(m) > 0;
+}

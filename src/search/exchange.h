@@ -12,3 +12,7 @@ int ExchangeValue(const Move& m);
 // Whether the capture `m` loses material by the exchange. A capture of a man worth at least
 // the capturing one never does, which settles most captures without the exchange worked out.
 bool LosesExchange(const Move& m);
+
+// Whether the side to move wins material by taking the man on `square` and going on with the
+// exchange there (false when it cannot take it at all).
+bool WinsByTaking(Square square);

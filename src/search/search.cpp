@@ -64,6 +64,11 @@ inline bool SameMove(const Move& m, const HashMove& h) {
     return m.From == h.From && m.To == h.To && m.Promotion == h.Promotion;
 }
 
+// The move a singular test leaves out of the node it searches again, per ply (none: From
+// NoMoveSquare). Such a node neither settles by the table nor stores in it, as its result is
+// not the position's.
+thread_local std::array<HashMove, PlySlots + 1> ExcludedMove{};
+
 // A node searched with the root window (negated and swapped at odd plies) lies on the
 // principal variation.
 inline bool IsPvNode(int alpha, int beta, int ply) {
@@ -180,6 +185,49 @@ void AddHistory(int side, const Move& m, int bonus) {
     entry = static_cast<std::int16_t>(std::clamp(value, -HistoryLimit, HistoryLimit));
 }
 
+// The continuation-history row of each ply of the line: PieceSquareIndex of the move that led
+// to it, -1 where none did (the null move, the root) or the addition is off. A node sets its own
+// entry; its children read it and their parent's.
+thread_local std::array<int, PlySlots + 1> ContinuationRow{};
+
+inline int ContinuationRowOf(int ply) {
+    return ply >= 1 && LastTo[ply] != 0 ? PieceSquareIndex(Board[LastTo[ply]], LastTo[ply]) : -1;
+}
+
+// The continuation histories of a quiet move at `ply` (its man still on its from-square) after
+// the moves one and two plies back, summed.
+int ContinuationScore(int ply, const Move& m) {
+    const int column = PieceSquareIndex(Board[m.From], m.To);
+    int sum = 0;
+    const int row1 = ContinuationRow[ply];
+    if (row1 >= 0) sum += ContinuationTable[row1 * PieceSquareSlots + column];
+    const int row2 = ply >= 2 ? ContinuationRow[ply - 1] : -1;
+    if (row2 >= 0) sum += ContinuationTable[row2 * PieceSquareSlots + column];
+    return sum;
+}
+
+void AddContinuation(int ply, const Move& m, int bonus) {
+    const int column = PieceSquareIndex(Board[m.From], m.To);
+    for (const int row : {ContinuationRow[ply], ply >= 2 ? ContinuationRow[ply - 1] : -1}) {
+        if (row < 0) continue;
+        std::int16_t& entry = ContinuationTable[row * PieceSquareSlots + column];
+        const int value = entry + bonus - entry * std::abs(bonus) / HistoryLimit;
+        entry = static_cast<std::int16_t>(std::clamp(value, -HistoryLimit, HistoryLimit));
+    }
+}
+
+// The quiet moves of the list not yet picked gain their continuation histories on top of the
+// history's score, the two together by up to 50 either way.
+void OrderByContinuation(int ply, int first, int last) {
+    for (int i = first; i < last; ++i) {
+        Move& m = MoveList[i];
+        if (m.Captured != 0 || m.Promotion != 0 || m.Castle != 0 || m.Score >= BonusHash2 ||
+            m.Score == -MateScore)
+            continue;
+        m.Score += ContinuationScore(ply, m) * 25 / (HistoryLimit + 1);
+    }
+}
+
 inline bool IsKiller(const Move& m, int ply) {
     return (Killer1[ply].From == m.From && Killer1[ply].To == m.To) ||
            (Killer2[ply].From == m.From && Killer2[ply].To == m.To);
@@ -283,6 +331,8 @@ void ResetSearchState() {
     if (HistoryOrdering)
         for (auto& side : QuietHistory)
             for (auto& entry : side) entry = static_cast<std::int16_t>(entry / 2);
+    if (ContinuationHistory)
+        for (auto& entry : ContinuationTable) entry = static_cast<std::int16_t>(entry / 2);
 }
 
 bool PollInput() {
@@ -337,6 +387,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     PrincipalVariation[ply][0].From = 0;
     const int entryAlpha = alpha;
     const int side = SideToMove;
+    const bool excluding = ExcludedMove[ply].From != NoMoveSquare;
 
     // Rule draws: the fifty-move rule and a position seen twice in this line score as drawn.
     {
@@ -347,6 +398,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         DrawFound = drawSeen;
     }
     if (MaterialDraws && DeadDrawMaterial()) return DrawScore(side);
+    ContinuationRow[ply] = ContinuationHistory ? ContinuationRowOf(ply) : -1;
 
     // The opponent's last move left its king en prise: that move was illegal.
     if (!moverKnownSafe && IsAttacked(PieceList[SideIndex(-side)][1], side)) return MateScore - ply;
@@ -363,7 +415,10 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     // searched deeper, in sixteenths of a ply so that weaker reasons must add up to a ply.
     bool extended = false;
     if (ply + depth < ExtensionLimit) {
-        if (inCheck) {
+        // A check whose man is lost for nothing by the exchange forces little: with
+        // SafeCheckExtension it earns no extension.
+        if (inCheck && !(SafeCheckExtension && ply >= 1 && LastTo[ply] != 0 &&
+                         WinsByTaking(LastTo[ply]))) {
             extension += CheckExtension;
             ++Stats.CheckExtensions;
             const int n = HistoryLength + ply;
@@ -419,6 +474,10 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     bool hashHit = false;
     bool mateThreat = false;
     HashMove hashMove, hashMove2;
+    // The first entry's move may be singular: its entry a lower bound (or exact) from nearly
+    // this depth.
+    bool singularCandidate = false;
+    int hashScore = 0;
     if (depth > 0) {
         const HashProbeResult probe = ProbeHash();
         if (probe.Index >= 0) {
@@ -427,12 +486,16 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
             int score;
             const HashEntry& entry = probe.Entry;
             mateThreat = (entry.Bound & HashMateThreat) != 0;
-            if (HashCutoff(entry, depth, alpha, beta, ply, score)) return score;
+            if (!excluding && HashCutoff(entry, depth, alpha, beta, ply, score)) return score;
             hashMove = EntryMove(entry);
+            const int bound = entry.Bound & 127;
+            hashScore = ScoreFromHash(entry.Score, ply);
+            singularCandidate = (bound == HashLower || bound == HashExact) &&
+                                entry.Depth >= depth - 3 && std::abs(hashScore) < MateThreshold;
             if (probe.Partner != 0) {
                 const HashEntry& partner = probe.PartnerEntry;
                 mateThreat = mateThreat || (partner.Bound & HashMateThreat) != 0;
-                if (HashCutoff(partner, depth, alpha, beta, ply, score)) return score;
+                if (!excluding && HashCutoff(partner, depth, alpha, beta, ply, score)) return score;
                 hashMove2 = EntryMove(partner);
             }
         }
@@ -451,16 +514,17 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     // Reverse futility: near the horizon, a static score this far above beta is not given back
     // by any quiet move the opponent has left.
     const bool nullWindow = beta - alpha == 1;
-    if (ReverseFutility && nullWindow && !inCheck && depth >= 2 && depth <= ReverseFutilityDepth && !mateThreat &&
-        PieceMaterial[ply] > 0 && std::abs(beta) < MateThreshold &&
-        !(men <= 5 && TablebasesAvailable) && eval - ReverseFutilityMargin * depth >= beta)
+    if (ReverseFutility && nullWindow && !inCheck && !excluding && depth >= 2 &&
+        depth <= ReverseFutilityDepth && !mateThreat && PieceMaterial[ply] > 0 &&
+        std::abs(beta) < MateThreshold && !(men <= 5 && TablebasesAvailable) &&
+        eval - ReverseFutilityMargin * depth >= beta)
         return beta;
 
     // Null move: let the opponent move twice. If a reduced search still fails high, the real
     // moves will too. If instead the opponent mates at once, the node faces a mate threat and
     // is searched deeper.
-    if (depth > 1 && nullAllowed && !inCheck && !futility && PieceMaterial[ply] > 0 &&
-        material >= beta - 200 && !mateThreat && UseNullmove &&
+    if (depth > 1 && nullAllowed && !inCheck && !futility && !excluding &&
+        PieceMaterial[ply] > 0 && material >= beta - 200 && !mateThreat && UseNullmove &&
         !(NullMoveByEval && eval < beta)) {
         int reduction = men > R1Pieces ? 2 : 1;
         const int moreMen = std::max(PieceCount[0], PieceCount[1]);
@@ -506,6 +570,23 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         }
     }
 
+    // Singular extension: when every other move, searched shallower, stays a margin below the
+    // hash move's score, the hash move alone holds the node and is searched a ply deeper.
+    bool singular = false;
+    if (SingularExtension && !excluding && ply >= 1 && depth >= SingularDepth &&
+        singularCandidate && hashMove.From != NoMoveSquare && ply + depth < ExtensionLimit) {
+        const int singularBeta = hashScore - SingularMargin * depth;
+        const int accumulated = extension;
+        ExcludedMove[ply] = hashMove;
+        const int value = Search(singularBeta - 1, singularBeta, (depth - 1) / 2, false);
+        ExcludedMove[ply] = HashMove{};
+        extension = accumulated;
+        if (value < singularBeta && !AbortSearch) {
+            singular = true;
+            ++Stats.PlyExtensions;
+        }
+    }
+
     GenerateMoves(depth > 0 ? 1 : 0);
     const int first = ListStart[ply], last = ListStart[ply + 1];
 
@@ -542,9 +623,15 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     // come first whatever the exchange says, and most nodes cut with them, so the exchanges are
     // worked out only when the node goes on past them (which picks the same moves).
     bool exchangesDue = ExchangeOrdering && depth > 0;
-    if (exchangesDue && (hashMovesListed == 0 || !HashMovesComeFirst())) {
+    bool continuationDue = ContinuationHistory && depth > 0;
+    const bool hashFirst = hashMovesListed > 0 && HashMovesComeFirst();
+    if (exchangesDue && !hashFirst) {
         DemoteLosingCaptures(first, last);
         exchangesDue = false;
+    }
+    if (continuationDue && !hashFirst) {
+        OrderByContinuation(ply, first, last);
+        continuationDue = false;
     }
 
     // Principal-variation search: the first move with the full window, the others with a null
@@ -565,8 +652,13 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
             DemoteLosingCaptures(first, last);
             exchangesDue = false;
         }
+        if (continuationDue && picked == hashMovesListed) {
+            OrderByContinuation(ply, first, last);
+            continuationDue = false;
+        }
         const int i = picker.Next();
         if (i < 0) break;
+        if (excluding && SameMove(MoveList[i], ExcludedMove[ply])) continue;
         ++picked;
         if (bestIndex < 0) bestIndex = i;
         const Move& m = MoveList[i];
@@ -584,25 +676,37 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
                                                      : LateMoveCount[depth]) &&
             best > illegalMove && best > -MateThreshold)
             continue;
+        // So far below alpha near the horizon that a late quiet move is not expected to make up
+        // the difference: it is left out once a legal move has been found.
+        if (QuietFutility && lateQuiet && nullWindow && depth >= 1 && depth <= 3 &&
+            eval + QuietFutilityMargin * depth <= alpha && std::abs(alpha) < MateThreshold &&
+            best > illegalMove && best > -MateThreshold)
+            continue;
         // In quiescence, and at the horizon, a capture that loses material is not worth a look.
         if (QuiescenceExchangePruning && depth <= 0 && !inCheck && m.Captured != 0 &&
             m.Promotion == 0 && LosesExchange(m))
             continue;
         const int lowerBound = std::max(alpha, best);
+        // Late captures that lose material by the exchange may be reduced as late quiet moves are.
+        const bool lateLosingCapture = LosingCaptureReductions && depth >= LmrMinDepth &&
+                                       picked > LmrMinMoves && !inCheck && m.Captured != 0 &&
+                                       m.Promotion == 0 && !SameMove(m, hashMove) &&
+                                       !SameMove(m, hashMove2) && LosesExchange(m);
         const bool safe = !inCheck && !MayExposeKing(m, king);
         MoverKingSafe[ply + 1] = safe;
+        const int moveDepth = depth - 1 + (singular && SameMove(m, hashMove) ? 1 : 0);
         MakeMove(i);
         int score;
         if (depth > 0) {
             // Late-move reduction: a late quiet move that gives no check is searched shallower
             // first, and again at full depth only when it beats the best so far.
             int reduction = 0;
-            if (LateMoveReductions && lateQuiet && depth >= LmrMinDepth && picked > LmrMinMoves &&
-                !IsAttacked(PieceList[SideIndex(-side)][1], side)) {
+            if (LateMoveReductions && (lateQuiet || lateLosingCapture) && depth >= LmrMinDepth &&
+                picked > LmrMinMoves && !IsAttacked(PieceList[SideIndex(-side)][1], side)) {
                 int adjust = 0;
                 // A move whose history says it often refutes is reduced less, one that
                 // seldom does more; and more where the side to move is losing ground.
-                if (HistoryReductions)
+                if (HistoryReductions && lateQuiet)
                     adjust -= HistoryEntry(side, m.From, m.To) / (HistoryLimit / 2);
                 if (ImprovingMargins && !improving) ++adjust;
                 reduction = Reduction(depth, picked, nullWindow, adjust);
@@ -611,10 +715,10 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
                 score = -Search(-currentBeta, -lowerBound, depth - 1 - reduction, true);
                 if (score > lowerBound) {
                     MoverKingSafe[ply + 1] = safe;
-                    score = -Search(-currentBeta, -lowerBound, depth - 1, true);
+                    score = -Search(-currentBeta, -lowerBound, moveDepth, true);
                 }
             } else {
-                score = -Search(-currentBeta, -lowerBound, depth - 1, true);
+                score = -Search(-currentBeta, -lowerBound, moveDepth, true);
             }
         } else {
             score = -Quiesce(-currentBeta, -lowerBound, depth - 1);
@@ -628,7 +732,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
             ++Stats.ReSearches;
             MoverKingSafe[ply + 1] = safe;
             MakeMove(i);
-            best = -Search(-beta, -score, depth - 1, true);
+            best = -Search(-beta, -score, moveDepth, true);
             TakeBack(i);
         }
         bestIndex = i;
@@ -656,8 +760,16 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
             for (int k = 0; k < quietCount; ++k)
                 AddHistory(side, MoveList[quietTried[k]], quietTried[k] == bestIndex ? bonus : -bonus);
         }
+        if (ContinuationHistory && depth > 0 && cut.Captured == 0 && cut.Promotion == 0) {
+            const int bonus = std::min(depth * depth, 400);
+            for (int k = 0; k < quietCount; ++k)
+                AddContinuation(ply, MoveList[quietTried[k]],
+                                quietTried[k] == bestIndex ? bonus : -bonus);
+        }
     }
 
+    // Without the excluded move no legal move is left: the test fails low, the move is singular.
+    if (excluding && (bestIndex < 0 || best == illegalMove)) return alpha;
     // A side without a single pseudo-legal move is as stuck as one whose every move loses the
     // king: mated in check, stalemated otherwise.
     if (bestIndex < 0 && depth > 0) best = illegalMove;
@@ -665,7 +777,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         DrawFound = true;
         return DrawValue * side;
     }
-    if (depth > 0 && best != DrawValue * side) {
+    if (depth > 0 && best != DrawValue * side && !excluding) {
         if (bestIndex >= 0) {
             const Move& m = MoveList[bestIndex];
             StoreHash(best, entryAlpha, beta, m.From, m.To, m.Promotion, mateThreat, depth);

@@ -71,6 +71,27 @@ INSTANTIATE_TEST_SUITE_P(Search, ExchangeValues, ::testing::ValuesIn(ExchangeCas
                              return name;
                          });
 
+// Whether the side to move wins material by taking the man on a square (the checker a check
+// extension looks at): only a gain counts, an even trade or a loss does not.
+TEST_F(SearchTest, TakingAManWinsOnlyWhenTheExchangeGains) {
+    struct Case {
+        const char* Fen;
+        const char* Square;
+        bool Wins;
+    };
+    const Case cases[] = {
+        {"4k3/8/8/8/8/8/3n4/4K3 w - - 0 1", "D2", true},         // an undefended knight
+        {"4k3/8/8/8/8/4p3/3n4/4K3 w - - 0 1", "D2", false},      // the king may not take it
+        {"4k3/8/8/8/8/4p3/3n4/3RK3 w - - 0 1", "D2", false},     // a rook for a knight
+        {"4k3/8/8/8/8/4p3/3q4/3RK3 w - - 0 1", "D2", true},      // a rook for a queen
+        {"4k3/8/8/8/8/8/3n4/7K w - - 0 1", "D2", false},         // nobody can take it
+    };
+    for (const Case& c : cases) {
+        SetUpPosition(c.Fen);
+        EXPECT_EQ(WinsByTaking(ParseSquare(c.Square)), c.Wins) << c.Fen;
+    }
+}
+
 // ---- Draws by material -------------------------------------------------------------------------
 
 struct MaterialCase {
