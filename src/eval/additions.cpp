@@ -20,6 +20,13 @@ int MobilityScore(const EvalAdditionWeights& weights) {
 
 [[gnu::always_inline]] inline int Count(Bitboard set) { return __builtin_popcountll(set); }
 
+// The enemy pieces (not pawns) one side attacks that no man of their own side guards.
+int HangingCount(int us) {
+    const auto& theirs = KindSquares[1 - us];
+    const Bitboard pieces = theirs[Knight] | theirs[Bishop] | theirs[Rook] | theirs[Queen];
+    return Count(pieces & ControlledSquares[us] & ~ControlledSquares[1 - us]);
+}
+
 // What one side's men threaten of the other's pieces (knights, bishops, rooks, queens): those
 // its pawns attack, the rooks and queens its minor pieces attack, the queens its rooks attack,
 // and those it attacks that nothing of their own side guards.
@@ -32,7 +39,7 @@ int ThreatScore(int us) {
            Count((theirs[Rook] | theirs[Queen]) & (attacks[Knight] | attacks[Bishop])) *
                ThreatByMinor +
            Count(theirs[Queen] & attacks[Rook]) * ThreatByRook +
-           Count(pieces & ControlledSquares[us] & ~ControlledSquares[them]) * ThreatHanging;
+           HangingCount(us) * ThreatHanging;
 }
 
 // The checks one side's pieces could give the enemy king from squares they reach that hold
@@ -111,7 +118,13 @@ int MiddlegameAdditions() {
         if (white) value += KingAttackPenalty(KingAttackUnits[0], KingAttackers[0]);
         if (black) value -= KingAttackPenalty(KingAttackUnits[1], KingAttackers[1]);
     }
-    if (Threats) value += ThreatScore(0) - ThreatScore(1);
+    if (Threats) {
+        value += ThreatScore(0) - ThreatScore(1);
+        // The side to move can take what hangs at once.
+        const int mover = SideIndex(SideToMove);
+        const int hanging = HangingCount(mover) * ThreatHangingOnMove;
+        value += mover == 0 ? hanging : -hanging;
+    }
     if (SafeChecks) value += SafeCheckScore(0) - SafeCheckScore(1);
     if (Outposts) value += OutpostScore(0) - OutpostScore(1);
     return value;

@@ -170,6 +170,7 @@ std::int32_t ThreatByPawn;
 std::int32_t ThreatByMinor;
 std::int32_t ThreatByRook;
 std::int32_t ThreatHanging;
+std::int32_t ThreatHangingOnMove;
 bool SafeChecks;
 std::int32_t SafeCheckKnight;
 std::int32_t SafeCheckBishop;
@@ -418,6 +419,7 @@ const std::array<ProfileKey, ProfileKeyCount> ProfileKeys = std::to_array<Profil
     {"EVAL ADDITIONS", "ThreatByMinor", &ThreatByMinor, nullptr, 20, EvalWeight},
     {"EVAL ADDITIONS", "ThreatByRook", &ThreatByRook, nullptr, 20, EvalWeight},
     {"EVAL ADDITIONS", "ThreatHanging", &ThreatHanging, nullptr, 15, EvalWeight},
+    {"EVAL ADDITIONS", "ThreatHangingOnMove", &ThreatHangingOnMove, nullptr, 0, EvalWeight},
     {"EVAL ADDITIONS", "SafeChecks", nullptr, &SafeChecks, 0, Switch},
     {"EVAL ADDITIONS", "SafeCheckKnight", &SafeCheckKnight, nullptr, 15, EvalWeight},
     {"EVAL ADDITIONS", "SafeCheckBishop", &SafeCheckBishop, nullptr, 10, EvalWeight},

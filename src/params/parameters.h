@@ -209,6 +209,7 @@ extern std::int32_t ThreatByPawn;         //   or attacked and not defended, per
 extern std::int32_t ThreatByMinor;
 extern std::int32_t ThreatByRook;
 extern std::int32_t ThreatHanging;
+extern std::int32_t ThreatHangingOnMove;  //   and those hanging where the side to move attacks
 extern bool SafeChecks;                   // checks the enemy pieces could give from squares the
 extern std::int32_t SafeCheckKnight;      //   king's side does not guard, per kind that has one
 extern std::int32_t SafeCheckBishop;
@@ -247,7 +248,7 @@ struct ProfileKey {
     std::int32_t Default;
     ProfileRange Range;
 };
-constexpr int ProfileKeyCount = 187;
+constexpr int ProfileKeyCount = 188;
 extern const std::array<ProfileKey, ProfileKeyCount> ProfileKeys;
 
 // The program's own profile (ProfileFileName) or the protected "defaults.cfg".

@@ -133,6 +133,20 @@ TEST_F(EvalAdditions, ThreatsChecksAndOutposts) {
     }
 }
 
+TEST_F(EvalAdditions, WhatHangsCountsForTheSideToMove) {
+    Threats = true;
+    ThreatHanging = 0;
+    ThreatHangingOnMove = 15;
+    // The knight e3 attacks the unguarded rook d5 (20); White to move takes it (15 more).
+    SetUpPosition("4k3/8/8/3r4/8/4N3/8/4K3 w - - 0 1");
+    BuildEvaluationMaps(true);
+    EXPECT_EQ(MiddlegameAdditions(), 35);
+    SetUpPosition("4k3/8/8/3r4/8/4N3/8/4K3 b - - 0 1");
+    BuildEvaluationMaps(true);
+    EXPECT_EQ(MiddlegameAdditions(), 20);
+    Threats = false;
+}
+
 TEST_F(EvalAdditions, KingAttackWithoutAQueenCanBeLeftOut) {
     KingAttack = true;
     // Two knights and a rook at the king: counted, but not with KingAttackNeedsQueen.
