@@ -122,6 +122,7 @@ const TermCase TermCases[] = {
 // clang-format on
 
 TEST_F(EvalAdditions, ThreatsChecksAndOutposts) {
+    ThreatHanging = 15;  // 0 by default; the cases show what it counts
     for (const TermCase& c : TermCases) {
         SetUpPosition(c.Fen);
         BuildEvaluationMaps(true);
