@@ -8,6 +8,9 @@
 int MiddlegameAdditions();
 // The endgame additions from White's point of view (mobility); counts the mobility itself.
 int EndgameAdditions();
+// What the endgame's score is multiplied by, in 64ths: less than 64 in endings hard to win
+// (EndgameScaling), 64 otherwise.
+int EndgameScale();
 // The side to move's tempo, from the point of view of `side`.
 int TempoTerm(int side);
 // The penalty of a king whose squares the enemy pieces hit with so many attack units, so many

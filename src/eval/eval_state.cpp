@@ -16,6 +16,7 @@ thread_local bool InCheckFlag = false;
 thread_local std::array<std::array<int, 7>, 2> MobilityCount{};
 thread_local std::array<int, 2> KingAttackUnits{};
 thread_local std::array<int, 2> KingAttackers{};
+thread_local std::array<std::array<Bitboard, 7>, 2> AttackedBy{};
 
 namespace {
 
@@ -100,6 +101,7 @@ constexpr BorderCaptureTable BorderCaptures = MakeBorderCaptureSquares();
 struct ExtrasTally {
     Bitboard area;  // neither the side's own men nor attacked by an enemy pawn
     Bitboard zone;
+    Bitboard attackedBy[7] = {};
     int mobility[7] = {};
     int units = 0, attackers = 0;
 };
@@ -127,6 +129,7 @@ template <int Kind, bool WithExtras>
     for (; men != 0; men = WithoutLowest(men)) {
         const Bitboard attacked = PieceAttacks(Kind, LowestSquare(men), occupied);
         tally.Add(attacked);
+        if constexpr (WithExtras) extras.attackedBy[Kind] |= attacked;
         if constexpr (WithExtras && Kind != King) {
             extras.mobility[Kind] += Count(attacked & extras.area);
             const Bitboard hits = attacked & extras.zone;
@@ -179,6 +182,8 @@ template <bool WithControl, bool WithExtras = false>
             for (int kind = 0; kind < 7; ++kind) MobilityCount[us][kind] = extras.mobility[kind];
             KingAttackUnits[us] = extras.units;
             KingAttackers[us] = extras.attackers;
+            for (int kind = 0; kind < 7; ++kind) AttackedBy[us][kind] = extras.attackedBy[kind];
+            AttackedBy[us][Pawn] = PawnAttackSet(us, pawns);
         }
         // Captures towards the a-file, then towards the h-file.
         if (us == 0) {
@@ -197,7 +202,7 @@ template <bool WithControl, bool WithExtras = false>
 }
 
 // Whether the square control also counts what the additions need.
-bool ExtrasInMaps() { return PieceMobility || KingAttack; }
+bool ExtrasInMaps() { return PieceMobility || KingAttack || Threats || SafeChecks || Outposts; }
 
 [[gnu::always_inline]] inline void AddControlMaps() {
     const Bitboard occupied = SideSquares[0] | SideSquares[1];

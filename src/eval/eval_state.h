@@ -47,6 +47,9 @@ extern thread_local std::array<int, 2> PawnCount;                   // [side]
 extern thread_local std::array<std::array<int, 7>, 2> MobilityCount;  // [side][kind]
 extern thread_local std::array<int, 2> KingAttackUnits;               // [side]
 extern thread_local std::array<int, 2> KingAttackers;                 // [side]
+// The squares each side's men of each kind attack (pawns and king included), for the threats,
+// the safe checks and the outposts; built beside the mobility.
+extern thread_local std::array<std::array<Bitboard, 7>, 2> AttackedBy;  // [side][kind]
 
 // Square-control weights, filled from the parameters at each new game.
 extern std::array<int, 120> SquareWeight;

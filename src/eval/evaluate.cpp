@@ -118,8 +118,12 @@ int EvaluateEndgame(int alpha, int beta, int side) {
         return DrawScore(side);
     }
 
+    // An ending hard to win scores nearer to a draw; the material alone would not say so, so
+    // such an ending is never cut lazily.
+    const int scale = EndgameScale();
+
     // Lazy cut, only while pieces are left that could turn the game.
-    if (pieces > 2 * BishopValue &&
+    if (scale == 64 && pieces > 2 * BishopValue &&
         (material < alpha - LazyMarginEG || material > beta + LazyMarginEG))
         return material;
 
@@ -128,7 +132,9 @@ int EvaluateEndgame(int alpha, int beta, int side) {
     const bool pawnHashHit = ProbePawnHash(pawnHashKey, pawnScore);
     const int positional = EndgameTerms(pawnHashHit, pawnScore) + EndgameAdditions();
     if (!pawnHashHit) StorePawnHash(pawnHashKey, pawnScore, Ply);
-    return FinalScore(positional + pawnScore, side, material) + TempoTerm(side);
+    int score = FinalScore(positional + pawnScore, side, material);
+    if (scale != 64) score = score * scale / 64;
+    return score + TempoTerm(side);
 }
 
 int PrintEvaluation() {

@@ -175,6 +175,21 @@ int EgPawnScore(Square square) {
     return value;
 }
 
+// Enemy pawns marching on the king: on its file and the two beside it, on the third to fifth
+// rank seen from the king's side, the nearer the more they cost.
+template <int Side>
+int PawnStormScore(Square kingSquare) {
+    const int weights[3] = {PawnStormRank3, PawnStormRank4, PawnStormRank5};
+    const int file = PlayingFile(kingSquare);
+    int value = 0;
+    for (int f = std::max(1, file - 1); f <= std::min(8, file + 1); ++f)
+        for (int rank = 3; rank <= 5; ++rank) {
+            const int boardRank = Side == White ? rank : 9 - rank;
+            if (Board[10 * (boardRank + 1) + f] == -Pawn * Side) value += weights[rank - 3];
+        }
+    return value;
+}
+
 template <int Side>
 int MgKingPawnScore(Square kingSquare) {
     int value = -KingCentreTable[kingSquare] * KingSafetyFactor;
@@ -188,6 +203,7 @@ int MgKingPawnScore(Square kingSquare) {
     // shelter. The sums are those of the built-in weights.
     if (shield == 42) shield += PawnshieldBonus3;
     if (shield == 33) shield += PawnshieldBonus2;
+    if (PawnStorm) value -= PawnStormScore<Side>(kingSquare);
     return value + shield;
 }
 

@@ -190,6 +190,28 @@ std::int32_t EgPassedPawnKingDistance;
 std::int32_t EgPassedPawnFreePath;
 bool SideToMoveBonus;
 std::int32_t TempoBonus;
+bool KingAttackNeedsQueen;
+bool Threats;
+std::int32_t ThreatByPawn;
+std::int32_t ThreatByMinor;
+std::int32_t ThreatByRook;
+std::int32_t ThreatHanging;
+std::int32_t ThreatHangingOnMove;
+bool SafeChecks;
+std::int32_t SafeCheckKnight;
+std::int32_t SafeCheckBishop;
+std::int32_t SafeCheckRook;
+std::int32_t SafeCheckQueen;
+bool Outposts;
+std::int32_t OutpostKnight;
+std::int32_t OutpostBishop;
+bool PawnStorm;
+std::int32_t PawnStormRank3;
+std::int32_t PawnStormRank4;
+std::int32_t PawnStormRank5;
+bool EndgameScaling;
+std::int32_t OppositeBishopsScale;
+std::int32_t NoPawnsScale;
 
 std::string VersionText = "1.0";
 
@@ -415,6 +437,28 @@ const std::array<ProfileKey, ProfileKeyCount> ProfileKeys = std::to_array<Profil
     {"EVAL ADDITIONS", "EgPassedPawnFreePath", &EgPassedPawnFreePath, nullptr, 4, EvalWeight},
     {"EVAL ADDITIONS", "SideToMoveBonus", nullptr, &SideToMoveBonus, 0, Switch},
     {"EVAL ADDITIONS", "TempoBonus", &TempoBonus, nullptr, 10, {0, 200}},
+    {"EVAL ADDITIONS", "KingAttackNeedsQueen", nullptr, &KingAttackNeedsQueen, 0, Switch},
+    {"EVAL ADDITIONS", "Threats", nullptr, &Threats, 1, Switch},
+    {"EVAL ADDITIONS", "ThreatByPawn", &ThreatByPawn, nullptr, 30, EvalWeight},
+    {"EVAL ADDITIONS", "ThreatByMinor", &ThreatByMinor, nullptr, 20, EvalWeight},
+    {"EVAL ADDITIONS", "ThreatByRook", &ThreatByRook, nullptr, 20, EvalWeight},
+    {"EVAL ADDITIONS", "ThreatHanging", &ThreatHanging, nullptr, 0, EvalWeight},
+    {"EVAL ADDITIONS", "ThreatHangingOnMove", &ThreatHangingOnMove, nullptr, 0, EvalWeight},
+    {"EVAL ADDITIONS", "SafeChecks", nullptr, &SafeChecks, 0, Switch},
+    {"EVAL ADDITIONS", "SafeCheckKnight", &SafeCheckKnight, nullptr, 15, EvalWeight},
+    {"EVAL ADDITIONS", "SafeCheckBishop", &SafeCheckBishop, nullptr, 10, EvalWeight},
+    {"EVAL ADDITIONS", "SafeCheckRook", &SafeCheckRook, nullptr, 20, EvalWeight},
+    {"EVAL ADDITIONS", "SafeCheckQueen", &SafeCheckQueen, nullptr, 15, EvalWeight},
+    {"EVAL ADDITIONS", "Outposts", nullptr, &Outposts, 0, Switch},
+    {"EVAL ADDITIONS", "OutpostKnight", &OutpostKnight, nullptr, 15, EvalWeight},
+    {"EVAL ADDITIONS", "OutpostBishop", &OutpostBishop, nullptr, 8, EvalWeight},
+    {"EVAL ADDITIONS", "PawnStorm", nullptr, &PawnStorm, 0, Switch},
+    {"EVAL ADDITIONS", "PawnStormRank3", &PawnStormRank3, nullptr, 20, EvalWeight},
+    {"EVAL ADDITIONS", "PawnStormRank4", &PawnStormRank4, nullptr, 12, EvalWeight},
+    {"EVAL ADDITIONS", "PawnStormRank5", &PawnStormRank5, nullptr, 6, EvalWeight},
+    {"EVAL ADDITIONS", "EndgameScaling", nullptr, &EndgameScaling, 0, Switch},
+    {"EVAL ADDITIONS", "OppositeBishopsScale", &OppositeBishopsScale, nullptr, 32, {0, 64}},
+    {"EVAL ADDITIONS", "NoPawnsScale", &NoPawnsScale, nullptr, 16, {0, 64}},
 });
 
 namespace {

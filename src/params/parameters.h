@@ -211,6 +211,29 @@ extern std::int32_t EgPassedPawnKingDistance;  // the endgame by the kings' dist
 extern std::int32_t EgPassedPawnFreePath;      //   path and when nothing stands on its path
 extern bool SideToMoveBonus;              // the side to move gets TempoBonus
 extern std::int32_t TempoBonus;
+extern bool KingAttackNeedsQueen;         // the king attack counts only for a side with a queen
+extern bool Threats;                      // enemy pieces attacked by pawns, by lesser pieces,
+extern std::int32_t ThreatByPawn;         //   or attacked and not defended, per piece
+extern std::int32_t ThreatByMinor;
+extern std::int32_t ThreatByRook;
+extern std::int32_t ThreatHanging;
+extern std::int32_t ThreatHangingOnMove;  //   and those hanging where the side to move attacks
+extern bool SafeChecks;                   // checks the enemy pieces could give from squares the
+extern std::int32_t SafeCheckKnight;      //   king's side does not guard, per kind that has one
+extern std::int32_t SafeCheckBishop;
+extern std::int32_t SafeCheckRook;
+extern std::int32_t SafeCheckQueen;
+extern bool Outposts;                     // a knight or bishop on ranks 4 to 6 that a pawn of
+extern std::int32_t OutpostKnight;        //   its own guards and no enemy pawn can ever drive
+extern std::int32_t OutpostBishop;        //   away
+extern bool PawnStorm;                    // enemy pawns on the king's files and the two
+extern std::int32_t PawnStormRank3;       //   beside them, on the third to fifth rank seen
+extern std::int32_t PawnStormRank4;       //   from the king's side
+extern std::int32_t PawnStormRank5;
+extern bool EndgameScaling;               // drawish endings score nearer to a draw:
+extern std::int32_t OppositeBishopsScale; //   a bishop each on squares of other colours and
+extern std::int32_t NoPawnsScale;         //   pawns only, or a stronger side without pawns and
+                                          //   at most a minor piece ahead (64ths of the score)
 
 // The program's version text, shown in the banner, VERSION and the protocol identification;
 // the profile's [VERSION] section may replace it. Built-in "1.0".
@@ -233,7 +256,7 @@ struct ProfileKey {
     std::int32_t Default;
     ProfileRange Range;
 };
-constexpr int ProfileKeyCount = 174;
+constexpr int ProfileKeyCount = 196;
 extern const std::array<ProfileKey, ProfileKeyCount> ProfileKeys;
 
 // The program's own profile (ProfileFileName) or the protected "defaults.cfg".

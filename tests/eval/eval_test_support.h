@@ -23,6 +23,7 @@ inline void ClassicTermsOnly() {
     KingAttack = false;
     PassedPawnAdditions = false;
     SideToMoveBonus = false;
+    Threats = SafeChecks = Outposts = EndgameScaling = PawnStorm = false;
 }
 
 class EvalTest : public ::testing::Test {

@@ -339,6 +339,7 @@ TEST_F(Evaluation, ColourMirrorScoresTheSame) { ExpectMirrorsToScoreAlike(); }
 // The terms of [EVAL ADDITIONS] keep the symmetry: each is written once for both colours.
 TEST_F(Evaluation, ColourMirrorScoresTheSameWithTheAdditions) {
     PieceMobility = KingAttack = PassedPawnAdditions = SideToMoveBonus = true;
+    Threats = SafeChecks = Outposts = EndgameScaling = KingAttackNeedsQueen = PawnStorm = true;
     ExpectMirrorsToScoreAlike();
 }
 
