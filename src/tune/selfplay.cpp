@@ -311,7 +311,11 @@ bool PlaySelfGames(const std::vector<PgnGame>& openings, const SelfPlayOptions& 
         }
         return out;
     };
-    if (!RunWorkers(workers, job, results, error)) return false;
+    const bool played = RunWorkers(workers, job, results, error);
+    // Games played in this process leave the values of whichever side moved last in force;
+    // the start profile's are the ones in force after a match.
+    if (match) UseProfileValues(options.Profiles[0]);
+    if (!played) return false;
     std::vector<std::string> texts(static_cast<std::size_t>(options.Games));
     for (const std::string& result : results) {
         std::size_t offset = 0;
