@@ -94,6 +94,7 @@ thread_local std::array<std::array<int, 7>, 2> MobilityCount{};
 thread_local std::array<int, 2> KingAttackUnits{};
 thread_local std::array<int, 2> KingAttackers{};
 thread_local std::array<std::array<Bitboard, 7>, 2> AttackedBy{};
+
 namespace {
 
 // Weighted control of each side.
