@@ -17,8 +17,7 @@
 #include "shell/channels.h"
 #include "shell/settings.h"
 
-// ---------------------------------------------------------------------------------------------
-// Constants
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
@@ -46,8 +45,7 @@ constexpr std::array<int, 120> RightsOfSquare = MakeRightsOfSquare();
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Private helpers
+// ---- Private helpers -------------------------------------------------------------------------
 
 namespace {
 
@@ -115,8 +113,7 @@ Square EnPassantBefore(int n) {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Public routines
+// ---- Public routines -------------------------------------------------------------------------
 
 void MakeMove(int index) {
     const Move m = MoveList[index];
@@ -320,14 +317,6 @@ int RuleDraw(int side, int limit) {
     return DrawScore(side);
 }
 
-void ReportGameMoveProblem(const std::string& text) {
-    WarningBeep();
-    if (XboardMode)
-        GuiLine("tellusererror " + text);
-    else
-        ConsoleLine(text);
-}
-
 void RecountMaterial() {
     int balance = 0, pieceMaterial = 0;
     for (int side = 0; side < 2; ++side) {
@@ -358,4 +347,12 @@ void UndoGameMove() {
     UnmakeOnBoard(r, SideToMove);
     --HistoryLength;
     RecountMaterial();
+}
+
+void ReportGameMoveProblem(const std::string& text) {
+    WarningBeep();
+    if (XboardMode)
+        GuiLine("tellusererror " + text);
+    else
+        ConsoleLine(text);
 }

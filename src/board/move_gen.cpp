@@ -8,8 +8,7 @@
 #include "board/score.h"
 #include "params/parameters.h"
 
-// ---------------------------------------------------------------------------------------------
-// Constants
+// ---- Constants -------------------------------------------------------------------------------
 
 constexpr std::array<int, 16> Directions = {-9, -11, 9,  11, -1,  10,  1,   -10,
                                             19, 21,  12, -8, -19, -21, -12, 8};
@@ -18,13 +17,26 @@ namespace {
 
 constexpr int PickedScore = -MateScore;
 
+constexpr int MaxAttackDistance = 77;  // a1 to h8
+
+// The offsets of each kind in the order of Directions.
+constexpr int DiagonalSteps[] = {-9, -11, 9, 11};
+constexpr int StraightSteps[] = {-1, 10, 1, -10};
+constexpr int AllSteps[] = {-9, -11, 9, 11, -1, 10, 1, -10};
+constexpr int KnightSteps[] = {19, 21, 12, -8, -19, -21, -12, 8};
+
+}  // namespace
+
+// ---- Types -----------------------------------------------------------------------------------
+
+namespace {
+
 // What a piece standing a given distance from a square can do to it (index: square - from +
 // MaxAttackDistance): the kinds that attack the square from there when nothing stands between,
 // and the step of the ray a sliding piece takes. Every distance lies on at most one ray of the
 // 10x12 board, and a ray that would wrap round an edge runs into the border first, so walking
 // the step settles the question. Knight jumps and king steps never wrap: the border columns
 // are two squares wide.
-constexpr int MaxAttackDistance = 77;  // a1 to h8
 struct AttackLine {
     std::uint8_t Kinds;  // bit k: a piece of kind k
     std::int8_t Step;    // ray step of a sliding attack, 0 for none
@@ -45,33 +57,11 @@ constexpr std::array<AttackLine, 2 * MaxAttackDistance + 1> MakeAttackLines() {
 }
 constexpr std::array<AttackLine, 2 * MaxAttackDistance + 1> AttackLines = MakeAttackLines();
 
-}  // namespace
-
-// ---------------------------------------------------------------------------------------------
-// State
-
-thread_local std::uint64_t FullGenerations = 0;
-thread_local std::uint64_t TacticalGenerations = 0;
-
-namespace {
-
 // The last move PickBestMove gave of each ply's list and its score; Index -1 for a new list.
 struct LastPick {
     int Index;
     int Score;
 };
-thread_local std::array<LastPick, PlySlots> LastPicks = [] {
-    std::array<LastPick, PlySlots> picks{};
-    picks.fill(LastPick{-1, 0});
-    return picks;
-}();
-
-}  // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Private helpers
-
-namespace {
 
 // Everything one generation needs, gathered once so that appending a move is a few stores.
 struct Generator {
@@ -110,6 +100,27 @@ struct Generator {
             Add(from, to, captured, Order[i], 0, 0, PieceValue[Order[i]] - share[Pawn] + extra);
     }
 };
+
+}  // namespace
+
+// ---- Owned state -----------------------------------------------------------------------------
+
+thread_local std::uint64_t FullGenerations = 0;
+thread_local std::uint64_t TacticalGenerations = 0;
+
+namespace {
+
+thread_local std::array<LastPick, PlySlots> LastPicks = [] {
+    std::array<LastPick, PlySlots> picks{};
+    picks.fill(LastPick{-1, 0});
+    return picks;
+}();
+
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 // The counter move of the move that led to ply p, when the ordering uses them.
 MovePair CounterMoveFor(int p) {
@@ -201,12 +212,6 @@ inline void GenerateRayCaptures(Generator& gen, Square s, int kind, Bitboard occ
     const Square64 from = Square64Of[s];
     (AddRayCapture<Directions>(gen, s, from, kind, occupied), ...);
 }
-
-// The offsets of each kind in the order of Directions.
-constexpr int DiagonalSteps[] = {-9, -11, 9, 11};
-constexpr int StraightSteps[] = {-1, 10, 1, -10};
-constexpr int AllSteps[] = {-9, -11, 9, 11, -1, 10, 1, -10};
-constexpr int KnightSteps[] = {19, 21, 12, -8, -19, -21, -12, 8};
 
 template <bool Full>
 void GeneratePieceMoves(Generator& gen, Square s, int kind, Bitboard occupied, Bitboard enemy) {
@@ -372,8 +377,7 @@ inline bool SliderOnRay(Square64 square, Bitboard occupied, Bitboard sliders) {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Public routines
+// ---- Public routines -------------------------------------------------------------------------
 
 bool IsAttacked(Square square, int side) {
     // Pawns attack diagonally forward: a white pawn attacks from below (-9, -11).

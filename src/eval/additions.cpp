@@ -7,6 +7,45 @@
 #include "eval/eval_state.h"
 #include "params/parameters.h"
 
+// ---- Constants -------------------------------------------------------------------------------
+
+namespace {
+
+// Ranks 4 to 6 seen from each side.
+constexpr Bitboard OutpostRanks[2] = {0x0000FFFFFF000000ULL, 0x000000FFFFFF0000ULL};
+
+// Beyond this many units an attack counts no more: the penalty stays within the lazy margins'
+// reach.
+constexpr int MostAttackUnits = 60;
+
+}  // namespace
+
+// ---- Types -----------------------------------------------------------------------------------
+
+namespace {
+
+// For each side and square: the squares on the neighbouring files ahead of it (from the side's
+// point of view), where an enemy pawn could one day attack it from.
+using SpanTable = std::array<std::array<Bitboard, 64>, 2>;
+constexpr SpanTable MakeAttackSpans() {
+    SpanTable table{};
+    for (int us = 0; us < 2; ++us)
+        for (int square = 0; square < 64; ++square) {
+            const int file = square % 8, rank = square / 8;
+            for (int r = 0; r < 8; ++r) {
+                if (us == 0 ? r <= rank : r >= rank) continue;
+                if (file > 0) table[us][square] |= SquareBit(8 * r + file - 1);
+                if (file < 7) table[us][square] |= SquareBit(8 * r + file + 1);
+            }
+        }
+    return table;
+}
+constexpr SpanTable AttackSpans = MakeAttackSpans();
+
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
 namespace {
 
 int MobilityScore(const EvalAdditionWeights& weights) {
@@ -60,27 +99,6 @@ int SafeCheckScore(int us) {
     return value;
 }
 
-// For each side and square: the squares on the neighbouring files ahead of it (from the side's
-// point of view), where an enemy pawn could one day attack it from.
-using SpanTable = std::array<std::array<Bitboard, 64>, 2>;
-constexpr SpanTable MakeAttackSpans() {
-    SpanTable table{};
-    for (int us = 0; us < 2; ++us)
-        for (int square = 0; square < 64; ++square) {
-            const int file = square % 8, rank = square / 8;
-            for (int r = 0; r < 8; ++r) {
-                if (us == 0 ? r <= rank : r >= rank) continue;
-                if (file > 0) table[us][square] |= SquareBit(8 * r + file - 1);
-                if (file < 7) table[us][square] |= SquareBit(8 * r + file + 1);
-            }
-        }
-    return table;
-}
-constexpr SpanTable AttackSpans = MakeAttackSpans();
-
-// Ranks 4 to 6 seen from each side.
-constexpr Bitboard OutpostRanks[2] = {0x0000FFFFFF000000ULL, 0x000000FFFFFF0000ULL};
-
 // One side's knights and bishops on outposts: ranks 4 to 6, guarded by a pawn of their own,
 // where no enemy pawn can ever attack them.
 int OutpostScore(int us) {
@@ -95,18 +113,9 @@ int OutpostScore(int us) {
     return value;
 }
 
-// Beyond this many units an attack counts no more: the penalty stays within the lazy margins'
-// reach.
-constexpr int MostAttackUnits = 60;
-
 }  // namespace
 
-int KingAttackPenalty(int units, int attackers) {
-    // A single piece near the king is no attack: it needs help to mate.
-    if (attackers < 2) return 0;
-    units = std::min(units, MostAttackUnits);
-    return KingAttackScale * units * units / 64;
-}
+// ---- Public routines -------------------------------------------------------------------------
 
 int MiddlegameAdditions() {
     int value = 0;
@@ -165,4 +174,11 @@ int EndgameScale() {
 int TempoTerm(int side) {
     if (!SideToMoveBonus) return 0;
     return side == SideToMove ? TempoBonus : -TempoBonus;
+}
+
+int KingAttackPenalty(int units, int attackers) {
+    // A single piece near the king is no attack: it needs help to mate.
+    if (attackers < 2) return 0;
+    units = std::min(units, MostAttackUnits);
+    return KingAttackScale * units * units / 64;
 }

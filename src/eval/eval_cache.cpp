@@ -2,6 +2,18 @@
 
 #include <array>
 
+// ---- Constants -------------------------------------------------------------------------------
+
+namespace {
+
+// 64K entries (1 MB): enough for the positions a search revisits while they are still close,
+// small enough to stay mostly in the processor's caches.
+constexpr std::size_t EvalCacheSize = std::size_t{1} << 16;
+
+}  // namespace
+
+// ---- Types -----------------------------------------------------------------------------------
+
 namespace {
 
 // One cached evaluation; sixteen bytes, so four share a cache line and none straddles two.
@@ -14,17 +26,28 @@ struct EvalCacheEntry {
 };
 static_assert(sizeof(EvalCacheEntry) == 16);
 
-// 64K entries (1 MB): enough for the positions a search revisits while they are still close,
-// small enough to stay mostly in the processor's caches.
-constexpr std::size_t EvalCacheSize = std::size_t{1} << 16;
+}  // namespace
+
+// ---- Owned state -----------------------------------------------------------------------------
+
+thread_local std::uint64_t EvalCacheHits = 0;
+
+namespace {
+
 thread_local std::array<EvalCacheEntry, EvalCacheSize> EvalCacheTable{};
 thread_local std::uint16_t Generation = 1;
+
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 inline EvalCacheEntry& SlotOf(HashKey key) { return EvalCacheTable[key & (EvalCacheSize - 1)]; }
 
 }  // namespace
 
-thread_local std::uint64_t EvalCacheHits = 0;
+// ---- Public routines -------------------------------------------------------------------------
 
 HashKey EvalCacheKey(int ply) {
     // Whether each side has castled and how many of its minor pieces' home squares were
@@ -37,8 +60,6 @@ HashKey EvalCacheKey(int ply) {
     return Key[ply] ^ (static_cast<HashKey>(state + 1) * 0x9E3779B97F4A7C15ULL);
 }
 
-void PrefetchEvalCache(HashKey key) { __builtin_prefetch(&SlotOf(key)); }
-
 bool ProbeEvalCache(HashKey key, CachedEvaluation& found) {
     const EvalCacheEntry& entry = SlotOf(key);
     if (entry.Key != key || entry.Generation != Generation) return false;
@@ -47,6 +68,8 @@ bool ProbeEvalCache(HashKey key, CachedEvaluation& found) {
     ++EvalCacheHits;
     return true;
 }
+
+void PrefetchEvalCache(HashKey key) { __builtin_prefetch(&SlotOf(key)); }
 
 void StoreEvalCache(HashKey key, int positional, const std::array<int, 2>& queens) {
     EvalCacheEntry& entry = SlotOf(key);

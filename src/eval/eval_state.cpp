@@ -2,31 +2,20 @@
 
 #include "params/parameters.h"
 
-// ---------------------------------------------------------------------------------------------
-// Owned state
-
-thread_local std::array<Bitboard, 2> ControlledSquares{};                // rebuilt by each middlegame evaluation
-thread_local std::array<int, 2> KingZoneAttacks{};                      // rebuilt by each middlegame evaluation
-thread_local std::array<std::array<std::int8_t, 2>, 120> PawnAttacks{};  // rebuilt by each full evaluation
-thread_local std::array<std::array<int, 2>, 10> PawnsOnFile{};
-thread_local std::array<std::array<int, 2>, 10> RooksOnFile{};
-thread_local std::array<int, 2> PawnCount{};
-std::array<int, 120> SquareWeight{};  // filled by FillSquareWeights at each new game
-thread_local bool InCheckFlag = false;
-thread_local std::array<std::array<int, 7>, 2> MobilityCount{};
-thread_local std::array<int, 2> KingAttackUnits{};
-thread_local std::array<int, 2> KingAttackers{};
-thread_local std::array<std::array<Bitboard, 7>, 2> AttackedBy{};
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
-
-// Weighted control of each side.
-thread_local std::array<int, 2> WeightedControl{};
 
 // The squares of the two weights besides the plain one (see FillSquareWeights).
 constexpr Bitboard CentreBits = SquareBit(27) | SquareBit(28) | SquareBit(35) | SquareBit(36);
 constexpr Bitboard RingBits = SquareBit(19) | SquareBit(20) | SquareBit(26) | SquareBit(29) |
                               SquareBit(34) | SquareBit(37) | SquareBit(43) | SquareBit(44);
+
+}  // namespace
+
+// ---- Types -----------------------------------------------------------------------------------
+
+namespace {
 
 // The population count of a set: one instruction where the processor has it (the maps are
 // built by a copy compiled for it), a portable sequence otherwise.
@@ -79,6 +68,44 @@ constexpr BorderCaptureTable MakeBorderCaptureSquares() {
 }
 constexpr BorderCaptureTable BorderCaptures = MakeBorderCaptureSquares();
 
+// What the additions count of one side's men: the reach of each kind into its mobility area
+// and the attack units on the enemy king's squares.
+struct ExtrasTally {
+    Bitboard area;  // neither the side's own men nor attacked by an enemy pawn
+    Bitboard zone;
+    Bitboard attackedBy[7] = {};
+    int mobility[7] = {};
+    int units = 0, attackers = 0;
+};
+
+}  // namespace
+
+// ---- Owned state -----------------------------------------------------------------------------
+
+thread_local std::array<Bitboard, 2> ControlledSquares{};                // rebuilt by each middlegame evaluation
+thread_local std::array<int, 2> KingZoneAttacks{};                      // rebuilt by each middlegame evaluation
+thread_local std::array<std::array<std::int8_t, 2>, 120> PawnAttacks{};  // rebuilt by each full evaluation
+thread_local std::array<std::array<int, 2>, 10> PawnsOnFile{};
+thread_local std::array<std::array<int, 2>, 10> RooksOnFile{};
+thread_local std::array<int, 2> PawnCount{};
+std::array<int, 120> SquareWeight{};  // filled by FillSquareWeights at each new game
+thread_local bool InCheckFlag = false;
+thread_local std::array<std::array<int, 7>, 2> MobilityCount{};
+thread_local std::array<int, 2> KingAttackUnits{};
+thread_local std::array<int, 2> KingAttackers{};
+thread_local std::array<std::array<Bitboard, 7>, 2> AttackedBy{};
+
+namespace {
+
+// Weighted control of each side.
+thread_local std::array<int, 2> WeightedControl{};
+
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
+
 // The captures of a side's pawns onto the border squares next to the enemy king.
 [[gnu::always_inline]] inline int BorderZoneAttacks(int us, Square64 king, Bitboard pawns) {
     const BorderCaptureSquares& squares = BorderCaptures[us][king];
@@ -95,16 +122,6 @@ constexpr BorderCaptureTable BorderCaptures = MakeBorderCaptureSquares();
     if (us == 0) return ((pawns & ~FileABits) << 7) | ((pawns & ~FileHBits) << 9);
     return ((pawns & ~FileABits) >> 9) | ((pawns & ~FileHBits) >> 7);
 }
-
-// What the additions count of one side's men: the reach of each kind into its mobility area
-// and the attack units on the enemy king's squares.
-struct ExtrasTally {
-    Bitboard area;  // neither the side's own men nor attacked by an enemy pawn
-    Bitboard zone;
-    Bitboard attackedBy[7] = {};
-    int mobility[7] = {};
-    int units = 0, attackers = 0;
-};
 
 int KingAttackUnit(int kind) {
     switch (kind) {
@@ -231,8 +248,7 @@ const bool HasPopcount = [] {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Public routines
+// ---- Public routines -------------------------------------------------------------------------
 
 void FillSquareWeights() {
     SquareWeight.fill(0);

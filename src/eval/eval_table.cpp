@@ -1,5 +1,7 @@
 #include "eval/eval_table.h"
 
+// ---- Constants -------------------------------------------------------------------------------
+
 namespace {
 
 // The 64 values of a table are written as seen from White: rank 8 in the first row, file a in
@@ -80,6 +82,8 @@ constexpr RankRows KingCentreRows = {
 // clang-format on
 
 }  // namespace
+
+// ---- Owned state -----------------------------------------------------------------------------
 
 const std::array<int, 120> KnightTable = OnBoard(KnightRows);
 const std::array<int, 120> BishopTable = OnBoard(BishopRows);

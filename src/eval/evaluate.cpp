@@ -16,6 +16,8 @@
 #include "shell/settings.h"
 #include "shell/text.h"
 
+// ---- Private helpers -------------------------------------------------------------------------
+
 namespace {
 
 // The positional sum is scaled down before it joins the material; both phases use the
@@ -43,8 +45,18 @@ std::string PawnUnits(int centipawns) { return FixedText(2, centipawns / 100.0);
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Public routines
+// ---- Public routines -------------------------------------------------------------------------
+
+int Evaluate(int alpha, int beta, int side) {
+    SetCheckFlag(side);
+    return EvaluateNoCheckFlag(alpha, beta, side);
+}
+
+int EvaluateNoCheckFlag(int alpha, int beta, int side) {
+    return IsEndgame() ? EvaluateEndgame(alpha, beta, side) : EvaluateMiddlegame(alpha, beta, side);
+}
+
+void SetCheckFlag(int side) { InCheckFlag = InCheck(side); }
 
 void PrefetchEvaluation(int alpha, int beta) {
     if (IsEndgame()) {
@@ -56,17 +68,6 @@ void PrefetchEvaluation(int alpha, int beta) {
     if (material < alpha - LazyMarginMG || material > beta + LazyMarginMG) return;
     PrefetchPawnHash(PawnHashKey(false));
     PrefetchEvalCache(EvalCacheKey(Ply));
-}
-
-void SetCheckFlag(int side) { InCheckFlag = InCheck(side); }
-
-int Evaluate(int alpha, int beta, int side) {
-    SetCheckFlag(side);
-    return EvaluateNoCheckFlag(alpha, beta, side);
-}
-
-int EvaluateNoCheckFlag(int alpha, int beta, int side) {
-    return IsEndgame() ? EvaluateEndgame(alpha, beta, side) : EvaluateMiddlegame(alpha, beta, side);
 }
 
 int EvaluateWithRules(int alpha, int beta, int side) {

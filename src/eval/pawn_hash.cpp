@@ -1,8 +1,16 @@
 #include "eval/pawn_hash.h"
 
-
 #include "eval/eval_cache.h"
 #include "shell/shared_entry.h"
+
+// ---- Owned state -----------------------------------------------------------------------------
+
+tPawnHashArray PawnHashTable;  // sized by the hash-table allocation at start-up
+std::uint8_t HashAge = 0;      // 0..255; written by the search drivers
+thread_local std::uint64_t PawnHashHits = 0;
+thread_local std::uint64_t PawnHashStores = 0;
+
+// ---- Private helpers -------------------------------------------------------------------------
 
 namespace {
 
@@ -21,10 +29,7 @@ inline void StoreEntry(PawnHashEntry& slot, const PawnHashEntry& entry) {
 
 }  // namespace
 
-tPawnHashArray PawnHashTable;  // sized by the hash-table allocation at start-up
-std::uint8_t HashAge = 0;      // 0..255; written by the search drivers
-thread_local std::uint64_t PawnHashHits = 0;
-thread_local std::uint64_t PawnHashStores = 0;
+// ---- Public routines -------------------------------------------------------------------------
 
 void AllocatePawnHash(std::size_t entries) {
     PawnHashTable = tPawnHashArray();  // the old table's memory goes first
@@ -38,10 +43,6 @@ void ClearPawnHash() {
     PawnHashTable.Clear();
 }
 
-void PrefetchPawnHash(HashKey key) {
-    if (!PawnHashTable.empty()) __builtin_prefetch(&SlotOf(key));
-}
-
 bool ProbePawnHash(HashKey key, int& score) {
     if (PawnHashTable.empty()) return false;
     const PawnHashEntry entry = LoadEntry(SlotOf(key));
@@ -49,6 +50,10 @@ bool ProbePawnHash(HashKey key, int& score) {
     score = entry.Score;
     ++PawnHashHits;
     return true;
+}
+
+void PrefetchPawnHash(HashKey key) {
+    if (!PawnHashTable.empty()) __builtin_prefetch(&SlotOf(key));
 }
 
 void StorePawnHash(HashKey key, int score, int ply) {

@@ -7,6 +7,8 @@
 #include "eval/eval_table.h"
 #include "params/parameters.h"
 
+// ---- Private helpers -------------------------------------------------------------------------
+
 namespace {
 
 template <int Side>
@@ -133,16 +135,24 @@ bool PathIsFree(Square square) {
     return true;
 }
 
+// Enemy pawns marching on the king: on its file and the two beside it, on the third to fifth
+// rank seen from the king's side, the nearer the more they cost.
+template <int Side>
+int PawnStormScore(Square kingSquare) {
+    const int weights[3] = {PawnStormRank3, PawnStormRank4, PawnStormRank5};
+    const int file = PlayingFile(kingSquare);
+    int value = 0;
+    for (int f = std::max(1, file - 1); f <= std::min(8, file + 1); ++f)
+        for (int rank = 3; rank <= 5; ++rank) {
+            const int boardRank = Side == White ? rank : 9 - rank;
+            if (Board[10 * (boardRank + 1) + f] == -Pawn * Side) value += weights[rank - 3];
+        }
+    return value;
+}
+
 }  // namespace
 
-template <int Side>
-bool IsPassedPawn(Square square) {
-    constexpr int them = Them<Side>;
-    if (PawnsOnFile[PlayingFile(square)][them] != 0) return false;
-    for (Square x = square; RelativeRank<Side>(x) <= 6; x += Up<Side>)
-        if (PawnAttacks[x][them] > 0) return false;
-    return true;
-}
+// ---- Public routines -------------------------------------------------------------------------
 
 template <int Side>
 int MgPawnScore(Square square) {
@@ -172,21 +182,6 @@ int EgPawnScore(Square square) {
         const int enemy = std::min(KingSteps(PieceList[Them<Side>][1], front), 5);
         value += EgPassedPawnKingDistance * (rank - 2) * (enemy - own);
     }
-    return value;
-}
-
-// Enemy pawns marching on the king: on its file and the two beside it, on the third to fifth
-// rank seen from the king's side, the nearer the more they cost.
-template <int Side>
-int PawnStormScore(Square kingSquare) {
-    const int weights[3] = {PawnStormRank3, PawnStormRank4, PawnStormRank5};
-    const int file = PlayingFile(kingSquare);
-    int value = 0;
-    for (int f = std::max(1, file - 1); f <= std::min(8, file + 1); ++f)
-        for (int rank = 3; rank <= 5; ++rank) {
-            const int boardRank = Side == White ? rank : 9 - rank;
-            if (Board[10 * (boardRank + 1) + f] == -Pawn * Side) value += weights[rank - 3];
-        }
     return value;
 }
 
@@ -253,6 +248,15 @@ int EgPawnPieceTerms(Square square) {
             value += EgPassedPawnFreePath * (rank - 2);
     }
     return value;
+}
+
+template <int Side>
+bool IsPassedPawn(Square square) {
+    constexpr int them = Them<Side>;
+    if (PawnsOnFile[PlayingFile(square)][them] != 0) return false;
+    for (Square x = square; RelativeRank<Side>(x) <= 6; x += Up<Side>)
+        if (PawnAttacks[x][them] > 0) return false;
+    return true;
 }
 
 template bool IsPassedPawn<White>(Square);

@@ -9,6 +9,19 @@
 #include "eval/pawns.h"
 #include "params/parameters.h"
 
+// ---- Constants -------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int KnightJumps[] = {8, 12, 19, 21, -8, -12, -19, -21};
+constexpr int Diagonals[] = {9, 11, -9, -11};
+constexpr int Orthogonals[] = {1, -1, 10, -10};
+constexpr int Neighbours[] = {1, -1, 9, -9, 10, -10, 11, -11};
+
+}  // namespace
+
+// ---- Types -----------------------------------------------------------------------------------
+
 namespace {
 
 // What the piece walk collects for the whole-board terms.
@@ -20,6 +33,12 @@ struct SideCounts {
     int EvenFilePawns = 0;   // pawns on files b, d, f, h
 };
 
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
+
 // Whether every square at the given offsets from `square` is occupied (the border counts).
 template <std::size_t N>
 bool Hemmed(Square square, const int (&offsets)[N]) {
@@ -27,11 +46,6 @@ bool Hemmed(Square square, const int (&offsets)[N]) {
         if (Board[square + offset] == Empty) return false;
     return true;
 }
-
-constexpr int KnightJumps[] = {8, 12, 19, 21, -8, -12, -19, -21};
-constexpr int Diagonals[] = {9, 11, -9, -11};
-constexpr int Orthogonals[] = {1, -1, 10, -10};
-constexpr int Neighbours[] = {1, -1, 9, -9, 10, -10, 11, -11};
 
 void CountPawnFile(Square square, SideCounts& counts) {
     if ((PlayingFile(square) & 1) != 0)
@@ -53,8 +67,7 @@ int KingDistance(Square from, Square king) {
            std::abs(PlayingFile(king) - PlayingFile(from));
 }
 
-// ---------------------------------------------------------------------------------------------
-// Middlegame pieces
+// ---- Private helpers: the middlegame pieces --------------------------------------------------
 
 template <int Side>
 int MgKingTerms(Square square, bool pawnHashHit, int& ownPawnScore) {
@@ -162,8 +175,7 @@ int MgSideTerms(int development, bool pawnHashHit, int& ownPawnScore, SideCounts
     return value;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Endgame pieces
+// ---- Private helpers: the endgame pieces -----------------------------------------------------
 
 template <int Side>
 int EgSideTerms(bool pawnHashHit, int& ownPawnScore, SideCounts& counts) {
@@ -207,8 +219,7 @@ int EgSideTerms(bool pawnHashHit, int& ownPawnScore, SideCounts& counts) {
     return value;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Whole-board terms, White's point of view
+// ---- Private helpers: the whole-board terms, White's point of view ---------------------------
 
 // Bishops against the colours of the promotion squares: a White pawn on an odd file and a Black
 // pawn on an even file promote on a light square. `scale` multiplies every bishop count.
@@ -260,6 +271,8 @@ int CornerDevelopmentTerms(int whiteDevelopment, int blackDevelopment) {
 }
 
 }  // namespace
+
+// ---- Public routines -------------------------------------------------------------------------
 
 int DevelopmentCount(int side) {
     const int us = SideIndex(side);

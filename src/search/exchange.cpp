@@ -4,6 +4,8 @@
 
 #include "board/bitboard.h"
 
+// ---- Constants -------------------------------------------------------------------------------
+
 namespace {
 
 // The king may take part in an exchange only as its last capture: valued far above the queen,
@@ -11,7 +13,11 @@ namespace {
 constexpr int KingExchangeValue = 5000;
 constexpr int MaxExchangeLength = 32;
 
-inline int ExchangeWorth(int kind) { return kind == King ? KingExchangeValue : PieceValue[kind]; }
+}  // namespace
+
+// ---- Types -----------------------------------------------------------------------------------
+
+namespace {
 
 // The squares a bishop and a rook on the target would reach with the men still in the
 // exchange: the sliders that attack it. A man that leaves the exchange opens only the lines it
@@ -20,6 +26,14 @@ struct TargetLines {
     Bitboard Diagonal;
     Bitboard Straight;
 };
+
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
+
+inline int ExchangeWorth(int kind) { return kind == King ? KingExchangeValue : PieceValue[kind]; }
 
 // The square of the least valuable man of `side` among `occupied` that attacks `target`, and its
 // kind; -1 when there is none. Sliders are looked for along the rays of the occupancy given, so
@@ -69,6 +83,8 @@ Square64 LeastValuableAttacker(Square64 target, int side, Bitboard occupied,
 }
 
 }  // namespace
+
+// ---- Public routines -------------------------------------------------------------------------
 
 int ExchangeValue(const Move& m) {
     const Square64 target = Square64Of[m.To];

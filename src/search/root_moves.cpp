@@ -11,17 +11,21 @@
 #include "search/tt.h"
 #include "shell/settings.h"
 
-// ---------------------------------------------------------------------------------------------
-// State
-
-int RootMoveCount = 0;
-
-// ---------------------------------------------------------------------------------------------
-// Private helpers
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
 constexpr int DefaultPvLength = 100;
+
+}  // namespace
+
+// ---- Owned state -----------------------------------------------------------------------------
+
+int RootMoveCount = 0;
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 inline bool SameMoveAs(const Move& m, const HashEntry& entry) {
     return entry.From != NoMoveSquare && m.From == entry.From && m.To == entry.To &&
@@ -37,8 +41,7 @@ int GenerateLegalMoves() {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Public routines
+// ---- Public routines -------------------------------------------------------------------------
 
 void BuildRootMoveList() { RootMoveCount = GenerateLegalMoves(); }
 
@@ -90,14 +93,6 @@ void MoveToFront(int index) {
     MoveList[first] = saved;
 }
 
-int FindListMove(const Move& move, int ply) {
-    for (int i = ListStart[ply]; i < ListStart[ply + 1]; ++i) {
-        const Move& m = MoveList[i];
-        if (m.From == move.From && m.To == move.To && m.Promotion == move.Promotion) return i;
-    }
-    return -1;
-}
-
 std::string PrincipalVariationText(int maxMoves, MoveText* firstMove) {
     if (maxMoves <= 0) maxMoves = DefaultPvLength;
     std::string text;
@@ -131,4 +126,12 @@ std::string PrincipalVariationText(int maxMoves, MoveText* firstMove) {
     }
     while (count > 0) TakeBack(made[--count]);
     return text;
+}
+
+int FindListMove(const Move& move, int ply) {
+    for (int i = ListStart[ply]; i < ListStart[ply + 1]; ++i) {
+        const Move& m = MoveList[i];
+        if (m.From == move.From && m.To == move.To && m.Promotion == move.Promotion) return i;
+    }
+    return -1;
 }

@@ -16,8 +16,89 @@
 #include "search/tt.h"
 #include "tablebase/tablebases.h"
 
-// ---------------------------------------------------------------------------------------------
-// State
+// ---- Constants -------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int OneExtendedPly = 16;  // extensions are counted in sixteenths of a ply
+
+constexpr int NoStaticScore = -2 * MateScore;
+
+// Quiet moves searched at most near the horizon, by remaining depth 1..3, before the rest are
+// left out (late-move pruning).
+constexpr int LateMoveCount[4] = {0, 5, 8, 13};
+
+// A capture that loses material by the exchange goes after the quiet moves.
+constexpr int LosingCaptureDrop = 1000;
+
+constexpr int ReductionSlots = 64;
+const std::array<double, ReductionSlots> Logarithm = [] {
+    std::array<double, ReductionSlots> table{};
+    for (int n = 1; n < ReductionSlots; ++n) table[n] = std::log(n);
+    return table;
+}();
+
+}  // namespace
+
+// ---- Types -----------------------------------------------------------------------------------
+
+namespace {
+
+// A hash move as the table keeps it; From NoMoveSquare when there is none.
+struct HashMove {
+    int From = NoMoveSquare;
+    int To = 0;
+    int Promotion = 0;
+};
+
+// The moves of a node in PickBestMove's order: the first few picked one by one, as most nodes
+// that cut do so at once; the rest, once a node has gone that far, sorted in one pass (by
+// score, ties in list order, exactly as further picks would give them), since with ordering
+// scores that seldom tie each further pick would scan the whole list again.
+class MovePicker {
+public:
+    int Next() {
+        if (count_ < 0) {
+            if (picks_ < LazyPicks) {
+                ++picks_;
+                return PickBestMove();
+            }
+            SortRest();
+        }
+        if (next_ >= count_) return -1;
+        const int index = order_[next_++];
+        MoveList[index].Score = PickedMark;
+        return index;
+    }
+
+private:
+    static constexpr int LazyPicks = 3;
+    static constexpr int PickedMark = -MateScore;  // the score of a picked move
+
+    void SortRest() {
+        count_ = 0;
+        for (int i = ListStart[Ply]; i < ListStart[Ply + 1]; ++i) {
+            const int score = MoveList[i].Score;
+            if (score == PickedMark) continue;
+            // Insertion from the back keeps equal scores in list order.
+            int at = count_++;
+            while (at > 0 && MoveList[order_[at - 1]].Score < score) {
+                order_[at] = order_[at - 1];
+                --at;
+            }
+            order_[at] = i;
+        }
+    }
+
+    int picks_ = 0;
+    int count_ = -1;  // moves sorted, -1 before the sort
+    int next_ = 0;
+    std::array<int, 256> order_;
+};
+
+}  // namespace
+
+// ---- Owned state -----------------------------------------------------------------------------
 
 thread_local bool AbortSearch = false;
 thread_local int AbortReason = AbortNone;
@@ -33,18 +114,33 @@ thread_local SearchPollHandler SearchPoll = nullptr;
 thread_local std::array<int, PlySlots> ExtensionAccumulator{};
 thread_local std::array<std::array<Move, PvRowLength>, PlySlots> PrincipalVariation{};
 
-// ---------------------------------------------------------------------------------------------
-// Private helpers
-
 namespace {
-
-constexpr int OneExtendedPly = 16;  // extensions are counted in sixteenths of a ply
 
 // Set by a node for the child it is about to search when the move that leads there certainly
 // leaves the mover's king safe (the node was not in check and the move uncovers no line to the
 // king), so the child can skip its legality test. Each node takes its own entry at once and
 // clears it, so no other search of that ply (null move, internal deepening, the root's) finds it.
 thread_local std::array<bool, PlySlots + 1> MoverKingSafe{};
+
+// The move a singular test leaves out of the node it searches again, per ply (none: From
+// NoMoveSquare). Such a node neither settles by the table nor stores in it, as its result is
+// not the position's.
+thread_local std::array<HashMove, PlySlots + 1> ExcludedMove{};
+
+// The static score of each ply of the current line, to tell whether the side to move stands
+// better than two plies before (improving); NoStaticScore where that side was in check.
+thread_local std::array<int, PlySlots + 1> StaticScore{};
+
+// The continuation-history row of each ply of the line: PieceSquareIndex of the move that led
+// to it, -1 where none did (the null move, the root) or the addition is off. A node sets its own
+// entry; its children read it and their parent's.
+thread_local std::array<int, PlySlots + 1> ContinuationRow{};
+
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 // Takes the node's MoverKingSafe entry.
 inline bool TakeMoverKingSafe(int ply) {
@@ -53,21 +149,9 @@ inline bool TakeMoverKingSafe(int ply) {
     return knownSafe;
 }
 
-// A hash move as the table keeps it; From NoMoveSquare when there is none.
-struct HashMove {
-    int From = NoMoveSquare;
-    int To = 0;
-    int Promotion = 0;
-};
-
 inline bool SameMove(const Move& m, const HashMove& h) {
     return m.From == h.From && m.To == h.To && m.Promotion == h.Promotion;
 }
-
-// The move a singular test leaves out of the node it searches again, per ply (none: From
-// NoMoveSquare). Such a node neither settles by the table nor stores in it, as its result is
-// not the position's.
-thread_local std::array<HashMove, PlySlots + 1> ExcludedMove{};
 
 // A node searched with the root window (negated and swapped at odd plies) lies on the
 // principal variation.
@@ -136,13 +220,6 @@ inline HashMove EntryMove(const HashEntry& entry) {
 // How many plies a late quiet move is searched shallower first, by remaining depth and the
 // number of the move: the later and the deeper, the more, as ordering makes a late move ever
 // less likely to be best. LmrDivisor (hundredths) sets how fast the reduction grows.
-constexpr int ReductionSlots = 64;
-const std::array<double, ReductionSlots> Logarithm = [] {
-    std::array<double, ReductionSlots> table{};
-    for (int n = 1; n < ReductionSlots; ++n) table[n] = std::log(n);
-    return table;
-}();
-
 // `adjust` adds plies for what else is known of the move (its history, the node's trend).
 int Reduction(int depth, int picked, bool nullWindow, int adjust = 0) {
     const double grown = Logarithm[std::min(depth, ReductionSlots - 1)] *
@@ -151,18 +228,6 @@ int Reduction(int depth, int picked, bool nullWindow, int adjust = 0) {
     if (!nullWindow) --r;  // the principal variation is searched with more care
     return std::clamp(r, 0, depth - 2);
 }
-
-// The static score of each ply of the current line, to tell whether the side to move stands
-// better than two plies before (improving); NoStaticScore where that side was in check.
-constexpr int NoStaticScore = -2 * MateScore;
-thread_local std::array<int, PlySlots + 1> StaticScore{};
-
-// Quiet moves searched at most near the horizon, by remaining depth 1..3, before the rest are
-// left out (late-move pruning).
-constexpr int LateMoveCount[4] = {0, 5, 8, 13};
-
-// A capture that loses material by the exchange goes after the quiet moves.
-constexpr int LosingCaptureDrop = 1000;
 
 // Too few men for either side to mate: a king alone against a king with at most a minor piece,
 // or a bishop each on squares of one colour.
@@ -184,11 +249,6 @@ void AddHistory(int side, const Move& m, int bonus) {
     const int value = entry + bonus - entry * std::abs(bonus) / HistoryLimit;
     entry = static_cast<std::int16_t>(std::clamp(value, -HistoryLimit, HistoryLimit));
 }
-
-// The continuation-history row of each ply of the line: PieceSquareIndex of the move that led
-// to it, -1 where none did (the null move, the root) or the addition is off. A node sets its own
-// entry; its children read it and their parent's.
-thread_local std::array<int, PlySlots + 1> ContinuationRow{};
 
 inline int ContinuationRowOf(int ply) {
     return ply >= 1 && LastTo[ply] != 0 ? PieceSquareIndex(Board[LastTo[ply]], LastTo[ply]) : -1;
@@ -233,51 +293,6 @@ inline bool IsKiller(const Move& m, int ply) {
            (Killer2[ply].From == m.From && Killer2[ply].To == m.To);
 }
 
-// The moves of a node in PickBestMove's order: the first few picked one by one, as most nodes
-// that cut do so at once; the rest, once a node has gone that far, sorted in one pass (by
-// score, ties in list order, exactly as further picks would give them), since with ordering
-// scores that seldom tie each further pick would scan the whole list again.
-class MovePicker {
-public:
-    int Next() {
-        if (count_ < 0) {
-            if (picks_ < LazyPicks) {
-                ++picks_;
-                return PickBestMove();
-            }
-            SortRest();
-        }
-        if (next_ >= count_) return -1;
-        const int index = order_[next_++];
-        MoveList[index].Score = PickedMark;
-        return index;
-    }
-
-private:
-    static constexpr int LazyPicks = 3;
-    static constexpr int PickedMark = -MateScore;  // the score of a picked move
-
-    void SortRest() {
-        count_ = 0;
-        for (int i = ListStart[Ply]; i < ListStart[Ply + 1]; ++i) {
-            const int score = MoveList[i].Score;
-            if (score == PickedMark) continue;
-            // Insertion from the back keeps equal scores in list order.
-            int at = count_++;
-            while (at > 0 && MoveList[order_[at - 1]].Score < score) {
-                order_[at] = order_[at - 1];
-                --at;
-            }
-            order_[at] = i;
-        }
-    }
-
-    int picks_ = 0;
-    int count_ = -1;  // moves sorted, -1 before the sort
-    int next_ = 0;
-    std::array<int, 256> order_;
-};
-
 // Puts the captures of the list that lose material by the exchange after the quiet moves; the
 // hash moves and the moves already picked keep their scores.
 void DemoteLosingCaptures(int first, int last) {
@@ -310,10 +325,35 @@ inline void CountCutoff(int picked) {
         ++Stats.LaterMoveCutoffs;
 }
 
+// The quiescence node of a side in check: every move is searched, and a side with none left
+// that keeps its king is mated.
+int QuiesceEvasions(int alpha, int beta, int depth) {
+    const int ply = Ply;
+    const int illegalMove = -(MateScore - (ply + 1));
+    GenerateMoves(1);
+    int best = illegalMove;
+    int bestIndex = -1;
+    int picked = 0;
+    for (int i = PickBestMove(); i >= 0; i = PickBestMove()) {
+        ++picked;
+        MakeMove(i);
+        const int score = -Quiesce(-beta, -std::max(alpha, best), depth - 1);
+        TakeBack(i);
+        if (score <= best) continue;
+        best = score;
+        bestIndex = i;
+        if (score >= beta) {
+            CountCutoff(picked);
+            RecordKiller(ply, bestIndex);
+            break;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Public routines
+// ---- Public routines -------------------------------------------------------------------------
 
 void ResetSearchState() {
     ClearEvalCache();
@@ -335,34 +375,9 @@ void ResetSearchState() {
         for (auto& entry : ContinuationTable) entry = static_cast<std::int16_t>(entry / 2);
 }
 
-bool PollInput() {
-    const PollVerdict verdict =
-        SearchPoll != nullptr ? SearchPoll() : PollVerdict{AbortNone, false};
-    if (verdict.Reason != AbortNone) {
-        AbortSearch = true;
-        AbortReason = verdict.Reason;
-        if (verdict.AtOnce) return true;
-    }
-    NextPoll = Stats.Nodes + static_cast<std::uint64_t>(PollInterval);
-    return false;
-}
-
 void ShortenPollInterval(int nodes) {
     PollInterval = std::clamp(nodes, 0, PollInterval);
     NextPoll = std::min(NextPoll, Stats.Nodes + static_cast<std::uint64_t>(PollInterval));
-}
-
-void CapExtensions() {
-    if (Ply > 2 * IterationDepth) ExtensionAccumulator[Ply] = 1;
-}
-
-void UpdatePrincipalVariation(int index) {
-    auto& row = PrincipalVariation[Ply];
-    const auto& next = PrincipalVariation[Ply + 1];
-    row[0] = MoveList[index];
-    int length = 1;
-    for (int j = 0; length < PvRowLength - 1 && next[j].From != 0; ++j) row[length++] = next[j];
-    row[length].From = 0;
 }
 
 int Search(int alpha, int beta, int depth, bool nullAllowed) {
@@ -788,36 +803,6 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     return best;
 }
 
-namespace {
-
-// The quiescence node of a side in check: every move is searched, and a side with none left
-// that keeps its king is mated.
-int QuiesceEvasions(int alpha, int beta, int depth) {
-    const int ply = Ply;
-    const int illegalMove = -(MateScore - (ply + 1));
-    GenerateMoves(1);
-    int best = illegalMove;
-    int bestIndex = -1;
-    int picked = 0;
-    for (int i = PickBestMove(); i >= 0; i = PickBestMove()) {
-        ++picked;
-        MakeMove(i);
-        const int score = -Quiesce(-beta, -std::max(alpha, best), depth - 1);
-        TakeBack(i);
-        if (score <= best) continue;
-        best = score;
-        bestIndex = i;
-        if (score >= beta) {
-            CountCutoff(picked);
-            RecordKiller(ply, bestIndex);
-            break;
-        }
-    }
-    return best;
-}
-
-}  // namespace
-
 int Quiesce(int alpha, int beta, int depth) {
     const int ply = Ply;
     const bool moverKnownSafe = TakeMoverKingSafe(ply);
@@ -871,6 +856,31 @@ int Quiesce(int alpha, int beta, int depth) {
         RecordKiller(ply, bestIndex);
     }
     return best;
+}
+
+void UpdatePrincipalVariation(int index) {
+    auto& row = PrincipalVariation[Ply];
+    const auto& next = PrincipalVariation[Ply + 1];
+    row[0] = MoveList[index];
+    int length = 1;
+    for (int j = 0; length < PvRowLength - 1 && next[j].From != 0; ++j) row[length++] = next[j];
+    row[length].From = 0;
+}
+
+void CapExtensions() {
+    if (Ply > 2 * IterationDepth) ExtensionAccumulator[Ply] = 1;
+}
+
+bool PollInput() {
+    const PollVerdict verdict =
+        SearchPoll != nullptr ? SearchPoll() : PollVerdict{AbortNone, false};
+    if (verdict.Reason != AbortNone) {
+        AbortSearch = true;
+        AbortReason = verdict.Reason;
+        if (verdict.AtOnce) return true;
+    }
+    NextPoll = Stats.Nodes + static_cast<std::uint64_t>(PollInterval);
+    return false;
 }
 
 void ResetSearch() {

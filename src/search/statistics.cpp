@@ -9,14 +9,20 @@
 #include "shell/channels.h"
 #include "shell/text.h"
 
-// ---------------------------------------------------------------------------------------------
-// State
+// ---- Types -----------------------------------------------------------------------------------
+
+namespace {
+
+using Count = std::int64_t;
+
+}  // namespace
+
+// ---- Owned state -----------------------------------------------------------------------------
 
 thread_local SearchCounters Stats{};      // zeroed by AccumulateStatistics after every search
 SearchCounters GameStats{};  // zeroed by the full reset (new game, set-up, start-up)
 
-// ---------------------------------------------------------------------------------------------
-// Private helpers
+// ---- Private helpers -------------------------------------------------------------------------
 
 namespace {
 
@@ -62,8 +68,6 @@ void ForEachCounter(SearchCounters& a, const SearchCounters& b, F f) {
     f(a.DepthSum, b.DepthSum);
     for (int i = 0; i < 3; ++i) f(a.IterationNodes[i], b.IterationNodes[i]);
 }
-
-using Count = std::int64_t;
 
 // A count right-aligned in 18 characters.
 std::string Column(Count value) { return IntToStrRight(18, value); }
@@ -167,8 +171,7 @@ void ReportLines(const SearchCounters& c, bool withLastDepth) {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Public routines
+// ---- Public routines -------------------------------------------------------------------------
 
 SearchCounters CurrentSearchCounters() {
     SearchCounters c = Stats;

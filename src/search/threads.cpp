@@ -22,11 +22,19 @@
 #include "shell/channels.h"
 #include "shell/settings.h"
 
+// ---- Constants -------------------------------------------------------------------------------
+
 namespace {
 
 // Nodes between a helper's looks at the stop flag (and the publishing of its node count): a
 // stopped helper ends within a fraction of a millisecond.
 constexpr int HelperPollInterval = 1000;
+
+}  // namespace
+
+// ---- Types -----------------------------------------------------------------------------------
+
+namespace {
 
 struct Helper {
     int Index = 0;  // 1 .. Threads - 1
@@ -65,14 +73,26 @@ struct HelperPool {
     }
 };
 
+}  // namespace
+
+// ---- Owned state -----------------------------------------------------------------------------
+
+namespace {
+
+thread_local Helper* currentHelper = nullptr;
+
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
+
 // Made at the first threaded search, so it ends (and joins its threads) before the tables that
 // were made at start-up are freed.
 HelperPool& Pool() {
     static HelperPool pool;
     return pool;
 }
-
-thread_local Helper* currentHelper = nullptr;
 
 PollVerdict HelperPoll() {
     currentHelper->Nodes.store(Stats.Nodes, std::memory_order_relaxed);
@@ -149,6 +169,8 @@ void RunHelper(Helper* helper) {
 }
 
 }  // namespace
+
+// ---- Public routines -------------------------------------------------------------------------
 
 void StartHelperSearch() {
     const int wanted = std::clamp(Threads, 1, MaxThreads) - 1;

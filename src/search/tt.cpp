@@ -13,8 +13,7 @@
 #include "shell/system_facts.h"
 #include "shell/text.h"
 
-// ---------------------------------------------------------------------------------------------
-// Constants
+// ---- Constants -------------------------------------------------------------------------------
 
 namespace {
 
@@ -22,8 +21,7 @@ constexpr std::int64_t Megabyte = 1 << 20;
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// State
+// ---- Owned state -----------------------------------------------------------------------------
 
 tHashArray HashTable;  // sized by AllocateHashTables at start-up
 std::int64_t HashSlots = 0;
@@ -36,8 +34,11 @@ namespace {
 int AllocatedHash = 0;
 int AllocatedPawnHash = 0;
 
-// ---------------------------------------------------------------------------------------------
-// Private helpers
+}  // namespace
+
+// ---- Private helpers -------------------------------------------------------------------------
+
+namespace {
 
 // The search threads share the table without a lock (shell/shared_entry.h).
 inline HashEntry LoadEntry(const HashEntry& slot) { return LoadSharedEntry(slot); }
@@ -122,8 +123,7 @@ bool TryAllocate(int hash, int pawnHash) {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Public routines
+// ---- Public routines -------------------------------------------------------------------------
 
 void AllocateHashTables() {
     if (PawnHash <= 0) PawnHash = 1;
@@ -164,38 +164,6 @@ void ClearHashTables() {
 void ClearHashTablesWithMessage() {
     ClearHashTables();
     ConsoleLine("hash tables cleared");
-}
-
-bool HashEntryValid(const HashEntry& entry) { return entry.Age >= HashAge - 2; }
-
-bool StoredMove(HashKey key, bool recentOnly, Move& move) {
-    if (HashSlots <= 0) return false;
-    const std::int64_t first = 2 * HashBucket(key);
-    for (std::int64_t i = first; i <= first + 1; ++i) {
-        const HashEntry entry = LoadEntry(HashTable[i]);
-        if (!SameKey(entry, key) || entry.From == NoMoveSquare) continue;
-        if (recentOnly && !HashEntryValid(entry)) continue;
-        move = Move{};
-        move.From = entry.From;
-        move.To = entry.To;
-        move.Promotion = entry.Promotion;
-        return true;
-    }
-    return false;
-}
-
-int HashFullPerMille() {
-    // The share of a sample at the start of the table, as GUIs expect it: cheap enough for every
-    // thinking line, and exact for tables of up to 1000 entries.
-    const std::int64_t sample =
-        std::min<std::int64_t>(1000, static_cast<std::int64_t>(HashTable.size()));
-    if (sample == 0) return 0;
-    std::int64_t filled = 0;
-    for (std::int64_t i = 0; i < sample; ++i) {
-        const HashEntry entry = LoadEntry(HashTable[i]);
-        if (entry.Age == HashAge && !IsEmpty(entry)) ++filled;
-    }
-    return static_cast<int>(filled * 1000 / sample);
 }
 
 HashProbeResult ProbeHash() {
@@ -248,4 +216,36 @@ void StoreHash(int score, int alpha, int beta, Square from, Square to, int promo
         ++Stats.StoredLower;
     else
         ++Stats.StoredUpper;
+}
+
+bool HashEntryValid(const HashEntry& entry) { return entry.Age >= HashAge - 2; }
+
+bool StoredMove(HashKey key, bool recentOnly, Move& move) {
+    if (HashSlots <= 0) return false;
+    const std::int64_t first = 2 * HashBucket(key);
+    for (std::int64_t i = first; i <= first + 1; ++i) {
+        const HashEntry entry = LoadEntry(HashTable[i]);
+        if (!SameKey(entry, key) || entry.From == NoMoveSquare) continue;
+        if (recentOnly && !HashEntryValid(entry)) continue;
+        move = Move{};
+        move.From = entry.From;
+        move.To = entry.To;
+        move.Promotion = entry.Promotion;
+        return true;
+    }
+    return false;
+}
+
+int HashFullPerMille() {
+    // The share of a sample at the start of the table, as GUIs expect it: cheap enough for every
+    // thinking line, and exact for tables of up to 1000 entries.
+    const std::int64_t sample =
+        std::min<std::int64_t>(1000, static_cast<std::int64_t>(HashTable.size()));
+    if (sample == 0) return 0;
+    std::int64_t filled = 0;
+    for (std::int64_t i = 0; i < sample; ++i) {
+        const HashEntry entry = LoadEntry(HashTable[i]);
+        if (entry.Age == HashAge && !IsEmpty(entry)) ++filled;
+    }
+    return static_cast<int>(filled * 1000 / sample);
 }

@@ -7,6 +7,7 @@
   includes, then each section opened by its banner, in this order (a section with nothing in it
   is left out; a long one may be split by topic, "// ---- Private helpers: the rows ----"):
       Constants, Types, Owned state, Private helpers, Public routines
+  A banner is one line of 97 characters: the name, then dashes to the end.
   Nothing but includes, preprocessor lines and comments comes before the first banner.
 
 Usage: source_layout_test.py [SRC_DIR [FILE_OR_FOLDER ...]]  (the files to check for sections;
@@ -37,6 +38,7 @@ ALLOWED = {
 
 SECTIONS = ["Constants", "Types", "Owned state", "Private helpers", "Public routines"]
 BANNER = re.compile(r"^// ---- (.+?) -*$")
+BANNER_LENGTH = 97
 INCLUDE = re.compile(r'^#include\s+"([^"]+)"')
 
 
@@ -110,6 +112,9 @@ def check_sections(path, rel, faults):
                 faults.append(f"{rel}:{number}: section '{name}' after '{SECTIONS[last]}'")
             last = max(last, index)
             seen_banner = True
+            if len(line) != BANNER_LENGTH or not line.endswith("--"):
+                faults.append(f"{rel}:{number}: banner of {len(line)} characters, not "
+                              f"{BANNER_LENGTH} ending in dashes")
             continue
         if seen_banner or code_seen:
             continue
