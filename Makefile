@@ -109,11 +109,12 @@ selfplay: $(BUILD)/build.ninja
 	    --threads $(THREADS) $(SELFPLAY_ARGS)
 
 # Speed: nodes per second against Stockfish (one thread) on ten middlegames, 2 s each, side by
-# side in one run; prints the median ratio.
+# side in one run; prints the median ratio. PROFILE=file starts the engine with that profile.
 speed: $(BUILD)/build.ninja
 	cmake --build $(BUILD) --target ravenmoor -j $(JOBS)
 	@bash scripts/install-deps.sh --match
-	python3 scripts/speed_ratio.py $(if $(ENGINE),--engine $(ENGINE)) $(SPEED_ARGS)
+	python3 scripts/speed_ratio.py $(if $(ENGINE),--engine $(ENGINE)) \
+	    $(if $(PROFILE),--profile $(PROFILE)) $(SPEED_ARGS)
 
 # Answer latency: what the dialogue costs a move when the clock leaves nothing to think with
 # (xboard with and without pondering, then UCI).

@@ -10,6 +10,11 @@ from /proc), which a shared machine disturbs far less than the clock on the wall
 wall-clock time is printed beside it.
 
     scripts/speed_ratio.py [--engine build/ravenmoor] [--seconds 2] [--positions 10]
+                           [--profile FILE]
+
+--profile FILE puts FILE in the engine's program folder as its start-up profile (Ravenmoor.cfg),
+so that the speed with one addition switched, or with the tuned values, can be measured; without
+it the program folder is empty and the engine runs with its built-in values.
 """
 import argparse
 import os
@@ -114,11 +119,16 @@ def main():
     parser.add_argument("--engine", default=os.path.join(ROOT, "build", "ravenmoor"))
     parser.add_argument("--seconds", type=float, default=2.0)
     parser.add_argument("--positions", type=int, default=len(POSITIONS))
+    parser.add_argument("--profile", help="engine profile to start Ravenmoor with")
     args = parser.parse_args()
+    if args.profile and not os.path.isfile(args.profile):
+        sys.exit("speed_ratio: no profile file %s" % args.profile)
     if not shutil.which("stockfish"):
         sys.exit("speed_ratio: stockfish is not installed (scripts/install-deps.sh --match installs it)")
 
     home = tempfile.mkdtemp(prefix="ravenmoor_speed.")
+    if args.profile:
+        shutil.copyfile(args.profile, os.path.join(home, "Ravenmoor.cfg"))
     ours = UciEngine("Ravenmoor", [os.path.abspath(args.engine)],
                      env=dict(os.environ, RAVENMOOR_HOME=home))
     theirs = UciEngine("Stockfish", ["stockfish"])
@@ -128,8 +138,8 @@ def main():
     theirs.send("setoption name Threads value 1")
 
     milliseconds = int(args.seconds * 1000)
-    print("Nodes per second, Ravenmoor (%s) and Stockfish (1 thread, 16 MB), %g s a position"
-          % (args.engine, args.seconds))
+    print("Nodes per second, Ravenmoor (%s%s) and Stockfish (1 thread, 16 MB), %g s a position"
+          % (args.engine, ", profile " + args.profile if args.profile else "", args.seconds))
     print("%3s %12s %12s %12s %12s %8s %8s" % ("pos", "our nodes", "our n/cpu-s", "sf nodes",
                                               "sf n/cpu-s", "ratio", "wall"))
     ratios, wall_ratios = [], []
