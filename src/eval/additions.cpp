@@ -48,7 +48,7 @@ constexpr SpanTable AttackSpans = MakeAttackSpans();
 
 namespace {
 
-int MobilityScore(const EvalAdditionWeights& weights) {
+[[gnu::always_inline]] inline int MobilityScore(const EvalAdditionWeights& weights) {
     const auto& white = MobilityCount[0];
     const auto& black = MobilityCount[1];
     return (white[Knight] - black[Knight]) * weights.KnightMobility +
@@ -60,7 +60,7 @@ int MobilityScore(const EvalAdditionWeights& weights) {
 [[gnu::always_inline]] inline int Count(Bitboard set) { return __builtin_popcountll(set); }
 
 // The enemy pieces (not pawns) one side attacks that no man of their own side guards.
-int HangingCount(int us) {
+[[gnu::always_inline]] inline int HangingCount(int us) {
     const auto& theirs = KindSquares[1 - us];
     const Bitboard pieces = theirs[Knight] | theirs[Bishop] | theirs[Rook] | theirs[Queen];
     return Count(pieces & ControlledSquares[us] & ~ControlledSquares[1 - us]);
@@ -69,7 +69,7 @@ int HangingCount(int us) {
 // What one side's men threaten of the other's pieces (knights, bishops, rooks, queens): those
 // its pawns attack, the rooks and queens its minor pieces attack, the queens its rooks attack,
 // and those it attacks that nothing of their own side guards.
-int ThreatScore(int us) {
+[[gnu::always_inline]] inline int ThreatScore(int us) {
     const int them = 1 - us;
     const auto& attacks = AttackedBy[us];
     const auto& theirs = KindSquares[them];
@@ -83,7 +83,7 @@ int ThreatScore(int us) {
 
 // The checks one side's pieces could give the enemy king from squares they reach that hold
 // none of their own men and that the king's side does not guard; each kind counts once.
-int SafeCheckScore(int us) {
+[[gnu::always_inline]] inline int SafeCheckScore(int us) {
     const int them = 1 - us;
     const Square64 king = Square64Of[PieceList[them][1]];
     const Bitboard occupied = SideSquares[0] | SideSquares[1];
@@ -101,7 +101,7 @@ int SafeCheckScore(int us) {
 
 // One side's knights and bishops on outposts: ranks 4 to 6, guarded by a pawn of their own,
 // where no enemy pawn can ever attack them.
-int OutpostScore(int us) {
+[[gnu::always_inline]] inline int OutpostScore(int us) {
     const int them = 1 - us;
     const Bitboard enemyPawns = KindSquares[them][Pawn];
     const Bitboard candidates = OutpostRanks[us] & AttackedBy[us][Pawn];
@@ -113,11 +113,9 @@ int OutpostScore(int us) {
     return value;
 }
 
-}  // namespace
-
-// ---- Public routines -------------------------------------------------------------------------
-
-int MiddlegameAdditions() {
+// The terms of the middlegame, counted with the popcount instruction where the processor has
+// it (the copy compiled for it below); without it every count is a library call.
+[[gnu::always_inline]] inline int MiddlegameAdditionTerms() {
     int value = 0;
     if (PieceMobility) value += MobilityScore(MgAdd);
     if (KingAttack) {
@@ -137,6 +135,33 @@ int MiddlegameAdditions() {
     if (SafeChecks) value += SafeCheckScore(0) - SafeCheckScore(1);
     if (Outposts) value += OutpostScore(0) - OutpostScore(1);
     return value;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("popcnt")]] int MiddlegameAdditionsWithPopcount() {
+    return MiddlegameAdditionTerms();
+}
+#endif
+int MiddlegameAdditionsPortable() { return MiddlegameAdditionTerms(); }
+
+const bool HasPopcount = [] {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt") != 0;
+#else
+    return false;
+#endif
+}();
+
+}  // namespace
+
+// ---- Public routines -------------------------------------------------------------------------
+
+int MiddlegameAdditions() {
+#if defined(__x86_64__) || defined(__i386__)
+    if (HasPopcount) return MiddlegameAdditionsWithPopcount();
+#endif
+    return MiddlegameAdditionsPortable();
 }
 
 int EndgameAdditions() {

@@ -232,10 +232,27 @@ bool ExtrasInMaps() { return PieceMobility || KingAttack || Threats || SafeCheck
     AddSideMaps<true>(1, occupied);
 }
 
+// The mobility alone, for the endgame, whose maps count no control.
+[[gnu::always_inline]] inline void CountMobilityOnly() {
+    const Bitboard occupied = SideSquares[0] | SideSquares[1];
+    for (int us = 0; us < 2; ++us) {
+        const Bitboard area =
+            ~(SideSquares[us] | PawnAttackSet(1 - us, KindSquares[1 - us][Pawn]));
+        for (int kind : {Knight, Bishop, Rook, Queen}) {
+            int count = 0;
+            for (Bitboard men = KindSquares[us][kind]; men != 0; men = WithoutLowest(men))
+                count += Count(PieceAttacks(kind, LowestSquare(men), occupied) & area);
+            MobilityCount[us][kind] = count;
+        }
+    }
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("popcnt")]] void AddControlMapsWithPopcount() { AddControlMaps(); }
+[[gnu::target("popcnt")]] void CountMobilityWithPopcount() { CountMobilityOnly(); }
 #endif
 void AddControlMapsPortable() { AddControlMaps(); }
+void CountMobilityPortable() { CountMobilityOnly(); }
 
 const bool HasPopcount = [] {
 #if defined(__x86_64__) || defined(__i386__)
@@ -279,17 +296,13 @@ void BuildEvaluationMaps(bool withControl) {
 }
 
 void CountMobility() {
-    const Bitboard occupied = SideSquares[0] | SideSquares[1];
-    for (int us = 0; us < 2; ++us) {
-        const Bitboard area =
-            ~(SideSquares[us] | PawnAttackSet(1 - us, KindSquares[1 - us][Pawn]));
-        for (int kind : {Knight, Bishop, Rook, Queen}) {
-            int count = 0;
-            for (Bitboard men = KindSquares[us][kind]; men != 0; men = WithoutLowest(men))
-                count += __builtin_popcountll(PieceAttacks(kind, LowestSquare(men), occupied) & area);
-            MobilityCount[us][kind] = count;
-        }
+#if defined(__x86_64__) || defined(__i386__)
+    if (HasPopcount) {
+        CountMobilityWithPopcount();
+        return;
     }
+#endif
+    CountMobilityPortable();
 }
 
 int SquareControlScore() { return WeightedControl[0] - WeightedControl[1]; }

@@ -142,5 +142,8 @@ bool WinsByTaking(Square square) {
     m.From = SquareOf64[from];
     m.To = square;
     m.Captured = KindOf(Board[square]);
+    // Whatever follows, the taker may stop after the recapture: taking with a man worth less
+    // than the one taken wins at least the difference, with no exchange to work out.
+    if (kind != King && PieceValue[kind] < PieceValue[m.Captured]) return true;
     return ExchangeValue(m) > 0;
 }
