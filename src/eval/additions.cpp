@@ -78,7 +78,7 @@ namespace {
            Count((theirs[Rook] | theirs[Queen]) & (attacks[Knight] | attacks[Bishop])) *
                ThreatByMinor +
            Count(theirs[Queen] & attacks[Rook]) * ThreatByRook +
-           HangingCount(us) * ThreatHanging;
+           (ThreatHanging != 0 ? HangingCount(us) * ThreatHanging : 0);
 }
 
 // The checks one side's pieces could give the enemy king from squares they reach that hold
@@ -127,10 +127,13 @@ namespace {
     }
     if (Threats) {
         value += ThreatScore(0) - ThreatScore(1);
-        // The side to move can take what hangs at once.
-        const int mover = SideIndex(SideToMove);
-        const int hanging = HangingCount(mover) * ThreatHangingOnMove;
-        value += mover == 0 ? hanging : -hanging;
+        // The side to move can take what hangs at once. (Both hanging weights are 0 by
+        // default: the count is skipped then.)
+        if (ThreatHangingOnMove != 0) {
+            const int mover = SideIndex(SideToMove);
+            const int hanging = HangingCount(mover) * ThreatHangingOnMove;
+            value += mover == 0 ? hanging : -hanging;
+        }
     }
     if (SafeChecks) value += SafeCheckScore(0) - SafeCheckScore(1);
     if (Outposts) value += OutpostScore(0) - OutpostScore(1);
