@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "board/game_status.h"
@@ -66,7 +67,7 @@ public:
             SortRest();
         }
         if (next_ >= count_) return -1;
-        const int index = order_[next_++];
+        const int index = start_ + PositionIn(keys_[next_++]);
         MoveList[index].Score = PickedMark;
         return index;
     }
@@ -75,25 +76,35 @@ private:
     static constexpr int LazyPicks = 3;
     static constexpr int PickedMark = -MateScore;  // the score of a picked move
 
+    // A move's sort key: its score, then its place in the list, the earlier first, so that no
+    // two keys tie; sorted in one small array, with no look into the move list per comparison.
+    static std::int64_t KeyOf(int score, int position) {
+        return static_cast<std::int64_t>(score) * 256 + (255 - position);
+    }
+    static int PositionIn(std::int64_t key) { return 255 - static_cast<int>(key & 255); }
+
     void SortRest() {
         count_ = 0;
-        for (int i = ListStart[Ply]; i < ListStart[Ply + 1]; ++i) {
+        start_ = ListStart[Ply];
+        for (int i = start_; i < ListStart[Ply + 1]; ++i) {
             const int score = MoveList[i].Score;
             if (score == PickedMark) continue;
-            // Insertion from the back keeps equal scores in list order.
+            const std::int64_t key = KeyOf(score, i - start_);
+            // Insertion from the back: the keys go from the highest to the lowest.
             int at = count_++;
-            while (at > 0 && MoveList[order_[at - 1]].Score < score) {
-                order_[at] = order_[at - 1];
+            while (at > 0 && keys_[at - 1] < key) {
+                keys_[at] = keys_[at - 1];
                 --at;
             }
-            order_[at] = i;
+            keys_[at] = key;
         }
     }
 
     int picks_ = 0;
     int count_ = -1;  // moves sorted, -1 before the sort
     int next_ = 0;
-    std::array<int, 256> order_;
+    int start_ = 0;  // the list's first index
+    std::array<std::int64_t, 256> keys_;
 };
 
 }  // namespace
