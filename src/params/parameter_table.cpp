@@ -172,6 +172,10 @@ std::int32_t QuietFutilityMargin;
 bool SingularExtension;
 std::int32_t SingularDepth;
 std::int32_t SingularMargin;
+bool HashScoreStatic;
+bool NullMoveDeepReduction;
+std::int32_t LateMovePruningDepth;
+bool ImprovingReverseFutility;
 bool ScaledTimeReserve;
 
 // [EVAL ADDITIONS]
@@ -410,6 +414,11 @@ const std::array<ProfileKey, ProfileKeyCount> ProfileKeys = std::to_array<Profil
     {"SEARCH ADDITIONS", "SingularExtension", nullptr, &SingularExtension, 0, Switch},
     {"SEARCH ADDITIONS", "SingularDepth", &SingularDepth, nullptr, 6, {4, 64}},
     {"SEARCH ADDITIONS", "SingularMargin", &SingularMargin, nullptr, 3, {0, 100}},
+    {"SEARCH ADDITIONS", "HashScoreStatic", nullptr, &HashScoreStatic, 0, Switch},
+    {"SEARCH ADDITIONS", "NullMoveDeepReduction", nullptr, &NullMoveDeepReduction, 0, Switch},
+    {"SEARCH ADDITIONS", "LateMovePruningDepth", &LateMovePruningDepth, nullptr, 3, {1, 8}},
+    {"SEARCH ADDITIONS", "ImprovingReverseFutility", nullptr, &ImprovingReverseFutility, 0,
+     Switch},
     {"SEARCH ADDITIONS", "ScaledTimeReserve", nullptr, &ScaledTimeReserve, 1, Switch},
 
     // [EVAL ADDITIONS]

@@ -180,6 +180,11 @@ extern std::int32_t QuietFutilityMargin;  //   its margin per ply of remaining d
 extern bool SingularExtension;            // a hash move far better than every other is searched deeper
 extern std::int32_t SingularDepth;        //   from this many plies from the horizon on
 extern std::int32_t SingularMargin;       //   the others below its score by this much per ply
+extern bool HashScoreStatic;              // a table bound on the side of beta sharpens the static
+                                          //   score that reverse futility and the null move test
+extern bool NullMoveDeepReduction;        // the null move's reduction grows with depth and margin
+extern std::int32_t LateMovePruningDepth; // the most plies from the horizon late moves are pruned at
+extern bool ImprovingReverseFutility;     // reverse futility a ply bolder where the score improves
 // The clock: the reserve the hard time limit keeps scales with the time control (a few
 // increments and a small share of the base instead of two seconds), and the MoveOverhead
 // setting is kept free of every move. Off: the classic reserve of two seconds.
@@ -256,7 +261,7 @@ struct ProfileKey {
     std::int32_t Default;
     ProfileRange Range;
 };
-constexpr int ProfileKeyCount = 196;
+constexpr int ProfileKeyCount = 200;
 extern const std::array<ProfileKey, ProfileKeyCount> ProfileKeys;
 
 // The program's own profile (ProfileFileName) or the protected "defaults.cfg".

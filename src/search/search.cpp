@@ -25,8 +25,9 @@ constexpr int OneExtendedPly = 16;  // extensions are counted in sixteenths of a
 constexpr int NoStaticScore = -2 * MateScore;
 
 // Quiet moves searched at most near the horizon, by remaining depth 1..3, before the rest are
-// left out (late-move pruning).
+// left out (late-move pruning); further from it (LateMovePruningDepth) 3 + depth² of them.
 constexpr int LateMoveCount[4] = {0, 5, 8, 13};
+inline int LateMoveLimit(int depth) { return depth <= 3 ? LateMoveCount[depth] : 3 + depth * depth; }
 
 // A capture that loses material by the exchange goes after the quiet moves.
 constexpr int LosingCaptureDrop = 1000;
@@ -493,6 +494,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     // this depth.
     bool singularCandidate = false;
     int hashScore = 0;
+    int hashBound = 0;
     if (depth > 0) {
         const HashProbeResult probe = ProbeHash();
         if (probe.Index >= 0) {
@@ -505,6 +507,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
             hashMove = EntryMove(entry);
             const int bound = entry.Bound & 127;
             hashScore = ScoreFromHash(entry.Score, ply);
+            hashBound = bound;
             singularCandidate = (bound == HashLower || bound == HashExact) &&
                                 entry.Depth >= depth - 3 && std::abs(hashScore) < MateThreshold;
             if (probe.Partner != 0) {
@@ -526,13 +529,25 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         }
     }
 
+    // The static score the pruning below tests: a table bound from a search of this position
+    // says more than the evaluation where it lies beyond it on the side the bound holds.
+    int pruneEval = eval;
+    if (HashScoreStatic && hashHit && !inCheck && std::abs(hashScore) < MateThreshold) {
+        const int bound = hashBound;
+        if ((bound == HashLower && hashScore > eval) || (bound == HashUpper && hashScore < eval) ||
+            bound == HashExact)
+            pruneEval = hashScore;
+    }
+
     // Reverse futility: near the horizon, a static score this far above beta is not given back
-    // by any quiet move the opponent has left.
+    // by any quiet move the opponent has left. Where the side's score improves, a ply less of
+    // margin will do (ImprovingReverseFutility).
     const bool nullWindow = beta - alpha == 1;
+    const int futilityPlies = depth - (ImprovingReverseFutility && improving ? 1 : 0);
     if (ReverseFutility && nullWindow && !inCheck && !excluding && depth >= 2 &&
         depth <= ReverseFutilityDepth && !mateThreat && PieceMaterial[ply] > 0 &&
         std::abs(beta) < MateThreshold && !(men <= 5 && TablebasesAvailable) &&
-        eval - ReverseFutilityMargin * depth >= beta)
+        pruneEval - ReverseFutilityMargin * futilityPlies >= beta)
         return beta;
 
     // Null move: let the opponent move twice. If a reduced search still fails high, the real
@@ -540,11 +555,14 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     // is searched deeper.
     if (depth > 1 && nullAllowed && !inCheck && !futility && !excluding &&
         PieceMaterial[ply] > 0 && material >= beta - 200 && !mateThreat && UseNullmove &&
-        !(NullMoveByEval && eval < beta)) {
+        !(NullMoveByEval && pruneEval < beta)) {
         int reduction = men > R1Pieces ? 2 : 1;
         const int moreMen = std::max(PieceCount[0], PieceCount[1]);
         if (depth > MinR23Distance || (depth > MinR23Distance - 2 && moreMen > MinR23Pieces))
             ++reduction;
+        // Deep, and far above beta, a null move fails high even when searched shallower still.
+        if (NullMoveDeepReduction && depth >= 7)
+            reduction += (depth - 4) / 3 + std::clamp((pruneEval - beta) / 200, 0, 2);
         ++Stats.NullMoves;
         MakeNullMove();
         const int value = -Search(-beta, -beta + 1, depth - reduction - 1, false);
@@ -686,9 +704,10 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         // a legal move has been found.
         const bool lateQuiet = quiet && !inCheck && m.Castle == 0 && !IsKiller(m, ply) &&
                                !SameMove(m, hashMove) && !SameMove(m, hashMove2);
-        if (LateMovePruning && lateQuiet && nullWindow && depth >= 1 && depth <= 3 &&
-            picked > (ImprovingMargins && !improving ? LateMoveCount[depth] * 2 / 3
-                                                     : LateMoveCount[depth]) &&
+        if (LateMovePruning && lateQuiet && nullWindow && depth >= 1 &&
+            depth <= LateMovePruningDepth &&
+            picked > (ImprovingMargins && !improving ? LateMoveLimit(depth) * 2 / 3
+                                                     : LateMoveLimit(depth)) &&
             best > illegalMove && best > -MateThreshold)
             continue;
         // So far below alpha near the horizon that a late quiet move is not expected to make up
