@@ -176,6 +176,11 @@ bool HashScoreStatic;
 bool NullMoveDeepReduction;
 std::int32_t LateMovePruningDepth;
 bool ImprovingReverseFutility;
+bool EvalRazoring;
+std::int32_t EvalRazorMargin;
+bool HistoryPruning;
+std::int32_t HistoryPruningLimit;
+bool CounterMoveNoReduction;
 bool ScaledTimeReserve;
 
 // [EVAL ADDITIONS]
@@ -419,6 +424,11 @@ const std::array<ProfileKey, ProfileKeyCount> ProfileKeys = std::to_array<Profil
     {"SEARCH ADDITIONS", "LateMovePruningDepth", &LateMovePruningDepth, nullptr, 3, {1, 8}},
     {"SEARCH ADDITIONS", "ImprovingReverseFutility", nullptr, &ImprovingReverseFutility, 0,
      Switch},
+    {"SEARCH ADDITIONS", "EvalRazoring", nullptr, &EvalRazoring, 0, Switch},
+    {"SEARCH ADDITIONS", "EvalRazorMargin", &EvalRazorMargin, nullptr, 250, {1, 2000}},
+    {"SEARCH ADDITIONS", "HistoryPruning", nullptr, &HistoryPruning, 0, Switch},
+    {"SEARCH ADDITIONS", "HistoryPruningLimit", &HistoryPruningLimit, nullptr, 2000, {0, 8192}},
+    {"SEARCH ADDITIONS", "CounterMoveNoReduction", nullptr, &CounterMoveNoReduction, 0, Switch},
     {"SEARCH ADDITIONS", "ScaledTimeReserve", nullptr, &ScaledTimeReserve, 1, Switch},
 
     // [EVAL ADDITIONS]

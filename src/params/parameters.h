@@ -185,6 +185,11 @@ extern bool HashScoreStatic;              // a table bound on the side of beta s
 extern bool NullMoveDeepReduction;        // the null move's reduction grows with depth and margin
 extern std::int32_t LateMovePruningDepth; // the most plies from the horizon late moves are pruned at
 extern bool ImprovingReverseFutility;     // reverse futility a ply bolder where the score improves
+extern bool EvalRazoring;                 // near the horizon, far below alpha: quiescence decides
+extern std::int32_t EvalRazorMargin;      //   its margin per ply of remaining depth
+extern bool HistoryPruning;               // late quiet moves of bad history near the horizon skipped
+extern std::int32_t HistoryPruningLimit;  //   the history below which, per ply, they are
+extern bool CounterMoveNoReduction;       // the counter move is neither reduced nor pruned
 // The clock: the reserve the hard time limit keeps scales with the time control (a few
 // increments and a small share of the base instead of two seconds), and the MoveOverhead
 // setting is kept free of every move. Off: the classic reserve of two seconds.
@@ -261,7 +266,7 @@ struct ProfileKey {
     std::int32_t Default;
     ProfileRange Range;
 };
-constexpr int ProfileKeyCount = 200;
+constexpr int ProfileKeyCount = 205;
 extern const std::array<ProfileKey, ProfileKeyCount> ProfileKeys;
 
 // The program's own profile (ProfileFileName) or the protected "defaults.cfg".

@@ -550,6 +550,15 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         pruneEval - ReverseFutilityMargin * futilityPlies >= beta)
         return beta;
 
+    // Razoring by the static score: near the horizon and this far below alpha, a quiet move is
+    // not expected to make up the difference; unless a capture does, the node fails low.
+    if (EvalRazoring && nullWindow && !inCheck && !excluding && depth >= 1 && depth <= 3 &&
+        !mateThreat && std::abs(alpha) < MateThreshold && !(men <= 5 && TablebasesAvailable) &&
+        pruneEval + EvalRazorMargin * depth <= alpha) {
+        const int value = Quiesce(alpha, alpha + 1, 0);
+        if (value <= alpha) return value;
+    }
+
     // Null move: let the opponent move twice. If a reduced search still fails high, the real
     // moves will too. If instead the opponent mates at once, the node faces a mate threat and
     // is searched deeper.
@@ -680,6 +689,9 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     std::array<int, TriedSlots> quietTried;
     int quietCount = 0;
     MovePicker picker;
+    MovePair counterMove{};
+    if (CounterMoveNoReduction && CounterMoveOrdering && ply >= 1 && LastTo[ply] != 0)
+        counterMove = CounterMoveEntry(Board[LastTo[ply]], LastTo[ply]);
     while (true) {
         if (exchangesDue && picked == hashMovesListed) {
             DemoteLosingCaptures(first, last);
@@ -703,11 +715,18 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         // A quiet move the ordering ranks this late, this near the horizon, is left out once
         // a legal move has been found.
         const bool lateQuiet = quiet && !inCheck && m.Castle == 0 && !IsKiller(m, ply) &&
-                               !SameMove(m, hashMove) && !SameMove(m, hashMove2);
+                               !SameMove(m, hashMove) && !SameMove(m, hashMove2) &&
+                               !(CounterMoveNoReduction && counterMove.From == m.From &&
+                                 counterMove.To == m.To);
         if (LateMovePruning && lateQuiet && nullWindow && depth >= 1 &&
             depth <= LateMovePruningDepth &&
             picked > (ImprovingMargins && !improving ? LateMoveLimit(depth) * 2 / 3
                                                      : LateMoveLimit(depth)) &&
+            best > illegalMove && best > -MateThreshold)
+            continue;
+        // A late quiet move near the horizon whose history says it seldom refutes is left out.
+        if (HistoryPruning && lateQuiet && nullWindow && depth >= 1 && depth <= 2 &&
+            HistoryEntry(side, m.From, m.To) < -HistoryPruningLimit * depth &&
             best > illegalMove && best > -MateThreshold)
             continue;
         // So far below alpha near the horizon that a late quiet move is not expected to make up
