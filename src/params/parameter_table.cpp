@@ -181,6 +181,9 @@ std::int32_t EvalRazorMargin;
 bool HistoryPruning;
 std::int32_t HistoryPruningLimit;
 bool CounterMoveNoReduction;
+bool ProbCut;
+std::int32_t ProbCutMargin;
+bool HashCaptureReductions;
 bool ScaledTimeReserve;
 
 // [EVAL ADDITIONS]
@@ -429,6 +432,9 @@ const std::array<ProfileKey, ProfileKeyCount> ProfileKeys = std::to_array<Profil
     {"SEARCH ADDITIONS", "HistoryPruning", nullptr, &HistoryPruning, 0, Switch},
     {"SEARCH ADDITIONS", "HistoryPruningLimit", &HistoryPruningLimit, nullptr, 2000, {0, 8192}},
     {"SEARCH ADDITIONS", "CounterMoveNoReduction", nullptr, &CounterMoveNoReduction, 0, Switch},
+    {"SEARCH ADDITIONS", "ProbCut", nullptr, &ProbCut, 0, Switch},
+    {"SEARCH ADDITIONS", "ProbCutMargin", &ProbCutMargin, nullptr, 200, {1, 2000}},
+    {"SEARCH ADDITIONS", "HashCaptureReductions", nullptr, &HashCaptureReductions, 0, Switch},
     {"SEARCH ADDITIONS", "ScaledTimeReserve", nullptr, &ScaledTimeReserve, 1, Switch},
 
     // [EVAL ADDITIONS]

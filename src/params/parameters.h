@@ -190,6 +190,10 @@ extern std::int32_t EvalRazorMargin;      //   its margin per ply of remaining d
 extern bool HistoryPruning;               // late quiet moves of bad history near the horizon skipped
 extern std::int32_t HistoryPruningLimit;  //   the history below which, per ply, they are
 extern bool CounterMoveNoReduction;       // the counter move is neither reduced nor pruned
+extern bool ProbCut;                      // a capture that beats beta by a margin at a shallow
+extern std::int32_t ProbCutMargin;        //   depth cuts the node; the margin
+extern bool HashCaptureReductions;        // late quiet moves reduced a ply more after a capture
+                                          //   as the hash move
 // The clock: the reserve the hard time limit keeps scales with the time control (a few
 // increments and a small share of the base instead of two seconds), and the MoveOverhead
 // setting is kept free of every move. Off: the classic reserve of two seconds.
@@ -266,7 +270,7 @@ struct ProfileKey {
     std::int32_t Default;
     ProfileRange Range;
 };
-constexpr int ProfileKeyCount = 205;
+constexpr int ProfileKeyCount = 208;
 extern const std::array<ProfileKey, ProfileKeyCount> ProfileKeys;
 
 // The program's own profile (ProfileFileName) or the protected "defaults.cfg".

@@ -596,6 +596,26 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         }
     }
 
+    // ProbCut: a capture that does not lose by the exchange and stays a margin above beta when
+    // searched four plies shallower (after a quiescence search agrees) will most likely keep
+    // the node above beta at full depth too.
+    if (ProbCut && nullWindow && !inCheck && !excluding && depth >= 5 && !mateThreat &&
+        std::abs(beta) < MateThreshold && !(men <= 5 && TablebasesAvailable)) {
+        const int probBeta = beta + ProbCutMargin;
+        GenerateMoves(0);
+        for (int i = PickBestMove(); i >= 0; i = PickBestMove()) {
+            const Move& m = MoveList[i];
+            if (m.Captured == 0 || LosesExchange(m)) continue;
+            MakeMove(i);
+            int value = -Quiesce(-probBeta, -probBeta + 1, -1);
+            if (value >= probBeta && !AbortSearch)
+                value = -Search(-probBeta, -probBeta + 1, depth - 4, true);
+            TakeBack(i);
+            if (AbortSearch) return alpha;
+            if (value >= probBeta) return value;
+        }
+    }
+
     // Internal iterative deepening: a principal-variation node without a hash move gets one
     // from a shallower search of the same position.
     if (!hashHit && depth > 3 && nullAllowed && IsPvNode(alpha, beta, ply)) {
@@ -689,6 +709,9 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     std::array<int, TriedSlots> quietTried;
     int quietCount = 0;
     MovePicker picker;
+    // A capture as the hash move makes a quiet refutation less likely.
+    const bool hashCapture = HashCaptureReductions && hashMove.From != NoMoveSquare &&
+                             Board[hashMove.To] != Empty;
     MovePair counterMove{};
     if (CounterMoveNoReduction && CounterMoveOrdering && ply >= 1 && LastTo[ply] != 0)
         counterMove = CounterMoveEntry(Board[LastTo[ply]], LastTo[ply]);
@@ -762,6 +785,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
                 if (HistoryReductions && lateQuiet)
                     adjust -= HistoryEntry(side, m.From, m.To) / (HistoryLimit / 2);
                 if (ImprovingMargins && !improving) ++adjust;
+                if (hashCapture && lateQuiet) ++adjust;
                 reduction = Reduction(depth, picked, nullWindow, adjust);
             }
             if (reduction > 0) {
