@@ -184,6 +184,7 @@ bool CounterMoveNoReduction;
 bool ProbCut;
 std::int32_t ProbCutMargin;
 bool HashCaptureReductions;
+std::int32_t HistoryBonusScale;
 bool ScaledTimeReserve;
 
 // [EVAL ADDITIONS]
@@ -435,6 +436,7 @@ const std::array<ProfileKey, ProfileKeyCount> ProfileKeys = std::to_array<Profil
     {"SEARCH ADDITIONS", "ProbCut", nullptr, &ProbCut, 0, Switch},
     {"SEARCH ADDITIONS", "ProbCutMargin", &ProbCutMargin, nullptr, 200, {1, 2000}},
     {"SEARCH ADDITIONS", "HashCaptureReductions", nullptr, &HashCaptureReductions, 0, Switch},
+    {"SEARCH ADDITIONS", "HistoryBonusScale", &HistoryBonusScale, nullptr, 1, {1, 16}},
     {"SEARCH ADDITIONS", "ScaledTimeReserve", nullptr, &ScaledTimeReserve, 1, Switch},
 
     // [EVAL ADDITIONS]

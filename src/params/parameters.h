@@ -192,6 +192,7 @@ extern std::int32_t HistoryPruningLimit;  //   the history below which, per ply,
 extern bool CounterMoveNoReduction;       // the counter move is neither reduced nor pruned
 extern bool ProbCut;                      // a capture that beats beta by a margin at a shallow
 extern std::int32_t ProbCutMargin;        //   depth cuts the node; the margin
+extern std::int32_t HistoryBonusScale;    // the history's bonus per cut-off, times depth²
 extern bool HashCaptureReductions;        // late quiet moves reduced a ply more after a capture
                                           //   as the hash move
 // The clock: the reserve the hard time limit keeps scales with the time control (a few
@@ -270,7 +271,7 @@ struct ProfileKey {
     std::int32_t Default;
     ProfileRange Range;
 };
-constexpr int ProfileKeyCount = 208;
+constexpr int ProfileKeyCount = 209;
 extern const std::array<ProfileKey, ProfileKeyCount> ProfileKeys;
 
 // The program's own profile (ProfileFileName) or the protected "defaults.cfg".

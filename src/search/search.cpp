@@ -833,7 +833,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         if (CounterMoveOrdering && cut.Captured == 0 && cut.Promotion == 0 && LastTo[ply] != 0)
             CounterMoveEntry(Board[LastTo[ply]], LastTo[ply]) = MovePair{cut.From, cut.To};
         if (HistoryOrdering && depth > 0 && cut.Captured == 0 && cut.Promotion == 0) {
-            const int bonus = std::min(depth * depth, 400);
+            const int bonus = HistoryBonusScale * std::min(depth * depth, 400);
             for (int k = 0; k < quietCount; ++k)
                 AddHistory(side, MoveList[quietTried[k]], quietTried[k] == bestIndex ? bonus : -bonus);
         }
