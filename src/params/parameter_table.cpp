@@ -185,6 +185,7 @@ bool ProbCut;
 std::int32_t ProbCutMargin;
 bool HashCaptureReductions;
 std::int32_t HistoryBonusScale;
+bool QuiescenceHashCutoffs;
 bool ScaledTimeReserve;
 
 // [EVAL ADDITIONS]
@@ -437,6 +438,7 @@ const std::array<ProfileKey, ProfileKeyCount> ProfileKeys = std::to_array<Profil
     {"SEARCH ADDITIONS", "ProbCutMargin", &ProbCutMargin, nullptr, 200, {1, 2000}},
     {"SEARCH ADDITIONS", "HashCaptureReductions", nullptr, &HashCaptureReductions, 0, Switch},
     {"SEARCH ADDITIONS", "HistoryBonusScale", &HistoryBonusScale, nullptr, 1, {1, 16}},
+    {"SEARCH ADDITIONS", "QuiescenceHashCutoffs", nullptr, &QuiescenceHashCutoffs, 0, Switch},
     {"SEARCH ADDITIONS", "ScaledTimeReserve", nullptr, &ScaledTimeReserve, 1, Switch},
 
     // [EVAL ADDITIONS]

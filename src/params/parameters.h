@@ -193,6 +193,7 @@ extern bool CounterMoveNoReduction;       // the counter move is neither reduced
 extern bool ProbCut;                      // a capture that beats beta by a margin at a shallow
 extern std::int32_t ProbCutMargin;        //   depth cuts the node; the margin
 extern std::int32_t HistoryBonusScale;    // the history's bonus per cut-off, times depth²
+extern bool QuiescenceHashCutoffs;        // quiescence and the horizon settle by the table too
 extern bool HashCaptureReductions;        // late quiet moves reduced a ply more after a capture
                                           //   as the hash move
 // The clock: the reserve the hard time limit keeps scales with the time control (a few
@@ -271,7 +272,7 @@ struct ProfileKey {
     std::int32_t Default;
     ProfileRange Range;
 };
-constexpr int ProfileKeyCount = 209;
+constexpr int ProfileKeyCount = 210;
 extern const std::array<ProfileKey, ProfileKeyCount> ProfileKeys;
 
 // The program's own profile (ProfileFileName) or the protected "defaults.cfg".

@@ -214,6 +214,16 @@ bool HashCutoff(const HashEntry& entry, int depth, int alpha, int beta, int ply,
     }
 }
 
+// Whether an entry of the table, which comes from a search of at least one ply, settles a node
+// of quiescence or the horizon.
+bool QuiesceHashCutoff(int alpha, int beta, int ply, int& score) {
+    const HashProbeResult probe = ProbeHash();
+    if (probe.Index < 0) return false;
+    ++Stats.HashHits;
+    if (HashCutoff(probe.Entry, 0, alpha, beta, ply, score)) return true;
+    return probe.Partner != 0 && HashCutoff(probe.PartnerEntry, 0, alpha, beta, ply, score);
+}
+
 inline HashMove EntryMove(const HashEntry& entry) {
     return HashMove{entry.From, entry.To, entry.Promotion};
 }
@@ -517,6 +527,9 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
                 hashMove2 = EntryMove(partner);
             }
         }
+    } else if (QuiescenceHashCutoffs && depth == 0 && !excluding) {
+        int score;
+        if (QuiesceHashCutoff(alpha, beta, ply, score)) return score;
     }
 
     // Tablebases: an exact result, its mate distance made relative to the root.
@@ -877,6 +890,10 @@ int Quiesce(int alpha, int beta, int depth) {
     PrefetchEvaluation(alpha, beta);
     if (!moverKnownSafe && IsAttacked(PieceList[SideIndex(-side)][1], side)) return MateScore - ply;
     if (ply >= MaxPly) return EvaluateNoCheckFlag(alpha, beta, side);
+    if (QuiescenceHashCutoffs) {
+        int score;
+        if (QuiesceHashCutoff(alpha, beta, ply, score)) return score;
+    }
 
     // In check in the first plies: every move is tried and none may stand pat, so a mate just
     // past the horizon is seen.
