@@ -427,7 +427,7 @@ const std::array<ProfileKey, ProfileKeyCount> ProfileKeys = std::to_array<Profil
     {"SEARCH ADDITIONS", "HashScoreStatic", nullptr, &HashScoreStatic, 0, Switch},
     {"SEARCH ADDITIONS", "NullMoveDeepReduction", nullptr, &NullMoveDeepReduction, 0, Switch},
     {"SEARCH ADDITIONS", "LateMovePruningDepth", &LateMovePruningDepth, nullptr, 3, {1, 8}},
-    {"SEARCH ADDITIONS", "ImprovingReverseFutility", nullptr, &ImprovingReverseFutility, 0,
+    {"SEARCH ADDITIONS", "ImprovingReverseFutility", nullptr, &ImprovingReverseFutility, 1,
      Switch},
     {"SEARCH ADDITIONS", "EvalRazoring", nullptr, &EvalRazoring, 0, Switch},
     {"SEARCH ADDITIONS", "EvalRazorMargin", &EvalRazorMargin, nullptr, 250, {1, 2000}},
