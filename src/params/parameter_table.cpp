@@ -172,6 +172,20 @@ std::int32_t QuietFutilityMargin;
 bool SingularExtension;
 std::int32_t SingularDepth;
 std::int32_t SingularMargin;
+bool HashScoreStatic;
+bool NullMoveDeepReduction;
+std::int32_t LateMovePruningDepth;
+bool ImprovingReverseFutility;
+bool EvalRazoring;
+std::int32_t EvalRazorMargin;
+bool HistoryPruning;
+std::int32_t HistoryPruningLimit;
+bool CounterMoveNoReduction;
+bool ProbCut;
+std::int32_t ProbCutMargin;
+bool HashCaptureReductions;
+std::int32_t HistoryBonusScale;
+bool QuiescenceHashCutoffs;
 bool ScaledTimeReserve;
 
 // [EVAL ADDITIONS]
@@ -410,6 +424,21 @@ const std::array<ProfileKey, ProfileKeyCount> ProfileKeys = std::to_array<Profil
     {"SEARCH ADDITIONS", "SingularExtension", nullptr, &SingularExtension, 0, Switch},
     {"SEARCH ADDITIONS", "SingularDepth", &SingularDepth, nullptr, 6, {4, 64}},
     {"SEARCH ADDITIONS", "SingularMargin", &SingularMargin, nullptr, 3, {0, 100}},
+    {"SEARCH ADDITIONS", "HashScoreStatic", nullptr, &HashScoreStatic, 0, Switch},
+    {"SEARCH ADDITIONS", "NullMoveDeepReduction", nullptr, &NullMoveDeepReduction, 0, Switch},
+    {"SEARCH ADDITIONS", "LateMovePruningDepth", &LateMovePruningDepth, nullptr, 3, {1, 8}},
+    {"SEARCH ADDITIONS", "ImprovingReverseFutility", nullptr, &ImprovingReverseFutility, 1,
+     Switch},
+    {"SEARCH ADDITIONS", "EvalRazoring", nullptr, &EvalRazoring, 0, Switch},
+    {"SEARCH ADDITIONS", "EvalRazorMargin", &EvalRazorMargin, nullptr, 250, {1, 2000}},
+    {"SEARCH ADDITIONS", "HistoryPruning", nullptr, &HistoryPruning, 0, Switch},
+    {"SEARCH ADDITIONS", "HistoryPruningLimit", &HistoryPruningLimit, nullptr, 2000, {0, 8192}},
+    {"SEARCH ADDITIONS", "CounterMoveNoReduction", nullptr, &CounterMoveNoReduction, 0, Switch},
+    {"SEARCH ADDITIONS", "ProbCut", nullptr, &ProbCut, 0, Switch},
+    {"SEARCH ADDITIONS", "ProbCutMargin", &ProbCutMargin, nullptr, 200, {1, 2000}},
+    {"SEARCH ADDITIONS", "HashCaptureReductions", nullptr, &HashCaptureReductions, 0, Switch},
+    {"SEARCH ADDITIONS", "HistoryBonusScale", &HistoryBonusScale, nullptr, 1, {1, 16}},
+    {"SEARCH ADDITIONS", "QuiescenceHashCutoffs", nullptr, &QuiescenceHashCutoffs, 0, Switch},
     {"SEARCH ADDITIONS", "ScaledTimeReserve", nullptr, &ScaledTimeReserve, 1, Switch},
 
     // [EVAL ADDITIONS]

@@ -180,6 +180,22 @@ extern std::int32_t QuietFutilityMargin;  //   its margin per ply of remaining d
 extern bool SingularExtension;            // a hash move far better than every other is searched deeper
 extern std::int32_t SingularDepth;        //   from this many plies from the horizon on
 extern std::int32_t SingularMargin;       //   the others below its score by this much per ply
+extern bool HashScoreStatic;              // a table bound on the side of beta sharpens the static
+                                          //   score that reverse futility and the null move test
+extern bool NullMoveDeepReduction;        // the null move's reduction grows with depth and margin
+extern std::int32_t LateMovePruningDepth; // the most plies from the horizon late moves are pruned at
+extern bool ImprovingReverseFutility;     // reverse futility a ply bolder where the score improves
+extern bool EvalRazoring;                 // near the horizon, far below alpha: quiescence decides
+extern std::int32_t EvalRazorMargin;      //   its margin per ply of remaining depth
+extern bool HistoryPruning;               // late quiet moves of bad history near the horizon skipped
+extern std::int32_t HistoryPruningLimit;  //   the history below which, per ply, they are
+extern bool CounterMoveNoReduction;       // the counter move is neither reduced nor pruned
+extern bool ProbCut;                      // a capture that beats beta by a margin at a shallow
+extern std::int32_t ProbCutMargin;        //   depth cuts the node; the margin
+extern std::int32_t HistoryBonusScale;    // the history's bonus per cut-off, times depth²
+extern bool QuiescenceHashCutoffs;        // quiescence and the horizon settle by the table too
+extern bool HashCaptureReductions;        // late quiet moves reduced a ply more after a capture
+                                          //   as the hash move
 // The clock: the reserve the hard time limit keeps scales with the time control (a few
 // increments and a small share of the base instead of two seconds), and the MoveOverhead
 // setting is kept free of every move. Off: the classic reserve of two seconds.
@@ -256,7 +272,7 @@ struct ProfileKey {
     std::int32_t Default;
     ProfileRange Range;
 };
-constexpr int ProfileKeyCount = 196;
+constexpr int ProfileKeyCount = 210;
 extern const std::array<ProfileKey, ProfileKeyCount> ProfileKeys;
 
 // The program's own profile (ProfileFileName) or the protected "defaults.cfg".

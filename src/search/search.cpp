@@ -26,8 +26,9 @@ constexpr int OneExtendedPly = 16;  // extensions are counted in sixteenths of a
 constexpr int NoStaticScore = -2 * MateScore;
 
 // Quiet moves searched at most near the horizon, by remaining depth 1..3, before the rest are
-// left out (late-move pruning).
+// left out (late-move pruning); further from it (LateMovePruningDepth) 3 + depth² of them.
 constexpr int LateMoveCount[4] = {0, 5, 8, 13};
+inline int LateMoveLimit(int depth) { return depth <= 3 ? LateMoveCount[depth] : 3 + depth * depth; }
 
 // A capture that loses material by the exchange goes after the quiet moves.
 constexpr int LosingCaptureDrop = 1000;
@@ -222,6 +223,16 @@ bool HashCutoff(const HashEntry& entry, int depth, int alpha, int beta, int ply,
         default:
             return false;
     }
+}
+
+// Whether an entry of the table, which comes from a search of at least one ply, settles a node
+// of quiescence or the horizon.
+bool QuiesceHashCutoff(int alpha, int beta, int ply, int& score) {
+    const HashProbeResult probe = ProbeHash();
+    if (probe.Index < 0) return false;
+    ++Stats.HashHits;
+    if (HashCutoff(probe.Entry, 0, alpha, beta, ply, score)) return true;
+    return probe.Partner != 0 && HashCutoff(probe.PartnerEntry, 0, alpha, beta, ply, score);
 }
 
 inline HashMove EntryMove(const HashEntry& entry) {
@@ -504,6 +515,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     // this depth.
     bool singularCandidate = false;
     int hashScore = 0;
+    int hashBound = 0;
     if (depth > 0) {
         const HashProbeResult probe = ProbeHash();
         if (probe.Index >= 0) {
@@ -516,6 +528,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
             hashMove = EntryMove(entry);
             const int bound = entry.Bound & 127;
             hashScore = ScoreFromHash(entry.Score, ply);
+            hashBound = bound;
             singularCandidate = (bound == HashLower || bound == HashExact) &&
                                 entry.Depth >= depth - 3 && std::abs(hashScore) < MateThreshold;
             if (probe.Partner != 0) {
@@ -525,6 +538,9 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
                 hashMove2 = EntryMove(partner);
             }
         }
+    } else if (QuiescenceHashCutoffs && depth == 0 && !excluding) {
+        int score;
+        if (QuiesceHashCutoff(alpha, beta, ply, score)) return score;
     }
 
     // Tablebases: an exact result, its mate distance made relative to the root.
@@ -537,25 +553,49 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         }
     }
 
+    // The static score the pruning below tests: a table bound from a search of this position
+    // says more than the evaluation where it lies beyond it on the side the bound holds.
+    int pruneEval = eval;
+    if (HashScoreStatic && hashHit && !inCheck && std::abs(hashScore) < MateThreshold) {
+        const int bound = hashBound;
+        if ((bound == HashLower && hashScore > eval) || (bound == HashUpper && hashScore < eval) ||
+            bound == HashExact)
+            pruneEval = hashScore;
+    }
+
     // Reverse futility: near the horizon, a static score this far above beta is not given back
-    // by any quiet move the opponent has left.
+    // by any quiet move the opponent has left. Where the side's score improves, a ply less of
+    // margin will do (ImprovingReverseFutility).
     const bool nullWindow = beta - alpha == 1;
+    const int futilityPlies = depth - (ImprovingReverseFutility && improving ? 1 : 0);
     if (ReverseFutility && nullWindow && !inCheck && !excluding && depth >= 2 &&
         depth <= ReverseFutilityDepth && !mateThreat && PieceMaterial[ply] > 0 &&
         std::abs(beta) < MateThreshold && !(men <= 5 && TablebasesAvailable) &&
-        eval - ReverseFutilityMargin * depth >= beta)
+        pruneEval - ReverseFutilityMargin * futilityPlies >= beta)
         return beta;
+
+    // Razoring by the static score: near the horizon and this far below alpha, a quiet move is
+    // not expected to make up the difference; unless a capture does, the node fails low.
+    if (EvalRazoring && nullWindow && !inCheck && !excluding && depth >= 1 && depth <= 3 &&
+        !mateThreat && std::abs(alpha) < MateThreshold && !(men <= 5 && TablebasesAvailable) &&
+        pruneEval + EvalRazorMargin * depth <= alpha) {
+        const int value = Quiesce(alpha, alpha + 1, 0);
+        if (value <= alpha) return value;
+    }
 
     // Null move: let the opponent move twice. If a reduced search still fails high, the real
     // moves will too. If instead the opponent mates at once, the node faces a mate threat and
     // is searched deeper.
     if (depth > 1 && nullAllowed && !inCheck && !futility && !excluding &&
         PieceMaterial[ply] > 0 && material >= beta - 200 && !mateThreat && UseNullmove &&
-        !(NullMoveByEval && eval < beta)) {
+        !(NullMoveByEval && pruneEval < beta)) {
         int reduction = men > R1Pieces ? 2 : 1;
         const int moreMen = std::max(PieceCount[0], PieceCount[1]);
         if (depth > MinR23Distance || (depth > MinR23Distance - 2 && moreMen > MinR23Pieces))
             ++reduction;
+        // Deep, and far above beta, a null move fails high even when searched shallower still.
+        if (NullMoveDeepReduction && depth >= 7)
+            reduction += (depth - 4) / 3 + std::clamp((pruneEval - beta) / 200, 0, 2);
         ++Stats.NullMoves;
         MakeNullMove();
         const int value = -Search(-beta, -beta + 1, depth - reduction - 1, false);
@@ -577,6 +617,26 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
             mateThreat = true;
         } else {
             mateThreat = false;
+        }
+    }
+
+    // ProbCut: a capture that does not lose by the exchange and stays a margin above beta when
+    // searched four plies shallower (after a quiescence search agrees) will most likely keep
+    // the node above beta at full depth too.
+    if (ProbCut && nullWindow && !inCheck && !excluding && depth >= 5 && !mateThreat &&
+        std::abs(beta) < MateThreshold && !(men <= 5 && TablebasesAvailable)) {
+        const int probBeta = beta + ProbCutMargin;
+        GenerateMoves(0);
+        for (int i = PickBestMove(); i >= 0; i = PickBestMove()) {
+            const Move& m = MoveList[i];
+            if (m.Captured == 0 || LosesExchange(m)) continue;
+            MakeMove(i);
+            int value = -Quiesce(-probBeta, -probBeta + 1, -1);
+            if (value >= probBeta && !AbortSearch)
+                value = -Search(-probBeta, -probBeta + 1, depth - 4, true);
+            TakeBack(i);
+            if (AbortSearch) return alpha;
+            if (value >= probBeta) return value;
         }
     }
 
@@ -673,6 +733,12 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
     std::array<int, TriedSlots> quietTried;
     int quietCount = 0;
     MovePicker picker;
+    // A capture as the hash move makes a quiet refutation less likely.
+    const bool hashCapture = HashCaptureReductions && hashMove.From != NoMoveSquare &&
+                             Board[hashMove.To] != Empty;
+    MovePair counterMove{};
+    if (CounterMoveNoReduction && CounterMoveOrdering && ply >= 1 && LastTo[ply] != 0)
+        counterMove = CounterMoveEntry(Board[LastTo[ply]], LastTo[ply]);
     while (true) {
         if (exchangesDue && picked == hashMovesListed) {
             DemoteLosingCaptures(first, last);
@@ -696,10 +762,18 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         // A quiet move the ordering ranks this late, this near the horizon, is left out once
         // a legal move has been found.
         const bool lateQuiet = quiet && !inCheck && m.Castle == 0 && !IsKiller(m, ply) &&
-                               !SameMove(m, hashMove) && !SameMove(m, hashMove2);
-        if (LateMovePruning && lateQuiet && nullWindow && depth >= 1 && depth <= 3 &&
-            picked > (ImprovingMargins && !improving ? LateMoveCount[depth] * 2 / 3
-                                                     : LateMoveCount[depth]) &&
+                               !SameMove(m, hashMove) && !SameMove(m, hashMove2) &&
+                               !(CounterMoveNoReduction && counterMove.From == m.From &&
+                                 counterMove.To == m.To);
+        if (LateMovePruning && lateQuiet && nullWindow && depth >= 1 &&
+            depth <= LateMovePruningDepth &&
+            picked > (ImprovingMargins && !improving ? LateMoveLimit(depth) * 2 / 3
+                                                     : LateMoveLimit(depth)) &&
+            best > illegalMove && best > -MateThreshold)
+            continue;
+        // A late quiet move near the horizon whose history says it seldom refutes is left out.
+        if (HistoryPruning && lateQuiet && nullWindow && depth >= 1 && depth <= 2 &&
+            HistoryEntry(side, m.From, m.To) < -HistoryPruningLimit * depth &&
             best > illegalMove && best > -MateThreshold)
             continue;
         // So far below alpha near the horizon that a late quiet move is not expected to make up
@@ -735,6 +809,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
                 if (HistoryReductions && lateQuiet)
                     adjust -= HistoryEntry(side, m.From, m.To) / (HistoryLimit / 2);
                 if (ImprovingMargins && !improving) ++adjust;
+                if (hashCapture && lateQuiet) ++adjust;
                 reduction = Reduction(depth, picked, nullWindow, adjust);
             }
             if (reduction > 0) {
@@ -782,7 +857,7 @@ int Search(int alpha, int beta, int depth, bool nullAllowed) {
         if (CounterMoveOrdering && cut.Captured == 0 && cut.Promotion == 0 && LastTo[ply] != 0)
             CounterMoveEntry(Board[LastTo[ply]], LastTo[ply]) = MovePair{cut.From, cut.To};
         if (HistoryOrdering && depth > 0 && cut.Captured == 0 && cut.Promotion == 0) {
-            const int bonus = std::min(depth * depth, 400);
+            const int bonus = HistoryBonusScale * std::min(depth * depth, 400);
             for (int k = 0; k < quietCount; ++k)
                 AddHistory(side, MoveList[quietTried[k]], quietTried[k] == bestIndex ? bonus : -bonus);
         }
@@ -826,6 +901,10 @@ int Quiesce(int alpha, int beta, int depth) {
     PrefetchEvaluation(alpha, beta);
     if (!moverKnownSafe && IsAttacked(PieceList[SideIndex(-side)][1], side)) return MateScore - ply;
     if (ply >= MaxPly) return EvaluateNoCheckFlag(alpha, beta, side);
+    if (QuiescenceHashCutoffs) {
+        int score;
+        if (QuiesceHashCutoff(alpha, beta, ply, score)) return score;
+    }
 
     // In check in the first plies: every move is tried and none may stand pat, so a mate just
     // past the horizon is seen.

@@ -27,7 +27,8 @@ constexpr bool Sanitized = false;
 
 // What the program holds beside its hash tables: code, libraries, the heap, and the main
 // thread's copy of the per-thread search state (about 1.7 MB, zeroed at start, so resident).
-constexpr long SlackKb = 20 * 1024;
+// With every page of a 128 MB table written, that part comes to about 20.2 MB.
+constexpr long SlackKb = 21 * 1024;
 
 // A field of /proc/<pid>/status in kB; -1 when it cannot be read.
 long StatusKb(pid_t pid, const std::string& field) {
