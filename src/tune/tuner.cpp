@@ -410,6 +410,8 @@ int RunTuner(const std::vector<std::string>& args, std::ostream& out, std::ostre
     for (std::string& file : options.Positions) file = Absolute(file);
     if (!options.Start.empty()) options.Start = Absolute(options.Start);
     if (!options.Versus.empty()) options.Versus = Absolute(options.Versus);
+    // Reading the start profile moves the working folder to the profile's own.
+    if (!options.Openings.empty()) options.Openings = Absolute(options.Openings);
 
     PrepareEngine();
     if (!options.Start.empty() && !ReadStartProfile(options.Start, error)) {

@@ -549,6 +549,24 @@ TEST_F(TunerTest, SelfPlayMatchSetsOneProfileAgainstTheOther) {
     EXPECT_EQ(QueenValue, 955);
 }
 
+// Every file named on the command line is taken from the folder the tool was started in, though
+// reading a start profile elsewhere moves the working folder to that profile's.
+TEST_F(TunerTest, RelativePathsNameFilesOfTheStartingFolder) {
+    fs::create_directories(folder / "profiles");
+    Write("profiles/start.cfg", "[SEARCH]\nPlysAfterMate=4\n");
+    Write("openings.pgn", "[Event \"A\"]\n[Result \"*\"]\n\n1. e4 e5 *\n");
+    fs::current_path(folder);
+    out_.str("");
+    err_.str("");
+    ASSERT_EQ(RunTuner({"--selfplay", "2", "--openings", "openings.pgn", "--start",
+                        "profiles/start.cfg", "--versus", "profiles/start.cfg", "--depth", "1",
+                        "--output", "games.pgn"},
+                       out_, err_),
+              0)
+        << err_.str();
+    EXPECT_TRUE(fs::exists(folder / "games.pgn"));
+}
+
 // ---- The shipped profile --------------------------------------------------------------------
 
 // tuned.cfg holds every key and differs from the built-in values only in evaluation weights and
