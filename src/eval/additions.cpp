@@ -6,6 +6,7 @@
 #include "board/position.h"
 #include "eval/eval_state.h"
 #include "params/parameters.h"
+#include "shell/system_facts.h"
 
 // ---- Constants -------------------------------------------------------------------------------
 
@@ -147,22 +148,13 @@ namespace {
 #endif
 int MiddlegameAdditionsPortable() { return MiddlegameAdditionTerms(); }
 
-const bool HasPopcount = [] {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("popcnt") != 0;
-#else
-    return false;
-#endif
-}();
-
 }  // namespace
 
 // ---- Public routines -------------------------------------------------------------------------
 
 int MiddlegameAdditions() {
 #if defined(__x86_64__) || defined(__i386__)
-    if (HasPopcount) return MiddlegameAdditionsWithPopcount();
+    if (ProcessorHasPopcount()) return MiddlegameAdditionsWithPopcount();
 #endif
     return MiddlegameAdditionsPortable();
 }

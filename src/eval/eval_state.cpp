@@ -1,6 +1,7 @@
 #include "eval/eval_state.h"
 
 #include "params/parameters.h"
+#include "shell/system_facts.h"
 
 // ---- Constants -------------------------------------------------------------------------------
 
@@ -254,15 +255,6 @@ bool ExtrasInMaps() { return PieceMobility || KingAttack || Threats || SafeCheck
 void AddControlMapsPortable() { AddControlMaps(); }
 void CountMobilityPortable() { CountMobilityOnly(); }
 
-const bool HasPopcount = [] {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("popcnt") != 0;
-#else
-    return false;
-#endif
-}();
-
 }  // namespace
 
 // ---- Public routines -------------------------------------------------------------------------
@@ -287,7 +279,7 @@ void BuildEvaluationMaps(bool withControl) {
         return;
     }
 #if defined(__x86_64__) || defined(__i386__)
-    if (HasPopcount) {
+    if (ProcessorHasPopcount()) {
         AddControlMapsWithPopcount();
         return;
     }
@@ -297,7 +289,7 @@ void BuildEvaluationMaps(bool withControl) {
 
 void CountMobility() {
 #if defined(__x86_64__) || defined(__i386__)
-    if (HasPopcount) {
+    if (ProcessorHasPopcount()) {
         CountMobilityWithPopcount();
         return;
     }

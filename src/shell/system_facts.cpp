@@ -54,3 +54,15 @@ std::string ProgramFileDate() {
     std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
     return buffer;
 }
+
+bool ProcessorHasPopcount() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("popcnt") != 0;
+    }();
+    return has;
+#else
+    return false;
+#endif
+}
